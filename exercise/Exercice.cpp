@@ -1,0 +1,312 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Exercice.h"
+
+#include "NombresLocaux.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// Hit: the target's pixel lies in the half-open square [-5, 5) around the click.
+constexpr int ToleranceReussite = 5;
+// Near miss: the same with [-30, 30).
+constexpr int TolerancePresque = 30;
+constexpr int PenalitePresque = 2;
+constexpr int PenaliteLoin = 4;
+constexpr int PenaliteForme = 1;
+constexpr int PenaliteMauvaisCouple = 4;
+constexpr int NoteReussite = 76;
+
+const QLatin1String PrefixeIdentifiant("CARTI");
+const QLatin1String SuffixeLecture("Lu");
+const QLatin1Char CaractereOption('/');
+// The title of the application's own error report.
+const QLatin1String TitreApplication("Cartilo");
+
+const QString TitreReussi = QStringLiteral("Réussi");
+const QString TitreErreur = QStringLiteral("Erreur...");
+
+// A level that fits in 16 bits together with its absolute value.
+std::optional<int> LireEntier16(const QString& texte)
+{
+    bool ok = false;
+    const int valeur = texte.toInt(&ok, 10);
+    constexpr int limite = std::numeric_limits<qint16>::max();
+    if (!ok || valeur < -limite || valeur > limite)
+        return std::nullopt;
+    return valeur;
+}
+
+// QString::toInt also takes spaces around the number; a level switch is digits only.
+bool EstEntierDecimal(const QString& texte)
+{
+    qsizetype i = 0;
+    if (i < texte.size() && (texte.at(i) == QLatin1Char('+') || texte.at(i) == QLatin1Char('-')))
+        ++i;
+    if (i == texte.size())
+        return false;
+    for (; i < texte.size(); ++i) {
+        if (texte.at(i) < QLatin1Char('0') || texte.at(i) > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+bool DansCarre(int centre, int valeur, int demiCote)
+{
+    return centre - demiCote <= valeur && valeur < centre + demiCote;
+}
+
+std::mt19937::result_type GraineHorloge()
+{
+    const auto maintenant = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::mt19937::result_type>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(maintenant).count());
+}
+
+} // namespace
+
+TExercice::TExercice(TDetenteurScore& score, TConversionCarte& carte, TAffichageExercice& affichage,
+                     TGenerateurAleatoire hasard)
+    : m_score(score), m_carte(carte), m_affichage(affichage), m_hasard(std::move(hasard))
+{
+    RemettreAZero();
+}
+
+void TExercice::Preparer()
+{
+    RemettreAZero();
+    if (!m_hasard)
+        m_moteur.seed(GraineHorloge());
+}
+
+void TExercice::RemettreAZero()
+{
+    m_numQuestion = -1;
+    m_nbQuestions = NbQuestionsRun;
+    m_pointsParQuestion = TotalVise / m_nbQuestions;
+    while (m_pointsParQuestion * m_nbQuestions < TotalVise)
+        ++m_pointsParQuestion;
+    m_pointsQuestion = m_pointsParQuestion;
+    m_niveau = PasDeNiveau;
+    m_modeLecture = false;
+    m_cibleX = 0.0;
+    m_cibleY = 0.0;
+    m_clicX = 0.0;
+    m_clicY = 0.0;
+    m_marqueVisible = false;
+    m_fermetureAccordee = false;
+}
+
+double TExercice::Hasard()
+{
+    if (m_hasard)
+        return m_hasard();
+    // 53 random bits scaled into [0, 1); never 1.
+    const std::uint64_t bits = (std::uint64_t(m_moteur()) << 32 | m_moteur()) >> 11;
+    return std::ldexp(double(bits), -53);
+}
+
+bool TExercice::LireOptions(const QString& premierArgument)
+{
+    if (!premierArgument.startsWith(CaractereOption))
+        return false;
+    LireNiveau(premierArgument.mid(1));
+    if (m_niveau == PasDeNiveau)
+        return false;
+    m_score.SetTheme(Identifiant());
+    return m_modeLecture;
+}
+
+void TExercice::LireNiveau(const QString& texte)
+{
+    const std::optional<int> niveau =
+        EstEntierDecimal(texte) ? LireEntier16(texte) : std::optional<int>();
+    if (!niveau) {
+        m_affichage.AfficherBoite(
+            QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(texte),
+            TitreApplication, TBoutons::Ok);
+        return;
+    }
+    m_modeLecture = *niveau < 0;
+    m_niveau = std::abs(*niveau);
+}
+
+QString TExercice::Identifiant() const
+{
+    QString identifiant = PrefixeIdentifiant + QString::number(m_niveau);
+    if (m_modeLecture)
+        identifiant += SuffixeLecture;
+    return identifiant;
+}
+
+void TExercice::Commencer(int positionNiveau, bool lectureChoisie)
+{
+    if (m_niveau == PasDeNiveau) {
+        m_modeLecture = lectureChoisie;
+        m_niveau = positionNiveau + 1;
+        m_score.SetTheme(Identifiant());
+    }
+    if (m_modeLecture)
+        m_marqueVisible = true;
+}
+
+double TExercice::TirerCoordonnee()
+{
+    const double r = Hasard();
+    switch (m_niveau) {
+    case 1: // whole numbers 0 to 6
+        return std::floor(r * 7);
+    case 2: // halves 0 to 6.5
+        return std::floor(r * 14) / 2;
+    case 3: // whole numbers -6 to 6
+        return std::floor(r * 13) - 6;
+    default: // halves -6 to 6.5
+        return std::floor(r * 26) / 2 - 6;
+    }
+}
+
+void TExercice::QuestionSuivante()
+{
+    ++m_numQuestion;
+    if (m_numQuestion >= m_nbQuestions) {
+        m_affichage.Fermer();
+        return;
+    }
+    if (m_niveau >= 1 && m_niveau <= 4) {
+        m_cibleX = TirerCoordonnee();
+        m_cibleY = TirerCoordonnee();
+    }
+    m_pointsQuestion = m_pointsParQuestion;
+    if (m_modeLecture) {
+        m_affichage.DessinerMarques();
+        m_affichage.ActiverReponse();
+    } else {
+        m_affichage.AfficherCoordonnees(TexteCoordonnees());
+        m_marqueVisible = false;
+    }
+}
+
+QString TExercice::TexteCoordonnees() const
+{
+    return QStringLiteral("( %1 ; %2 )").arg(EcrireNombre(m_cibleX), EcrireNombre(m_cibleY));
+}
+
+bool TExercice::VerifierClic(qint16 x, qint16 y)
+{
+    m_marqueVisible = true;
+    m_carte.PixelVersPoint(x, y, m_clicX, m_clicY);
+    m_affichage.DessinerMarques();
+
+    qint16 px = 0;
+    qint16 py = 0;
+    m_carte.PointVersPixel(m_cibleX, m_cibleY, px, py);
+    if (DansCarre(x, px, ToleranceReussite) && DansCarre(y, py, ToleranceReussite)) {
+        Reussir(px == x && py == y ? QStringLiteral("Très bien") : QStringLiteral("Bien"));
+        return true;
+    }
+    if (DansCarre(x, px, TolerancePresque) && DansCarre(y, py, TolerancePresque))
+        return PenaliserClic(QStringLiteral("Un peu loin"), PenalitePresque);
+    return PenaliserClic(QStringLiteral("Trop loin"), PenaliteLoin);
+}
+
+bool TExercice::VerifierReponse(const QString& texte)
+{
+    if (texte.isEmpty()) {
+        m_affichage.AfficherBoite(QStringLiteral("Il faut répondre"), QStringLiteral("Hum..."),
+                                  TBoutons::Ok);
+        return false;
+    }
+    if (!texte.startsWith(QLatin1Char('(')) || !texte.endsWith(QLatin1Char(')')))
+        return PenaliserReponse(QStringLiteral("Il faut répondre par un couple de coordonnées"),
+                                PenaliteForme);
+    const QString couple = texte.mid(1, texte.size() - 2);
+    const qsizetype pointVirgule = couple.indexOf(QLatin1Char(';'));
+    if (pointVirgule < 0)
+        return PenaliserReponse(QStringLiteral("Un couple comporte 2 nombres séparés par un ; !"),
+                                PenaliteForme);
+    const std::optional<double> x = LireNombre(couple.left(pointVirgule));
+    const std::optional<double> y = x ? LireNombre(couple.mid(pointVirgule + 1)) : std::nullopt;
+    if (!x || !y)
+        return PenaliserReponse(QStringLiteral("Un couple comporte 2 nombres !"), PenaliteForme);
+    if (*x == m_cibleX && *y == m_cibleY) {
+        m_affichage.AfficherBoite(QStringLiteral("Ce sont les bonnes coordonnées !"), TitreReussi,
+                                  TBoutons::Ok);
+        m_affichage.ViderReponse();
+        m_score.SetNote(m_score.Note() + m_pointsQuestion);
+        return true;
+    }
+    return PenaliserReponse(QStringLiteral("Ce ne sont pas les bonnes coordonnées !"),
+                            PenaliteMauvaisCouple);
+}
+
+void TExercice::Reussir(const QString& texte)
+{
+    m_affichage.AfficherBoite(texte, TitreReussi, TBoutons::Ok);
+    m_score.SetNote(m_score.Note() + m_pointsQuestion);
+}
+
+bool TExercice::PasserQuestion()
+{
+    m_affichage.AfficherBoite(QStringLiteral("Trop d'essais !\nPassons à la suite ..."),
+                              QStringLiteral("Tentatives"), TBoutons::Ok);
+    return true;
+}
+
+// Marking mode still takes the penalty at 0 points; the skip comes once below zero.
+bool TExercice::PenaliserClic(const QString& avis, int penalite)
+{
+    m_affichage.AfficherAvis(avis);
+    if (m_pointsQuestion < 0)
+        return PasserQuestion();
+    m_pointsQuestion -= penalite;
+    return false;
+}
+
+// Reading mode skips at the first error made with 0 points or fewer left.
+bool TExercice::PenaliserReponse(const QString& erreur, int penalite)
+{
+    m_affichage.AfficherBoite(erreur, TitreErreur, TBoutons::Ok);
+    if (m_pointsQuestion <= 0)
+        return PasserQuestion();
+    m_pointsQuestion -= penalite;
+    return false;
+}
+
+bool TExercice::Quitter()
+{
+    // The window may be asked again after it was allowed to close; the score is recorded once.
+    if (m_fermetureAccordee)
+        return true;
+    const int derniere = m_nbQuestions - 1;
+    if (m_numQuestion >= derniere && m_score.Note() == 0)
+        return AutoriserFermeture();
+    if (m_numQuestion < derniere) {
+        const TBoutonPresse reponse = m_affichage.AfficherBoite(
+            QStringLiteral("L'exercice n'est pas terminé.\nEtes-vous sûr de vouloir quitter ?"),
+            QStringLiteral("Quitter ?"), TBoutons::OuiNon);
+        if (reponse != TBoutonPresse::Oui)
+            return false;
+        if (m_numQuestion <= 0)
+            return AutoriserFermeture();
+    }
+    m_score.EnregistrerScore();
+    const int note = m_score.Note();
+    const QString verdict =
+        note >= NoteReussite ? QStringLiteral("Bravo !") : QStringLiteral("Echec !");
+    m_affichage.AfficherBoite(
+        QStringLiteral("%1\nTon score est de %2%.\n").arg(verdict, QString::number(note)),
+        QStringLiteral("Info score"), TBoutons::Ok);
+    return AutoriserFermeture();
+}
+
+bool TExercice::AutoriserFermeture()
+{
+    m_fermetureAccordee = true;
+    return true;
+}
