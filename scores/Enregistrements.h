@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The two records of a score file, byte for byte as the family's programs share them.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <algorithm>
+#include <array>
+
+// A length byte followed by Capacite bytes, of which the first `length` are the text. Longer
+// texts are cut to the capacity; a length byte above the capacity is read as the capacity.
+template <int Capacite> class TTexteFixe
+{
+public:
+    static constexpr int capacite = Capacite;
+    static constexpr int taille = 1 + Capacite;
+
+    TTexteFixe() = default;
+    TTexteFixe(const QByteArray& octets) { affecter(octets); }
+
+    // Stores the first Capacite bytes of the text; the bytes after it are cleared.
+    void affecter(const QByteArray& octets)
+    {
+        m_longueur = static_cast<quint8>(std::min<qsizetype>(octets.size(), Capacite));
+        m_octets.fill('\0');
+        std::copy_n(octets.constData(), m_longueur, m_octets.begin());
+    }
+    TTexteFixe& operator=(const QByteArray& octets)
+    {
+        affecter(octets);
+        return *this;
+    }
+
+    QByteArray octets() const { return QByteArray(m_octets.data(), m_longueur); }
+    int longueur() const { return m_longueur; }
+    bool estVide() const { return m_longueur == 0; }
+    // Empties the text and leaves the bytes after it as they were.
+    void vider() { m_longueur = 0; }
+
+    // Reads the field from `taille` bytes; the bytes after the text are kept as they are.
+    void lireOctets(const char* donnees)
+    {
+        m_longueur = std::min<quint8>(static_cast<quint8>(donnees[0]), Capacite);
+        std::copy_n(donnees + 1, Capacite, m_octets.begin());
+    }
+    void ecrireOctets(char* donnees) const
+    {
+        donnees[0] = static_cast<char>(m_longueur);
+        std::copy_n(m_octets.begin(), Capacite, donnees + 1);
+    }
+
+    // Texts compare by their characters only, never by the bytes after them.
+    bool operator==(const TTexteFixe& autre) const { return octets() == autre.octets(); }
+    bool operator!=(const TTexteFixe& autre) const { return !(*this == autre); }
+
+private:
+    quint8 m_longueur = 0;
+    std::array<char, Capacite> m_octets{};
+};
+
+// The pupil's identity, texts in code page 850 (53 bytes on disk).
+struct TFicheEleve
+{
+    static constexpr int taille = 53;
+
+    TTexteFixe<20> Nom;
+    TTexteFixe<20> Prenom;
+    TTexteFixe<10> Classe;
+
+    QByteArray versOctets() const;
+    // `octets` holds at least `taille` bytes.
+    static TFicheEleve depuisOctets(const QByteArray& octets);
+};
+
+// One score line: the pair (Theme, Programme) and its counts (22 bytes on disk, little-endian).
+struct TLigneScore
+{
+    static constexpr int taille = 22;
+
+    TTexteFixe<8> Theme;
+    TTexteFixe<8> Programme;
+    quint16 NbEssais = 0;
+    quint16 Resultat = 0;
+
+    // A line with the first 8 characters of theme and program (code page 850) and zero counts.
+    static TLigneScore pour(const QString& theme, const QString& programme);
+
+    // Exact, case-sensitive comparison of the pair; the counts do not matter.
+    bool memePaire(const TLigneScore& autre) const;
+
+    QByteArray versOctets() const;
+    // `octets` holds at least `taille` bytes.
+    static TLigneScore depuisOctets(const QByteArray& octets);
+};

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The score files of the scores folder: one file per pupil, named after the pupil's code with
+// the extension ".sco", holding the identity and then one line per theme and program.
+//
+// Every operation cuts the code to 8 characters. A code holding anything but ASCII letters and
+// digits names no file, and the code finds its file whatever the case of either. Failing to open
+// a file is a normal outcome (the file counts as absent); every later failure throws
+// ErreurFichier. No file stays open between calls.
+
+#include "Enregistrements.h"
+#include "ErreurFichier.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Reads the identity of `code` into `fiche`; a code with a full stop reads the file of the part
+// before it. An absent file empties the three texts of `fiche`.
+void LireFiche(const QString& dossier, const QString& code, TFicheEleve& fiche);
+
+// Creates the file of `code` holding `fiche` and no line, replacing any file of that pupil only
+// once the new one is complete. Returns false when the file cannot be created.
+bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& fiche);
+
+// `ligne` comes in with its Theme and Programme and goes out with the stored counts of that pair,
+// or zeros. `fiche` receives the identity of the file; it is left alone when the file is absent.
+void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& ligne,
+                   TFicheEleve& fiche);
+
+// Replaces the first line of the same pair, or appends `ligne`. An absent file is left absent.
+void EcrireLigne(const QString& dossier, const QString& code, const TLigneScore& ligne);
+
+// Every line of the pupil's file in file order, or nothing when the file is absent.
+std::optional<QList<TLigneScore>> LireLignes(const QString& dossier, const QString& code);
+
+// The codes of the score files of `dossier`, each once, in no particular order.
+QStringList ListerCodes(const QString& dossier);
