@@ -1,25 +1,68 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DossierScores.h"
 
+#include "FichierIni.h"
+
+#include <QDir>
 #include <QStandardPaths>
+
+namespace {
+const QString variableDossierQuorvel = QStringLiteral("QUORVEL_WINDIR");
+const QString nomFichierIni = QStringLiteral("quorvel.ini");
+const QString sectionInstallation = QStringLiteral("Installation");
+const QString cleScores = QStringLiteral("Scores");
+const QString cleDossier = QStringLiteral("Dossier");
+const QString sousDossierExercices = QStringLiteral("EXER6");
+
+// Removes one trailing separator, never more.
+QString sansSeparateurFinal(const QString& dossier)
+{
+    return dossier.endsWith(QDir::separator()) ? dossier.chopped(1) : dossier;
+}
+
+TFichierIni fichierIni()
+{
+    return TFichierIni(CheminFichierIni());
+}
+} // namespace
 
 QString DossierQuorvel()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/quorvel");
+    const QString reglage = qEnvironmentVariable(qPrintable(variableDossierQuorvel));
+    if (!reglage.isEmpty())
+        return QDir::toNativeSeparators(reglage);
+    return QDir::toNativeSeparators(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/quorvel"));
 }
 
 QString CheminFichierIni()
 {
-    return DossierQuorvel() + QStringLiteral("/quorvel.ini");
+    return QDir::toNativeSeparators(QDir(DossierQuorvel()).filePath(nomFichierIni));
 }
 
 void ChercherDossierScores(QString& dossierScores)
 {
-    dossierScores = DossierQuorvel();
+    const QString repli = sansSeparateurFinal(DossierQuorvel());
+    TFichierIni ini = fichierIni();
+    if (dossierScores.isEmpty())
+        dossierScores = ini.lireTexte(sectionInstallation, cleScores, QString());
+    if (dossierScores.isEmpty()) {
+        const QString installation = ini.lireTexte(sectionInstallation, cleDossier, QString());
+        dossierScores = installation.isEmpty()
+                            ? repli
+                            : installation + QDir::separator() + sousDossierExercices;
+        dossierScores = sansSeparateurFinal(dossierScores);
+    }
+    // A value read from the ini file goes back exactly as it was read.
+    ini.ecrireTexte(sectionInstallation, cleScores, dossierScores);
+    dossierScores = sansSeparateurFinal(dossierScores);
 }
 
 void ChangerDossierScores(QString& dossierScores, const QString& valeur)
 {
-    dossierScores = valeur;
+    if (valeur == dossierScores)
+        return;
+    dossierScores = sansSeparateurFinal(valeur);
+    fichierIni().ecrireTexte(sectionInstallation, cleScores, dossierScores);
 }

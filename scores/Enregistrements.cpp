@@ -3,21 +3,43 @@
 
 #include "CodePage.h"
 
+#include <QtEndian>
+
+namespace {
+// Field offsets inside the records, as every program of the family lays them out.
+constexpr int positionNom = 0;
+constexpr int positionPrenom = 21;
+constexpr int positionClasse = 42;
+constexpr int positionTheme = 0;
+constexpr int positionProgramme = 9;
+constexpr int positionNbEssais = 18;
+constexpr int positionResultat = 20;
+} // namespace
+
 QByteArray TFicheEleve::versOctets() const
 {
-    return QByteArray(taille, '\0');
+    QByteArray octets(taille, '\0');
+    Nom.ecrireOctets(octets.data() + positionNom);
+    Prenom.ecrireOctets(octets.data() + positionPrenom);
+    Classe.ecrireOctets(octets.data() + positionClasse);
+    return octets;
 }
 
-TFicheEleve TFicheEleve::depuisOctets(const QByteArray&)
+TFicheEleve TFicheEleve::depuisOctets(const QByteArray& octets)
 {
-    return {};
+    Q_ASSERT(octets.size() >= taille);
+    TFicheEleve fiche;
+    fiche.Nom.lireOctets(octets.constData() + positionNom);
+    fiche.Prenom.lireOctets(octets.constData() + positionPrenom);
+    fiche.Classe.lireOctets(octets.constData() + positionClasse);
+    return fiche;
 }
 
 TLigneScore TLigneScore::pour(const QString& theme, const QString& programme)
 {
     TLigneScore ligne;
-    ligne.Theme = AnsiVersOem(theme.left(8));
-    ligne.Programme = AnsiVersOem(programme.left(8));
+    ligne.Theme = AnsiVersOem(theme.left(decltype(Theme)::capacite));
+    ligne.Programme = AnsiVersOem(programme.left(decltype(Programme)::capacite));
     return ligne;
 }
 
@@ -28,10 +50,21 @@ bool TLigneScore::memePaire(const TLigneScore& autre) const
 
 QByteArray TLigneScore::versOctets() const
 {
-    return QByteArray(taille, '\0');
+    QByteArray octets(taille, '\0');
+    Theme.ecrireOctets(octets.data() + positionTheme);
+    Programme.ecrireOctets(octets.data() + positionProgramme);
+    qToLittleEndian(NbEssais, octets.data() + positionNbEssais);
+    qToLittleEndian(Resultat, octets.data() + positionResultat);
+    return octets;
 }
 
-TLigneScore TLigneScore::depuisOctets(const QByteArray&)
+TLigneScore TLigneScore::depuisOctets(const QByteArray& octets)
 {
-    return {};
+    Q_ASSERT(octets.size() >= taille);
+    TLigneScore ligne;
+    ligne.Theme.lireOctets(octets.constData() + positionTheme);
+    ligne.Programme.lireOctets(octets.constData() + positionProgramme);
+    ligne.NbEssais = qFromLittleEndian<quint16>(octets.constData() + positionNbEssais);
+    ligne.Resultat = qFromLittleEndian<quint16>(octets.constData() + positionResultat);
+    return ligne;
 }
