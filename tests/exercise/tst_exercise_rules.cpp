@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -124,6 +125,8 @@ private Q_SLOTS:
     void reponseLue();
     void sautApresTropDeReponses_data();
     void sautApresTropDeReponses();
+    void texteAfficheRelu_data();
+    void texteAfficheRelu();
     void pointsNegatifsEnLecture();
     void questionApresSautRepartAVingt();
 
@@ -557,6 +560,28 @@ void TstExerciseRules::sautApresTropDeReponses()
     QVERIFY(banc.exercice.VerifierReponse(texte));
     QCOMPARE(banc.affichage.journal, (QStringList{erreur, Saut}));
     QCOMPARE(banc.score.note, 40);
+}
+
+void TstExerciseRules::texteAfficheRelu_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("fr") << Francais;
+    QTest::newRow("en") << Anglais;
+}
+
+// Every target, written as the coordinates panel shows it, is read back as the right answer.
+void TstExerciseRules::texteAfficheRelu()
+{
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+    Banc banc;
+    for (double v : Suite(-6, 6.5, 0.5)) {
+        banc.tirages = {TiragePourNiveau4(v), TiragePourNiveau4(-std::min(v, 6.0))};
+        banc.Demarrer(QStringLiteral("/-4"));
+        const QString texte = banc.exercice.TexteCoordonnees();
+        QVERIFY2(banc.exercice.VerifierReponse(texte), qPrintable(texte));
+        QCOMPARE(banc.affichage.journal.first(), BonCouple);
+    }
 }
 
 void TstExerciseRules::pointsNegatifsEnLecture()
