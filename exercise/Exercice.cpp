@@ -3,6 +3,7 @@
 
 #include "NombresLocaux.h"
 
+#include <QRegularExpression>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -31,30 +32,20 @@ const QLatin1String TitreApplication("Cartilo");
 const QString TitreReussi = QStringLiteral("Réussi");
 const QString TitreErreur = QStringLiteral("Erreur...");
 
-// A level that fits in 16 bits together with its absolute value.
+// A signed decimal number whose absolute value fits in 16 bits. The pattern keeps out the spaces
+// around the number that QString::toInt would take.
 std::optional<int> LireEntier16(const QString& texte)
 {
+    static const QRegularExpression entier(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
+    if (!entier.match(texte).hasMatch())
+        return std::nullopt;
     bool ok = false;
     const int valeur = texte.toInt(&ok, 10);
     constexpr int limite = std::numeric_limits<qint16>::max();
     if (!ok || valeur < -limite || valeur > limite)
         return std::nullopt;
     return valeur;
-}
-
-// QString::toInt also takes spaces around the number; a level switch is digits only.
-bool EstEntierDecimal(const QString& texte)
-{
-    qsizetype i = 0;
-    if (i < texte.size() && (texte.at(i) == QLatin1Char('+') || texte.at(i) == QLatin1Char('-')))
-        ++i;
-    if (i == texte.size())
-        return false;
-    for (; i < texte.size(); ++i) {
-        if (texte.at(i) < QLatin1Char('0') || texte.at(i) > QLatin1Char('9'))
-            return false;
-    }
-    return true;
 }
 
 bool DansCarre(int centre, int valeur, int demiCote)
@@ -125,8 +116,7 @@ bool TExercice::LireOptions(const QString& premierArgument)
 
 void TExercice::LireNiveau(const QString& texte)
 {
-    const std::optional<int> niveau =
-        EstEntierDecimal(texte) ? LireEntier16(texte) : std::optional<int>();
+    const std::optional<int> niveau = LireEntier16(texte);
     if (!niveau) {
         m_affichage.AfficherBoite(
             QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(texte),

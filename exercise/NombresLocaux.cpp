@@ -2,6 +2,7 @@
 #include "NombresLocaux.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -12,52 +13,12 @@ QString SeparateurDecimal()
     return QLocale().decimalPoint();
 }
 
-bool EstChiffre(QChar c)
+// Sign, digits with at most one separator (at least one digit), exponent. ASCII digits only.
+QRegularExpression GrammaireNombre(const QString& separateur)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-bool EstSigne(QChar c)
-{
-    return c == QLatin1Char('+') || c == QLatin1Char('-');
-}
-
-// Reads a run of ASCII digits from position i into sortie; returns how many were read.
-qsizetype LireChiffres(const QString& texte, qsizetype& i, QString& sortie)
-{
-    const qsizetype debut = i;
-    while (i < texte.size() && EstChiffre(texte.at(i)))
-        sortie += texte.at(i++);
-    return i - debut;
-}
-
-// Rewrites the number in the C locale's form, or nothing when the text breaks the grammar.
-std::optional<QString> FormeC(const QString& texte)
-{
-    const QString separateur = SeparateurDecimal();
-    QString sortie;
-    qsizetype i = 0;
-    if (i < texte.size() && EstSigne(texte.at(i)))
-        sortie += texte.at(i++);
-    qsizetype chiffres = LireChiffres(texte, i, sortie);
-    if (!separateur.isEmpty() && QStringView(texte).mid(i).startsWith(separateur)) {
-        i += separateur.size();
-        sortie += QLatin1Char('.');
-        chiffres += LireChiffres(texte, i, sortie);
-    }
-    if (chiffres == 0)
-        return std::nullopt;
-    if (i < texte.size() && (texte.at(i) == QLatin1Char('e') || texte.at(i) == QLatin1Char('E'))) {
-        sortie += QLatin1Char('e');
-        ++i;
-        if (i < texte.size() && EstSigne(texte.at(i)))
-            sortie += texte.at(i++);
-        if (LireChiffres(texte, i, sortie) == 0)
-            return std::nullopt;
-    }
-    if (i != texte.size())
-        return std::nullopt;
-    return sortie;
+    const QString sep = QRegularExpression::escape(separateur);
+    return QRegularExpression(QRegularExpression::anchoredPattern(
+        QStringLiteral("[+-]?(?=[0-9]|%1[0-9])[0-9]*(?:%1[0-9]*)?(?:[eE][+-]?[0-9]+)?").arg(sep)));
 }
 
 } // namespace
@@ -71,11 +32,13 @@ QString EcrireNombre(double valeur)
 
 std::optional<double> LireNombre(const QString& texte)
 {
-    const std::optional<QString> formeC = FormeC(texte.trimmed());
-    if (!formeC)
+    const QString separateur = SeparateurDecimal();
+    QString nombre = texte.trimmed();
+    if (!GrammaireNombre(separateur).match(nombre).hasMatch())
         return std::nullopt;
+    nombre.replace(separateur, QStringLiteral("."));
     bool ok = false;
-    const double valeur = QLocale::c().toDouble(*formeC, &ok);
+    const double valeur = QLocale::c().toDouble(nombre, &ok);
     if (!ok)
         return std::nullopt;
     return valeur;

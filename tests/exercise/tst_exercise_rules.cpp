@@ -509,6 +509,9 @@ void TstExerciseRules::reponseLue_data()
     QTest::newRow("juste serré") << fr << "(2,5;-6)" << bon << 20 << true;
     QTest::newRow("juste avec signe et zéro") << fr << "( +2,50 ; -6 )" << bon << 20 << true;
     QTest::newRow("juste avec exposants") << fr << "( 25e-1 ; -0,6E+1 )" << bon << 20 << true;
+    QTest::newRow("juste, virgules en bord") << fr << "( ,25e1 ; -6, )" << bon << 20 << true;
+    QTest::newRow("virgule seule")
+        << fr << "( , ; -6 )" << QStringList{ErreurNombres} << 19 << false;
     QTest::newRow("faux") << fr << "( 2,5 ; 6 )" << QStringList{ErreurCouple} << 16 << false;
     QTest::newRow("inversé") << fr << "( -6 ; 2,5 )" << QStringList{ErreurCouple} << 16 << false;
     QTest::newRow("en juste") << Anglais << "( 2.5 ; -6 )" << bon << 20 << true;
