@@ -50,7 +50,8 @@ enum class TBoutonPresse
 };
 
 // What the window shows for the rules. Every message is modal: the call returns once the pupil
-// has closed it. Texts use '\n' for a line break.
+// has closed it. Texts are plain text (one may quote a command-line argument) and use '\n' for a
+// line break.
 class TAffichageExercice
 {
 public:

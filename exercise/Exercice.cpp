@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -53,10 +52,10 @@ bool DansCarre(int centre, int valeur, int demiCote)
     return centre - demiCote <= valeur && valeur < centre + demiCote;
 }
 
-std::mt19937::result_type GraineHorloge()
+std::mt19937_64::result_type GraineHorloge()
 {
     const auto maintenant = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<std::mt19937::result_type>(
+    return static_cast<std::mt19937_64::result_type>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(maintenant).count());
 }
 
@@ -99,8 +98,7 @@ double TExercice::Hasard()
     if (m_hasard)
         return m_hasard();
     // 53 random bits scaled into [0, 1); never 1.
-    const std::uint64_t bits = (std::uint64_t(m_moteur()) << 32 | m_moteur()) >> 11;
-    return std::ldexp(double(bits), -53);
+    return std::ldexp(double(m_moteur() >> 11), -53);
 }
 
 bool TExercice::LireOptions(const QString& premierArgument)

@@ -83,7 +83,7 @@ private:
     TConversionCarte& m_carte;
     TAffichageExercice& m_affichage;
     TGenerateurAleatoire m_hasard;
-    std::mt19937 m_moteur;
+    std::mt19937_64 m_moteur;
 
     int m_numQuestion = -1;
     int m_nbQuestions = NbQuestionsRun;
