@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CodeElev.h"
+
+#include "CodePage.h"
+#include "FichierScores.h"
+#include "Inscrip.h"
+#include "Listcode.h"
+#include "Scores.h"
+#include "ui_CodeElev.h"
+
+#include <QKeyEvent>
+#include <limits>
+
+namespace {
+constexpr int longueurCode = 8;
+constexpr ushort dernierCaractereGarde = 126;
+const QChar positionVide = QLatin1Char('#');
+
+const QString titreIdentification = QStringLiteral("Identification Quorvel");
+// The family's programs have always shown this title with the letters swapped.
+const QString titreCodeInconnu = QStringLiteral("Idnetification Quorvel");
+const QString texteCodeVide =
+    QStringLiteral("\n  CODE VIDE ! \n  Tape 1 à 8 caractères (lettres ou chiffres)  \n");
+const QString texteCodeInconnu = QStringLiteral("\n    CODE INCONNU !") +
+                                 QString(21, QLatin1Char(' ')) +
+                                 QStringLiteral("\n\n    Faut-il faire une inscription ?    \n");
+
+QString majusculesAscii(QString texte)
+{
+    for (QChar& c : texte)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return texte;
+}
+
+// Spaces and characters above 126 never belong to a code.
+QString codeNettoye(const QString& texte)
+{
+    QString code = texte.left(longueurCode);
+    code.removeIf(
+        [](QChar c) { return c == QLatin1Char(' ') || c.unicode() > dernierCaractereGarde; });
+    return code;
+}
+} // namespace
+
+TCodeEleveForm::TCodeEleveForm(TContexteDialogues contexte, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::CodeEleveForm>()), m_contexte(std::move(contexte))
+{
+    ChargerImagesDialogues();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowStaysOnTopHint);
+    MettreChasseFixe(ui->MaskCodeEleve);
+    MettreChasseFixe(ui->PanelCodeEleve);
+    ui->MaskCodeEleve->installEventFilter(this);
+    connect(ui->MaskCodeEleve, &QLineEdit::textChanged, this, &TCodeEleveForm::MaskCodeEleveChange);
+    connect(ui->BitBtnOK, &QPushButton::clicked, this, &TCodeEleveForm::TraiterCode);
+    connect(ui->BitBtnLister, &QPushButton::clicked, this, &TCodeEleveForm::BitBtnListerClick);
+    ui->MaskCodeEleve->setFocus();
+    FormCreate();
+}
+
+TCodeEleveForm::~TCodeEleveForm() = default;
+
+std::optional<QString> TCodeEleveForm::CodeDeLArgument(const QString& argument)
+{
+    const qsizetype point = argument.lastIndexOf(QLatin1Char('.'));
+    QString extension;
+    if (point >= 0) {
+        const QString suite = argument.mid(point);
+        const bool suiteDansUnDossier = suite.contains(QLatin1Char('\\')) ||
+                                        suite.contains(QLatin1Char('/')) ||
+                                        suite.contains(QLatin1Char(':'));
+        if (!suiteDansUnDossier)
+            extension = majusculesAscii(suite);
+    }
+    if (extension == QLatin1String(".CFG"))
+        return std::nullopt;
+    QString code = argument;
+    if (extension == QLatin1String(".SCO"))
+        code.truncate(majusculesAscii(argument).indexOf(QLatin1String(".SCO")));
+    return code.left(longueurCode);
+}
+
+void TCodeEleveForm::FormCreate()
+{
+    TRegistre& registre = m_contexte.registre;
+    if (m_contexte.arguments.isEmpty() || !registre.CodeEleve.isEmpty())
+        return;
+    const std::optional<QString> code = CodeDeLArgument(m_contexte.arguments.last());
+    if (!code)
+        return;
+    registre.CodeEleve = *code;
+    LireFiche(registre.DossierScores, registre.CodeEleve, registre.FicheEleve);
+    if (registre.FicheEleve.Nom.estVide() && registre.FicheEleve.Prenom.estVide())
+        registre.CodeEleve.clear();
+}
+
+int TCodeEleveForm::IdentifierEleve(bool premierAppel, QString& nom, QString& prenom,
+                                    QString& classe)
+{
+    const TRegistre& registre = m_contexte.registre;
+    MettreCode(registre.CodeEleve);
+    const bool dejaConnu = premierAppel && !registre.FicheEleve.Nom.estVide();
+    const int resultat = dejaConnu ? int(QDialog::Accepted) : exec();
+    if (resultat == QDialog::Accepted) {
+        nom = OemVersAnsi(registre.FicheEleve.Nom);
+        prenom = OemVersAnsi(registre.FicheEleve.Prenom);
+        classe = OemVersAnsi(registre.FicheEleve.Classe);
+    }
+    return resultat;
+}
+
+void TCodeEleveForm::EnregistrerResultat(const QString& theme, const QString& programme, int note)
+{
+    TRegistre& registre = m_contexte.registre;
+    registre.LigneScore = TLigneScore::pour(theme, programme);
+    ChercherLigne(registre.DossierScores, registre.CodeEleve, registre.LigneScore,
+                  registre.FicheEleve);
+    // The count stops at its largest value rather than starting again from zero.
+    if (registre.LigneScore.NbEssais < std::numeric_limits<quint16>::max())
+        ++registre.LigneScore.NbEssais;
+    registre.LigneScore.Resultat = static_cast<quint16>(note);
+    EcrireLigne(registre.DossierScores, registre.CodeEleve, registre.LigneScore);
+}
+
+void TCodeEleveForm::VoirScoresEleve()
+{
+    TScoresEleveForm vue(m_contexte, this);
+    vue.exec();
+}
+
+QString TCodeEleveForm::TexteCode() const
+{
+    QString texte = ui->MaskCodeEleve->displayText();
+    while (texte.endsWith(positionVide))
+        texte.chop(1);
+    texte.replace(positionVide, QLatin1Char(' '));
+    return texte;
+}
+
+void TCodeEleveForm::MaskCodeEleveChange()
+{
+    const QString code = codeNettoye(TexteCode());
+    ui->PanelCodeEleve->setText(code);
+    if (code != TexteCode())
+        MettreCode(code);
+}
+
+void TCodeEleveForm::MettreCode(const QString& code)
+{
+    ui->MaskCodeEleve->setText(code);
+    // Typing goes on after the last character, not after the last position.
+    ui->MaskCodeEleve->setCursorPosition(int(TexteCode().size()));
+}
+
+bool TCodeEleveForm::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == ui->MaskCodeEleve && evenement->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            // Handled here only, so the default button does not run it a second time.
+            TraiterCode();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
+}
+
+void TCodeEleveForm::TraiterCode()
+{
+    const QString code = TexteCode();
+    if (code.isEmpty()) {
+        m_contexte.message(
+            this, {texteCodeVide, titreIdentification, QMessageBox::Critical, QMessageBox::Ok});
+        RevenirAuCode();
+        return;
+    }
+    TRegistre& registre = m_contexte.registre;
+    // Read into a copy: the identity in memory stays the current pupil's until one is accepted.
+    TFicheEleve fiche = registre.FicheEleve;
+    LireFiche(registre.DossierScores, code, fiche);
+    if (!fiche.Nom.estVide()) {
+        registre.FicheEleve = fiche;
+        registre.CodeEleve = code.left(longueurCode);
+        accept();
+        return;
+    }
+    const QMessageBox::StandardButton reponse =
+        m_contexte.message(this, {texteCodeInconnu, titreCodeInconnu, QMessageBox::Question,
+                                  QMessageBox::Ok | QMessageBox::Cancel});
+    if (reponse == QMessageBox::Ok)
+        Inscrire(code);
+    else
+        RevenirAuCode();
+}
+
+void TCodeEleveForm::Inscrire(const QString& code)
+{
+    hide();
+    int resultat = QDialog::Rejected;
+    {
+        TInscriptionForm inscription(m_contexte, this);
+        inscription.setCode(code);
+        resultat = inscription.exec();
+    }
+    if (resultat == QDialog::Accepted)
+        m_contexte.registre.CodeEleve = code.left(longueurCode);
+    // The registration decides: this dialog closes with its result.
+    done(resultat);
+}
+
+void TCodeEleveForm::RevenirAuCode()
+{
+    ui->MaskCodeEleve->setFocus();
+}
+
+void TCodeEleveForm::BitBtnListerClick()
+{
+    TListeCodesForm liste(m_contexte, this);
+    if (liste.exec() != QDialog::Accepted)
+        return;
+    if (const std::optional<QString> code = liste.CodeChoisi())
+        MettreCode(*code);
+}

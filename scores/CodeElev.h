@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The identification dialog: the pupil types the code that names the score file. A registered
+// code is accepted, an empty one refused, an unknown one may lead to the registration dialog.
+// The score keeper also calls its three operations on a fresh, unshown instance.
+
+#include "ContexteDialogues.h"
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class CodeEleveForm;
+}
+
+class TCodeEleveForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Runs the command-line rule (FormCreate): may take the pupil's code from the last argument.
+    explicit TCodeEleveForm(TContexteDialogues contexte, QWidget* parent = nullptr);
+    ~TCodeEleveForm() override;
+
+    // Accepts the pupil at once on the first call when the command line named a registered
+    // pupil; otherwise asks. On OK hands back the pupil's names as shown on screen.
+    int IdentifierEleve(bool premierAppel, QString& nom, QString& prenom, QString& classe);
+
+    // Counts one more recording for the pair and stores `note` as its last score.
+    void EnregistrerResultat(const QString& theme, const QString& programme, int note);
+
+    // Shows the pupil's score lines in the scores view, modally.
+    void VoirScoresEleve();
+
+    // The code a command-line argument names, or nothing for a configuration file (".CFG").
+    static std::optional<QString> CodeDeLArgument(const QString& argument);
+
+    // The box's text: empty positions after the last character dropped, those between
+    // characters read as spaces.
+    QString TexteCode() const;
+
+public Q_SLOTS:
+    void TraiterCode();
+    void BitBtnListerClick();
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void FormCreate();
+    void MaskCodeEleveChange();
+    void MettreCode(const QString& code);
+    void Inscrire(const QString& code);
+    void RevenirAuCode();
+
+    std::unique_ptr<Ui::CodeEleveForm> ui;
+    TContexteDialogues m_contexte;
+};

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ContexteDialogues.h"
+
+#include <QWidget>
+
+// At file scope: Q_INIT_RESOURCE declares its function in the enclosing namespace.
+static int enregistrerImages()
+{
+    Q_INIT_RESOURCE(dialogs);
+    return 0;
+}
+
+QMessageBox::StandardButton AfficherMessage(QWidget* proprietaire, const TMessage& message)
+{
+    QMessageBox boite(message.icone, message.titre, message.texte, message.boutons, proprietaire);
+    boite.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(boite.exec());
+}
+
+TMessage Avertissement(const QString& texte)
+{
+    return {texte, QStringLiteral("Avertissement"), QMessageBox::Warning, QMessageBox::Ok};
+}
+
+void ChargerImagesDialogues()
+{
+    // The pictures are linked from a static library, so they are registered by hand, once.
+    static const int chargees = enregistrerImages();
+    Q_UNUSED(chargees);
+}
+
+void MettreChasseFixe(QWidget* controle)
+{
+    QFont police = controle->font();
+    police.setStyleHint(QFont::TypeWriter);
+    police.setFamilies(
+        {police.family(), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+    controle->setFont(police);
+}

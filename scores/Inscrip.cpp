@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Inscrip.h"
+
+#include "CodePage.h"
+#include "FichierScores.h"
+#include "ui_Inscrip.h"
+
+#include <QKeyEvent>
+
+namespace {
+const QString texteRubriquesVides =
+    QStringLiteral("\n\n     Il faut remplir les trois rubriques !     \n\n");
+const QString texteFicheNonCreee = QStringLiteral("Problème avec ScoreInit");
+
+bool estFlecheVerticale(int touche)
+{
+    return touche == Qt::Key_Up || touche == Qt::Key_Down;
+}
+} // namespace
+
+TInscriptionForm::TInscriptionForm(TContexteDialogues contexte, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::InscriptionForm>()), m_contexte(std::move(contexte))
+{
+    ChargerImagesDialogues();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    for (QLineEdit* boite : {ui->EditNom, ui->EditPrenom, ui->EditClasse})
+        boite->installEventFilter(this);
+    connect(ui->BitBtnOK, &QPushButton::clicked, this, &TInscriptionForm::BitBtnOKClick);
+    ui->EditNom->setFocus();
+}
+
+TInscriptionForm::~TInscriptionForm() = default;
+
+void TInscriptionForm::BitBtnOKClick()
+{
+    const QString nom = ui->EditNom->text();
+    const QString prenom = ui->EditPrenom->text();
+    const QString classe = ui->EditClasse->text();
+    // Spaces count as an entry: only an empty box is refused.
+    if (nom.isEmpty() || prenom.isEmpty() || classe.isEmpty()) {
+        m_contexte.message(this, Avertissement(texteRubriquesVides));
+        return;
+    }
+    TRegistre& registre = m_contexte.registre;
+    registre.FicheEleve.Nom = AnsiVersOem(nom);
+    registre.FicheEleve.Prenom = AnsiVersOem(prenom);
+    registre.FicheEleve.Classe = AnsiVersOem(classe);
+    if (!CreerFiche(registre.DossierScores, m_code, registre.FicheEleve))
+        m_contexte.message(this, Avertissement(texteFicheNonCreee));
+    accept();
+}
+
+bool TInscriptionForm::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() == QEvent::KeyPress)
+        return FormKeyDown(static_cast<QKeyEvent*>(evenement)->key());
+    if (evenement->type() == QEvent::KeyRelease)
+        return FormKeyUp(static_cast<QKeyEvent*>(evenement)->key());
+    return QDialog::eventFilter(objet, evenement);
+}
+
+bool TInscriptionForm::FormKeyDown(int touche)
+{
+    // The buttons take no focus, so the focus chain is the three boxes.
+    if (touche == Qt::Key_Down)
+        focusNextChild();
+    else if (touche == Qt::Key_Up)
+        focusPreviousChild();
+    return estFlecheVerticale(touche);
+}
+
+bool TInscriptionForm::FormKeyUp(int touche) const
+{
+    return estFlecheVerticale(touche);
+}

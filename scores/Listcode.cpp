@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Listcode.h"
+
+#include "FichierScores.h"
+#include "ui_Listcode.h"
+
+#include <QGuiApplication>
+#include <QScopeGuard>
+#include <algorithm>
+
+namespace {
+const QString debutArticle = QStringLiteral(" ");
+constexpr int longueurCodeAffiche = 9;
+
+bool avantSansCasse(const QString& a, const QString& b)
+{
+    const int ordre = a.compare(b, Qt::CaseInsensitive);
+    // Two spellings of one code keep a fixed order.
+    return ordre != 0 ? ordre < 0 : a < b;
+}
+} // namespace
+
+TListeCodesForm::TListeCodesForm(const TContexteDialogues& contexte, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ListeCodesForm>())
+{
+    ChargerImagesDialogues();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    MettreChasseFixe(ui->ListBoxCodes);
+    connect(ui->BitBtnOK, &QPushButton::clicked, this, &TListeCodesForm::BitBtnOKClick);
+    connect(ui->ListBoxCodes, &QListWidget::itemDoubleClicked, this,
+            &TListeCodesForm::BitBtnOKClick);
+    FormCreate(contexte.registre.DossierScores);
+}
+
+TListeCodesForm::~TListeCodesForm() = default;
+
+void TListeCodesForm::FormCreate(const QString& dossierScores)
+{
+    ui->ListBoxCodes->clear();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto curseurNormal = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    QStringList codes = ListerCodes(dossierScores);
+    std::sort(codes.begin(), codes.end(), avantSansCasse);
+    for (const QString& code : codes)
+        ui->ListBoxCodes->addItem(debutArticle + code);
+}
+
+std::optional<QString> TListeCodesForm::CodeChoisi() const
+{
+    const QList<QListWidgetItem*> choix = ui->ListBoxCodes->selectedItems();
+    if (choix.isEmpty())
+        return std::nullopt;
+    return choix.first()->text().mid(debutArticle.size(), longueurCodeAffiche);
+}
+
+void TListeCodesForm::BitBtnOKClick()
+{
+    if (CodeChoisi())
+        accept();
+    else
+        reject();
+}

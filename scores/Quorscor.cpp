@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Quorscor.h"
+
+#include "CodeElev.h"
+#include "DossierScores.h"
+#include "FichierScores.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <algorithm>
+
+namespace {
+const QString titreEtatScore = QStringLiteral("Etat du Score");
+
+// Posted, so the program ends once the current event has been handled.
+void demanderFinDuProgramme()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+} // namespace
+
+TQuorScore::TQuorScore(QObject* owner)
+    : QObject(owner), m_programme(NomProgramme(QCoreApplication::applicationFilePath())),
+      m_message(AfficherMessage), m_arguments(QCoreApplication::arguments().mid(1)),
+      m_terminer(demanderFinDuProgramme)
+{
+    setDossierScores(QString());
+}
+
+TQuorScore::~TQuorScore() = default;
+
+QString TQuorScore::NomProgramme(const QString& cheminExecutable)
+{
+    const QString nom = QFileInfo(cheminExecutable).fileName();
+    // The family's programs have always seen upper-case names: their score lines use them.
+    return nom.left(nom.indexOf(QLatin1Char('.'))).toUpper();
+}
+
+void TQuorScore::setNote(int note)
+{
+    if (note == m_note)
+        return;
+    m_note = std::clamp(note, noteMin, noteMax);
+    Q_EMIT NoteChangee(m_note);
+}
+
+void TQuorScore::setDossierScores(const QString& dossier)
+{
+    ChangerDossierScores(m_registre.DossierScores, dossier);
+}
+
+TContexteDialogues TQuorScore::contexte()
+{
+    return {m_registre, m_message, m_arguments};
+}
+
+bool TQuorScore::Identifier()
+{
+    if (m_registre.DossierScores.isEmpty())
+        ChercherDossier();
+    TCodeEleveForm dialogue(contexte());
+    const bool identifie =
+        dialogue.IdentifierEleve(m_premierAppel, m_nom, m_prenom, m_classe) == QDialog::Accepted;
+    m_premierAppel = false;
+    if (!identifie && m_registre.CodeEleve.isEmpty())
+        m_terminer();
+    return identifie;
+}
+
+void TQuorScore::AfficherScore()
+{
+    TLigneScore ligne = TLigneScore::pour(m_theme, m_programme);
+    ChercherLigne(m_registre.DossierScores, m_registre.CodeEleve, ligne, m_registre.FicheEleve);
+    const QString texte = QStringLiteral("%1 : score actuel\n%2 : nombre d'essais\n%3 : score "
+                                         "inscrit")
+                              .arg(m_note)
+                              .arg(ligne.NbEssais)
+                              .arg(ligne.Resultat);
+    m_message(nullptr, {texte, titreEtatScore, QMessageBox::NoIcon, QMessageBox::Ok});
+}
+
+void TQuorScore::EnregistrerScore()
+{
+    TCodeEleveForm dialogue(contexte());
+    dialogue.EnregistrerResultat(m_theme, m_programme, m_note);
+}
+
+void TQuorScore::VoirScores()
+{
+    TCodeEleveForm dialogue(contexte());
+    dialogue.VoirScoresEleve();
+}
+
+void TQuorScore::ChercherDossier()
+{
+    ChercherDossierScores(m_registre.DossierScores);
+}

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Scores.h"
+
+#include "CodePage.h"
+#include "FichierScores.h"
+#include "ui_Scores.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+const QString margeResultat = QStringLiteral("   ");
+
+QString legende(const TFicheEleve& fiche)
+{
+    return QStringLiteral("Scores    \" %1  %2  %3 \"")
+        .arg(OemVersAnsi(fiche.Nom), OemVersAnsi(fiche.Prenom), OemVersAnsi(fiche.Classe));
+}
+} // namespace
+
+TScoresEleveForm::TScoresEleveForm(const TContexteDialogues& contexte, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ScoresEleveForm>()), m_registre(contexte.registre)
+{
+    ChargerImagesDialogues();
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ui->ScrollBoxScores->verticalScrollBar()->setSingleStep(hauteurLigne);
+    connect(ui->BitBtnOk, &QPushButton::clicked, this, &TScoresEleveForm::BitBtnOkClick);
+}
+
+TScoresEleveForm::~TScoresEleveForm() = default;
+
+int TScoresEleveForm::exec()
+{
+    FormShow();
+    return QDialog::exec();
+}
+
+int TScoresEleveForm::PlageDefilement() const
+{
+    return ui->ContenuScores->height();
+}
+
+void TScoresEleveForm::BitBtnOkClick()
+{
+    accept();
+}
+
+void TScoresEleveForm::FormShow()
+{
+    const std::optional<QList<TLigneScore>> lignes =
+        LireLignes(m_registre.DossierScores, m_registre.CodeEleve);
+    if (!lignes)
+        return;
+    setWindowTitle(legende(m_registre.FicheEleve));
+    QStringList numeros, themes, programmes, essais, resultats;
+    for (const TLigneScore& ligne : *lignes) {
+        numeros << QString::number(numeros.size() + 1);
+        themes << OemVersAnsi(ligne.Theme);
+        programmes << OemVersAnsi(ligne.Programme);
+        essais << QString::number(ligne.NbEssais);
+        resultats << margeResultat + QString::number(ligne.Resultat);
+    }
+    const int hauteur = hauteurLigne * int(themes.size());
+    remplirColonne(ui->MemoScoresNumero, numeros, hauteur);
+    remplirColonne(ui->MemoScoresTheme, themes, hauteur);
+    remplirColonne(ui->MemoScoresProg, programmes, hauteur);
+    remplirColonne(ui->MemoScoresNbEssais, essais, hauteur);
+    remplirColonne(ui->MemoScoresResultat, resultats, hauteur);
+    ui->ContenuScores->resize(ui->ContenuScores->width(), hauteur);
+}
+
+void TScoresEleveForm::remplirColonne(QTextEdit* colonne, const QStringList& lignes, int hauteur)
+{
+    // Every row is exactly one scroll step high, so the five columns stay level.
+    QTextBlockFormat format;
+    format.setAlignment(Qt::Alignment(colonne->property("alignment").toInt()));
+    format.setLineHeight(hauteurLigne, QTextBlockFormat::FixedHeight);
+    colonne->clear();
+    colonne->document()->setDocumentMargin(0);
+    QTextCursor curseur(colonne->document());
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        if (i == 0)
+            curseur.setBlockFormat(format);
+        else
+            curseur.insertBlock(format);
+        curseur.insertText(lignes[i]);
+    }
+    colonne->resize(colonne->width(), hauteur);
+}
