@@ -211,7 +211,8 @@ void TFichierIni::ecrireTexte(const QString& section, const QString& cle, const 
     // The old file stays whole until the new one is complete on disk.
     QSaveFile fichier(m_chemin);
     const QByteArray nouveau = ini.contenu();
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(nouveau) != nouveau.size() ||
-        !fichier.commit())
+    // Unbuffered, so that a short write (a full disk) is seen here: a buffered flush may miss it.
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        fichier.write(nouveau) != nouveau.size() || !fichier.commit())
         echouerEcriture(m_chemin);
 }

@@ -182,7 +182,8 @@ bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& 
 
     // The old file stays whole until the new one is complete on disk.
     QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk) is seen here: a buffered flush may miss it.
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray octets = fiche.versOctets();
     if (fichier.write(octets) != octets.size() || !fichier.commit())
@@ -217,13 +218,14 @@ void EcrireLigne(const QString& dossier, const QString& code, const TLigneScore&
     fichier->lireFiche();
     qint64 position = fichier->position();
     while (const auto lue = fichier->lireLigne()) {
-        if (lue->memePaire(ligne)) {
-            fichier->positionner(position);
+        if (lue->memePaire(ligne))
             break;
-        }
         position = fichier->position();
     }
-    // Either over the matching line or at the very end, after any final fragment.
+    // Over the matching line, or after the last whole line. A final fragment (a line cut short)
+    // is written over: a line appended behind it would sit off the 22-byte grid, where no
+    // program of the family would ever find it again.
+    fichier->positionner(position);
     fichier->ecrire(ligne.versOctets());
     fichier->fermer();
 }

@@ -30,7 +30,8 @@ bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& 
 void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& ligne,
                    TFicheEleve& fiche);
 
-// Replaces the first line of the same pair, or appends `ligne`. An absent file is left absent.
+// Replaces the first line of the same pair, or adds `ligne` after the last whole line, over a
+// final fragment of a line cut short. An absent file is left absent.
 void EcrireLigne(const QString& dossier, const QString& code, const TLigneScore& ligne);
 
 // Every line of the pupil's file in file order, or nothing when the file is absent.

@@ -1,0 +1,363 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DossierScores.h"
+#include "ErreurFichier.h"
+#include "FichierIni.h"
+#include "LimiteTaille.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+const QString installation = QStringLiteral("Installation");
+const QString scores = QStringLiteral("Scores");
+const QByteArray variable = "QUORVEL_WINDIR";
+
+// Paths in the tests are written with '/' and turned into the platform's form.
+QString natif(const QString& chemin)
+{
+    return QDir::toNativeSeparators(chemin);
+}
+} // namespace
+
+class TestScoresIni : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void readsKeysWithoutRegardToCase_data();
+    void readsKeysWithoutRegardToCase();
+    void missingReadsAsDefault_data();
+    void missingReadsAsDefault();
+    void valuesAreReadUpTo255Characters();
+    void writeReplacesOnlyItsKey();
+    void writeAddsKeyAtTheEndOfItsSection();
+    void writeAddsSectionAndCreatesFolder();
+    void writeRefusesALineBreak();
+    void failedWriteRaisesAndKeepsTheFile();
+    void readOnlyFolderRaises();
+    void fullDiskKeepsTheOldFile();
+
+    void lookupChain_data();
+    void lookupChain();
+    void lookupWithoutIniWritesTheFallback();
+    void lookupKeepsTheFolderFoundWhenTheWriteFails();
+    void changeWithTheCurrentFolderTouchesNothing();
+    void changeDropsOneTrailingSeparator();
+    void quorvelFolderDefaultsToTheUserDataFolder();
+
+private:
+    QString cheminIni() const { return m_racine->filePath(QStringLiteral("quorvel.ini")); }
+    void ecrireIni(const QByteArray& contenu) const;
+    QByteArray lireIni() const;
+
+    std::unique_ptr<QTemporaryDir> m_racine;
+};
+
+void TestScoresIni::init()
+{
+    m_racine = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_racine->isValid());
+    qputenv(variable, m_racine->path().toUtf8());
+}
+
+void TestScoresIni::cleanup()
+{
+    qunsetenv(variable);
+}
+
+void TestScoresIni::ecrireIni(const QByteArray& contenu) const
+{
+    QFile fichier(cheminIni());
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    QCOMPARE(fichier.write(contenu), contenu.size());
+}
+
+QByteArray TestScoresIni::lireIni() const
+{
+    QFile fichier(cheminIni());
+    if (!fichier.open(QIODevice::ReadOnly))
+        return {};
+    return fichier.readAll();
+}
+
+void TestScoresIni::readsKeysWithoutRegardToCase_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("cle");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("as written") << "Installation"
+                                << "Scores"
+                                << "D:\\NOTES\\";
+    QTest::newRow("other case") << "INSTALLATION"
+                                << "scores"
+                                << "D:\\NOTES\\";
+    QTest::newRow("spaces around") << "installation"
+                                   << "Dossier"
+                                   << "C:\\ECOLE";
+    QTest::newRow("other section") << "Autre"
+                                   << "Scores"
+                                   << "ailleurs";
+    QTest::newRow("empty value") << "Installation"
+                                 << "Vide"
+                                 << "";
+    QTest::newRow("equals sign in value") << "Autre"
+                                          << "Formule"
+                                          << "a=b";
+}
+
+void TestScoresIni::readsKeysWithoutRegardToCase()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, cle);
+    QFETCH(QString, attendu);
+    ecrireIni("; Quorvel\r\n"
+              "[installation]\r\n"
+              ";Scores=commentaire\r\n"
+              "SCORES=D:\\NOTES\\\r\n"
+              "  Dossier  =  C:\\ECOLE  \r\n"
+              "Vide=\r\n"
+              "[ Autre ]\r\n"
+              "scores=ailleurs\r\n"
+              "Formule=a=b\r\n");
+    QCOMPARE(TFichierIni(cheminIni()).lireTexte(section, cle, QStringLiteral("défaut")), attendu);
+}
+
+void TestScoresIni::missingReadsAsDefault_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("no section") << QByteArray("[Autre]\nScores=x\n");
+    QTest::newRow("no key") << QByteArray("[Installation]\nDossier=x\n");
+    QTest::newRow("only a comment") << QByteArray("[Installation]\n;Scores=x\n");
+    QTest::newRow("key before any section") << QByteArray("Scores=x\n[Installation]\n");
+}
+
+void TestScoresIni::missingReadsAsDefault()
+{
+    QFETCH(QByteArray, contenu);
+    if (!contenu.isEmpty())
+        ecrireIni(contenu);
+    QCOMPARE(TFichierIni(cheminIni()).lireTexte(installation, scores, QStringLiteral("défaut")),
+             QStringLiteral("défaut"));
+}
+
+void TestScoresIni::valuesAreReadUpTo255Characters()
+{
+    const QByteArray longue(300, 'a');
+    ecrireIni("[Installation]\nScores=" + longue + "\n");
+    QCOMPARE(TFichierIni(cheminIni()).lireTexte(installation, scores, QString()),
+             QString(255, QLatin1Char('a')));
+}
+
+void TestScoresIni::writeReplacesOnlyItsKey()
+{
+    ecrireIni("; ini partagé par la famille Quorvel\r\n"
+              "[Autre]\r\n"
+              "Scores=ne pas toucher\r\n"
+              "\r\n"
+              "[INSTALLATION]\r\n"
+              "Dossier=C:\\ECOLE\r\n"
+              "scores = C:\\ANCIEN\r\n"
+              "; note du professeur\r\n"
+              "Langue=fr");
+    TFichierIni(cheminIni()).ecrireTexte(installation, scores, QStringLiteral("E:\\X\\"));
+    QCOMPARE(lireIni(), QByteArray("; ini partagé par la famille Quorvel\r\n"
+                                   "[Autre]\r\n"
+                                   "Scores=ne pas toucher\r\n"
+                                   "\r\n"
+                                   "[INSTALLATION]\r\n"
+                                   "Dossier=C:\\ECOLE\r\n"
+                                   "scores =E:\\X\\\r\n"
+                                   "; note du professeur\r\n"
+                                   "Langue=fr"));
+}
+
+void TestScoresIni::writeAddsKeyAtTheEndOfItsSection()
+{
+    ecrireIni("[Installation]\n"
+              "Dossier=/ecole\n"
+              "\n"
+              "[Autre]\n"
+              "Cle=1\n");
+    TFichierIni(cheminIni()).ecrireTexte(installation, scores, QStringLiteral("/notes"));
+    QCOMPARE(lireIni(), QByteArray("[Installation]\n"
+                                   "Dossier=/ecole\n"
+                                   "Scores=/notes\n"
+                                   "\n"
+                                   "[Autre]\n"
+                                   "Cle=1\n"));
+    QCOMPARE(TFichierIni(cheminIni()).lireTexte(installation, scores, QString()),
+             QStringLiteral("/notes"));
+}
+
+void TestScoresIni::writeAddsSectionAndCreatesFolder()
+{
+    const QString imbrique = m_racine->filePath(QStringLiteral("a/b/quorvel.ini"));
+    TFichierIni(imbrique).ecrireTexte(installation, scores, QStringLiteral("/notes"));
+    QFile cree(imbrique);
+    QVERIFY(cree.open(QIODevice::ReadOnly));
+    QCOMPARE(cree.readAll(), QByteArray("[Installation]\nScores=/notes\n"));
+
+    ecrireIni("[Autre]\nCle=1");
+    TFichierIni(cheminIni()).ecrireTexte(installation, scores, QStringLiteral("/notes"));
+    QCOMPARE(lireIni(), QByteArray("[Autre]\nCle=1\n\n[Installation]\nScores=/notes\n"));
+}
+
+void TestScoresIni::writeRefusesALineBreak()
+{
+    ecrireIni("[Installation]\nScores=/notes\n");
+    QVERIFY_THROWS_EXCEPTION(
+        ErreurFichier,
+        TFichierIni(cheminIni()).ecrireTexte(installation, scores, QStringLiteral("/x\n[Piege]")));
+    QCOMPARE(lireIni(), QByteArray("[Installation]\nScores=/notes\n"));
+}
+
+void TestScoresIni::failedWriteRaisesAndKeepsTheFile()
+{
+    // The ini path names a folder: the new file can never take its place.
+    const QString dossierAuLieuDuFichier = m_racine->filePath(QStringLiteral("bloque.ini"));
+    QVERIFY(QDir().mkpath(dossierAuLieuDuFichier + QStringLiteral("/dedans")));
+    try {
+        TFichierIni(dossierAuLieuDuFichier).ecrireTexte(installation, scores, QStringLiteral("/x"));
+        QFAIL("no ErreurFichier raised");
+    } catch (const ErreurFichier& erreur) {
+        QVERIFY2(erreur.message().contains(natif(dossierAuLieuDuFichier)),
+                 qPrintable(erreur.message()));
+    }
+    QVERIFY(QFileInfo(dossierAuLieuDuFichier + QStringLiteral("/dedans")).isDir());
+}
+
+void TestScoresIni::readOnlyFolderRaises()
+{
+    if (geteuid() == 0)
+        QSKIP("permissions do not stop root from writing");
+    ecrireIni("[Installation]\nScores=/notes\n");
+    QVERIFY(
+        QFile::setPermissions(m_racine->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QString dossierScores = QStringLiteral("/notes");
+    QVERIFY_THROWS_EXCEPTION(ErreurFichier,
+                             ChangerDossierScores(dossierScores, QStringLiteral("/autre")));
+    QVERIFY(QFile::setPermissions(m_racine->path(), QFileDevice::ReadOwner |
+                                                        QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner));
+    QCOMPARE(lireIni(), QByteArray("[Installation]\nScores=/notes\n"));
+}
+
+void TestScoresIni::fullDiskKeepsTheOldFile()
+{
+    const QByteArray avant = "; note\n[Installation]\nScores=/notes\n";
+    ecrireIni(avant);
+    {
+        const TLimiteTaille limite(avant.size());
+        QVERIFY_THROWS_EXCEPTION(
+            ErreurFichier,
+            TFichierIni(cheminIni())
+                .ecrireTexte(installation, scores, QStringLiteral("/un/dossier/plus/long")));
+    }
+    QCOMPARE(lireIni(), avant);
+    QCOMPARE(QDir(m_racine->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"quorvel.ini"});
+}
+
+void TestScoresIni::lookupChain_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("dossierAttendu");
+    QTest::addColumn<QByteArray>("iniAttendu");
+    QTest::newRow("installation folder")
+        << QByteArray("[Installation]\nDossier=/ecole\n") << "/ecole/EXER6"
+        << QByteArray("[Installation]\nDossier=/ecole\nScores=/ecole/EXER6\n");
+    QTest::newRow("installation folder with separator")
+        << QByteArray("[Installation]\nDossier=/ecole/\n") << "/ecole//EXER6"
+        << QByteArray("[Installation]\nDossier=/ecole/\nScores=/ecole//EXER6\n");
+    QTest::newRow("scores with separator")
+        << QByteArray("[Installation]\nScores=/notes/\n") << "/notes"
+        << QByteArray("[Installation]\nScores=/notes/\n");
+    QTest::newRow("scores with two separators")
+        << QByteArray("[Installation]\nScores=/notes//\n") << "/notes/"
+        << QByteArray("[Installation]\nScores=/notes//\n");
+    QTest::newRow("scores wins over installation")
+        << QByteArray("[Installation]\nDossier=/ecole\nScores=/notes\n") << "/notes"
+        << QByteArray("[Installation]\nDossier=/ecole\nScores=/notes\n");
+    QTest::newRow("empty scores falls back to installation")
+        << QByteArray("[Installation]\nScores=\nDossier=/ecole\n") << "/ecole/EXER6"
+        << QByteArray("[Installation]\nScores=/ecole/EXER6\nDossier=/ecole\n");
+}
+
+void TestScoresIni::lookupChain()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, dossierAttendu);
+    QFETCH(QByteArray, iniAttendu);
+    ecrireIni(contenu);
+    QString dossierScores;
+    ChercherDossierScores(dossierScores);
+    QCOMPARE(dossierScores, dossierAttendu);
+    QCOMPARE(lireIni(), iniAttendu);
+}
+
+void TestScoresIni::lookupWithoutIniWritesTheFallback()
+{
+    const QString quorvel = m_racine->filePath(QStringLiteral("nouveau"));
+    qputenv(variable, (quorvel + QLatin1Char('/')).toUtf8());
+    QString dossierScores;
+    ChercherDossierScores(dossierScores);
+    QCOMPARE(dossierScores, natif(quorvel));
+    QFile ini(QDir(quorvel).filePath(QStringLiteral("quorvel.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), "[Installation]\nScores=" + natif(quorvel).toUtf8() + "\n");
+}
+
+void TestScoresIni::lookupKeepsTheFolderFoundWhenTheWriteFails()
+{
+    QVERIFY(QDir(m_racine->path()).mkdir(QStringLiteral("quorvel.ini")));
+    QString dossierScores;
+    QVERIFY_THROWS_EXCEPTION(ErreurFichier, ChercherDossierScores(dossierScores));
+    QCOMPARE(dossierScores, natif(m_racine->path()));
+}
+
+void TestScoresIni::changeWithTheCurrentFolderTouchesNothing()
+{
+    QString dossierScores = QStringLiteral("/notes");
+    ChangerDossierScores(dossierScores, QStringLiteral("/notes"));
+    QVERIFY(!QFile::exists(cheminIni()));
+    QString vide;
+    ChangerDossierScores(vide, QString());
+    QVERIFY(!QFile::exists(cheminIni()));
+}
+
+void TestScoresIni::changeDropsOneTrailingSeparator()
+{
+    ecrireIni("[Installation]\r\nScores=/notes\r\nDossier=/ecole\r\n");
+    QString dossierScores = natif(QStringLiteral("/notes"));
+    ChangerDossierScores(dossierScores, natif(QStringLiteral("/x//")));
+    QCOMPARE(dossierScores, natif(QStringLiteral("/x/")));
+    QCOMPARE(lireIni(), "[Installation]\r\nScores=" + natif(QStringLiteral("/x/")).toUtf8() +
+                            "\r\nDossier=/ecole\r\n");
+}
+
+void TestScoresIni::quorvelFolderDefaultsToTheUserDataFolder()
+{
+    qunsetenv(variable);
+    QStandardPaths::setTestModeEnabled(true);
+    const QString attendu =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/quorvel";
+    QCOMPARE(DossierQuorvel(), natif(attendu));
+    QCOMPARE(CheminFichierIni(), natif(attendu + QStringLiteral("/quorvel.ini")));
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv(variable, QByteArray());
+    QCOMPARE(
+        DossierQuorvel(),
+        natif(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/quorvel"));
+}
+
+QTEST_GUILESS_MAIN(TestScoresIni)
+#include "tst_scores_ini.moc"
