@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Canevas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Labels differ per step and range; past this many the cache starts afresh.
+constexpr int TextesEnCacheMax = 4096;
+
+bool ModeRecouvrant(QPainter::CompositionMode mode)
+{
+    return mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source;
+}
+} // namespace
+
+TCanevas::TCanevas(QImage& image)
+    : FImage(image), FCrayon(TCrayon().Stylo()), FMetriques(FPolice, &image)
+{
+}
+
+TCanevas::~TCanevas()
+{
+    while (Actif())
+        Terminer();
+}
+
+void TCanevas::Commencer()
+{
+    if (FSessions++ > 0)
+        return;
+    FDirect =
+        FImage.format() == QImage::Format_ARGB32_Premultiplied && FImage.devicePixelRatio() == 1.0;
+    if (FImage.isNull())
+        return; // a control 0 pixels wide or high: nothing to draw on
+    FOctets = FImage.bits();
+    FOctetsParLigne = FImage.bytesPerLine();
+    FPeintre.emplace(&FImage);
+    FPlume = TPlume::Aucune;
+    FPinceauAJour = false;
+}
+
+void TCanevas::Terminer()
+{
+    if (FSessions == 0 || --FSessions > 0)
+        return;
+    Acquitter();
+    FPeintre.reset();
+    FOctets = nullptr;
+}
+
+QPainter& TCanevas::Peintre()
+{
+    Acquitter();
+    PreparerPlume(TPlume::Crayon);
+    return *FPeintre;
+}
+
+void TCanevas::AffecterCrayon(const TCrayon& crayon)
+{
+    FCrayon = crayon.Stylo();
+    FMode = crayon.Mode();
+    FPlume = TPlume::Aucune;
+}
+
+void TCanevas::FixerCouleurCrayon(const QColor& couleur)
+{
+    FCrayon.setColor(couleur);
+    FPlume = TPlume::Aucune;
+}
+
+void TCanevas::FixerCouleurPinceau(const QColor& couleur)
+{
+    FCouleurPinceau = couleur;
+    FPinceauAJour = false;
+}
+
+void TCanevas::FixerPinceauPlein(bool plein)
+{
+    FPinceauPlein = plein;
+    FPinceauAJour = false;
+}
+
+void TCanevas::AffecterPolice(const QFont& police, const QColor& couleur)
+{
+    FCouleurPolice = couleur;
+    FPlume = TPlume::Aucune;
+    if (police == FPolice)
+        return;
+    FPolice = police;
+    FMetriques = QFontMetrics(FPolice, &FImage);
+    FTextes.clear();
+}
+
+void TCanevas::FixerCouleurPolice(const QColor& couleur)
+{
+    FCouleurPolice = couleur;
+    FPlume = TPlume::Aucune;
+}
+
+void TCanevas::PreparerPlume(TPlume plume)
+{
+    if (!FPinceauAJour) {
+        FPeintre->setBrush(FPinceauPlein ? QBrush(FCouleurPinceau) : QBrush(Qt::NoBrush));
+        FPinceauAJour = true;
+    }
+    if (FPlume == plume)
+        return;
+    if (plume == TPlume::Police) {
+        FPeintre->setPen(FCouleurPolice);
+        FPeintre->setFont(FPolice);
+        FPeintre->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        FPeintre->setPen(FCrayon);
+        FPeintre->setCompositionMode(FMode);
+    }
+    FPlume = plume;
+}
+
+bool TCanevas::EcritureDirecte(const QPen& stylo) const
+{
+    return FDirect && stylo.width() <= 1 && stylo.style() == Qt::SolidLine &&
+           stylo.color().alpha() == 255 && ModeRecouvrant(FMode);
+}
+
+void TCanevas::RemplirDirect(int x1, int y1, int x2, int y2, quint32 pixel)
+{
+    // Inclusive corners, clipped to the image.
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, FImage.width() - 1);
+    y2 = std::min(y2, FImage.height() - 1);
+    for (int y = y1; y <= y2; ++y) {
+        auto* ligne = reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne);
+        std::fill(ligne + x1, ligne + std::max(x2 + 1, x1), pixel);
+    }
+}
+
+void TCanevas::TracerA(int x, int y)
+{
+    const QPoint debut = FPosition;
+    FPosition = QPoint(x, y);
+    if (!Pret())
+        return;
+    Acquitter();
+    if (EcritureDirecte(FCrayon) && (debut.x() == x || debut.y() == y)) {
+        // A thin straight line is a one-pixel-wide rectangle from its start up to its end pixel.
+        const quint32 pixel = qPremultiply(FCrayon.color().rgba());
+        if (debut.y() == y && debut.x() < x)
+            RemplirDirect(debut.x(), y, x - 1, y, pixel);
+        else if (debut.y() == y && debut.x() > x)
+            RemplirDirect(x + 1, y, debut.x(), y, pixel);
+        else if (debut.y() < y)
+            RemplirDirect(x, debut.y(), x, y - 1, pixel);
+        else if (debut.y() > y)
+            RemplirDirect(x, y + 1, x, debut.y(), pixel);
+        return;
+    }
+    PreparerPlume(TPlume::Crayon);
+    FPeintre->drawLine(debut, FPosition);
+}
+
+void TCanevas::FixerPixel(int x, int y, const QColor& couleur)
+{
+    if (!Pret())
+        return;
+    if (FDirect) {
+        if (x >= 0 && y >= 0 && x < FImage.width() && y < FImage.height())
+            reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne)[x] =
+                qPremultiply(couleur.rgba());
+        return;
+    }
+    Acquitter();
+    FPeintre->setCompositionMode(QPainter::CompositionMode_Source);
+    FPeintre->fillRect(QRect(x, y, 1, 1), couleur);
+    FPlume = TPlume::Aucune;
+}
+
+void TCanevas::Remplir(const QRect& zone)
+{
+    if (!Pret())
+        return;
+    Acquitter();
+    FPeintre->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPeintre->fillRect(zone, FCouleurPinceau);
+    FPlume = TPlume::Aucune;
+}
+
+void TCanevas::DiffererRemplissage(const QRect& zone)
+{
+    Acquitter();
+    FRemplissage = QRegion(zone);
+    FCouleurRemplissage = FCouleurPinceau;
+}
+
+void TCanevas::Acquitter()
+{
+    if (!Pret())
+        return;
+    if (FRemplissage.isEmpty())
+        return;
+    FPeintre->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const QRect& zone : FRemplissage)
+        FPeintre->fillRect(zone, FCouleurRemplissage);
+    FRemplissage = QRegion();
+    FPlume = TPlume::Aucune;
+}
+
+void TCanevas::Ellipse(const QRect& boite)
+{
+    if (!Pret())
+        return;
+    Acquitter();
+    if (boite.width() <= 1 && boite.height() <= 1) {
+        // A one-pixel box: the outline is that pixel.
+        FixerPixel(boite.left(), boite.top(), FCrayon.color());
+        return;
+    }
+    PreparerPlume(TPlume::Crayon);
+    // Qt's outline covers one pixel more than the box's width and height.
+    FPeintre->drawEllipse(boite.adjusted(0, 0, -1, -1));
+}
+
+void TCanevas::CopierImage(const QImage& image, const QRect& source, const QPoint& cible)
+{
+    if (!Pret())
+        return;
+    const QRect depart = source.intersected(image.rect());
+    const QPoint coinCible = cible + (depart.topLeft() - source.topLeft());
+    const QRect surface(QPoint(0, 0), FImage.deviceIndependentSize().toSize());
+    const QRect arrivee = QRect(coinCible, depart.size()).intersected(surface);
+    if (arrivee.isEmpty())
+        return;
+    const QPoint origine = depart.topLeft() + (arrivee.topLeft() - coinCible);
+    if (image.hasAlphaChannel())
+        Acquitter();
+    if (FDirect && image.format() == QImage::Format_RGB32) {
+        // Opaque RGB32 pixels are already premultiplied ARGB32 pixels.
+        for (int ligne = 0; ligne < arrivee.height(); ++ligne) {
+            const uchar* de = image.constScanLine(origine.y() + ligne) + origine.x() * 4;
+            uchar* vers = FOctets + (arrivee.top() + ligne) * FOctetsParLigne + arrivee.left() * 4;
+            std::memcpy(vers, de, size_t(arrivee.width()) * 4);
+        }
+    } else {
+        FPeintre->setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                             : QPainter::CompositionMode_Source);
+        FPeintre->drawImage(QRectF(arrivee), image, QRectF(QRect(origine, arrivee.size())));
+        FPlume = TPlume::Aucune;
+    }
+    if (!image.hasAlphaChannel())
+        FRemplissage -= arrivee;
+}
+
+const TCanevas::TTexte& TCanevas::Texte(const QString& texte)
+{
+    auto trouve = FTextes.constFind(texte);
+    if (trouve != FTextes.constEnd())
+        return *trouve;
+    if (FTextes.size() >= TextesEnCacheMax)
+        FTextes.clear();
+    TTexte nouveau;
+    nouveau.texte = QStaticText(texte);
+    nouveau.texte.setTextFormat(Qt::PlainText);
+    nouveau.texte.prepare(QTransform(), FPolice);
+    nouveau.largeur = FMetriques.horizontalAdvance(texte);
+    return *FTextes.insert(texte, nouveau);
+}
+
+int TCanevas::LargeurTexte(const QString& texte)
+{
+    return Texte(texte).largeur;
+}
+
+void TCanevas::EcrireTexte(int x, int y, const QString& texte)
+{
+    if (!Pret())
+        return;
+    Acquitter();
+    PreparerPlume(TPlume::Police);
+    FPeintre->drawStaticText(QPoint(x, y), Texte(texte).texte);
+}

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Crayon.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QStaticText>
+#include <optional>
+
+// The drawing surface of the plane's back buffer. Like a classic canvas it keeps a pen, a brush,
+// a font and a current position between calls, and its primitives follow fixed pixel rules, in
+// the widget's own pixel units whatever the device pixel ratio of the image:
+// - a rectangle fill leaves out the right and bottom edges;
+// - a line draws its start pixel and not its end pixel;
+// - a text is placed by its top-left corner and never paints a background.
+class TCanevas
+{
+public:
+    explicit TCanevas(QImage& image);
+    TCanevas(const TCanevas&) = delete;
+    TCanevas& operator=(const TCanevas&) = delete;
+    ~TCanevas();
+
+    // Drawing happens between Commencer and Terminer, which nest. The image must not be
+    // replaced meanwhile.
+    void Commencer();
+    void Terminer();
+    bool Actif() const { return FSessions > 0; }
+    // A session on an image that can be drawn on.
+    bool Pret() const { return FPeintre.has_value(); }
+    // The painter of the running session, with the canvas pen and brush, after any pending fill.
+    QPainter& Peintre();
+
+    void AffecterCrayon(const TCrayon& crayon);
+    void FixerCouleurCrayon(const QColor& couleur);
+    QColor CouleurCrayon() const { return FCrayon.color(); }
+    void FixerCouleurPinceau(const QColor& couleur);
+    void FixerPinceauPlein(bool plein);
+    void AffecterPolice(const QFont& police, const QColor& couleur);
+    void FixerCouleurPolice(const QColor& couleur);
+
+    QPoint Position() const { return FPosition; }
+    void DeplacerA(int x, int y) { FPosition = QPoint(x, y); }
+    void TracerA(int x, int y);
+    void FixerPixel(int x, int y, const QColor& couleur);
+    // Fills with the brush colour.
+    void Remplir(const QRect& zone);
+    // Fills later with the brush colour of now: opaque pictures laid first are not filled under.
+    void DiffererRemplissage(const QRect& zone);
+    // Outline with the pen, inside with the brush, in the box whose right and bottom edges are
+    // left out.
+    void Ellipse(const QRect& boite);
+    // Copies pixels of a picture unscaled (one picture pixel per widget pixel), replacing them.
+    void CopierImage(const QImage& image, const QRect& source, const QPoint& cible);
+    int LargeurTexte(const QString& texte);
+    int HauteurTexte() const { return FMetriques.height(); }
+    void EcrireTexte(int x, int y, const QString& texte);
+    // Does the pending fill now.
+    void Acquitter();
+
+private:
+    struct TTexte
+    {
+        QStaticText texte;
+        int largeur = 0;
+    };
+    enum class TPlume
+    {
+        Aucune,
+        Crayon,
+        Police
+    };
+
+    bool EcritureDirecte(const QPen& stylo) const;
+    void RemplirDirect(int x1, int y1, int x2, int y2, quint32 pixel);
+    void PreparerPlume(TPlume plume);
+    const TTexte& Texte(const QString& texte);
+
+    QImage& FImage;
+    std::optional<QPainter> FPeintre;
+    int FSessions = 0;
+    uchar* FOctets = nullptr;
+    qsizetype FOctetsParLigne = 0;
+    bool FDirect = false;
+
+    QPen FCrayon;
+    QPainter::CompositionMode FMode = QPainter::CompositionMode_SourceOver;
+    QColor FCouleurPinceau = Qt::white;
+    bool FPinceauPlein = true;
+    QFont FPolice;
+    QColor FCouleurPolice = Qt::black;
+    QFontMetrics FMetriques;
+    QPoint FPosition;
+    TPlume FPlume = TPlume::Aucune;
+    bool FPinceauAJour = false;
+
+    QRegion FRemplissage;
+    QColor FCouleurRemplissage;
+    QHash<QString, TTexte> FTextes;
+};

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "QuorPlan.h"
+
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace {
+const QColor GrisCreation(128, 128, 128);
+constexpr double PoucesParMetre = 39.37;
+
+void MessageInformation(const QString& texte, const QString& titre)
+{
+    QMessageBox::information(nullptr, titre, texte, QMessageBox::Ok);
+}
+} // namespace
+
+TQuorPlan::TQuorPlan(QWidget* parent)
+    : QWidget(parent), FCrayon(new TCrayon(this)), FCrayonAxes(new TCrayon(this)),
+      FGrilleCouleur(GrisCreation),
+      FTampon(TailleCreation, TailleCreation, QImage::Format_ARGB32_Premultiplied),
+      FRectTampon(0, 0, TailleCreation, TailleCreation), FCanevas(FTampon), FRendu(*this, FCanevas),
+      FFonctionMessage(MessageInformation)
+{
+    connect(FCrayonAxes, &TCrayon::Change, this, [this] { Changement(FCrayonAxes); });
+    // Every paint covers the whole widget with Tampon: nothing to erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    resize(TailleCreation, TailleCreation);
+    FTampon.fill(Qt::white);
+}
+
+TQuorPlan::~TQuorPlan() = default;
+
+void TQuorPlan::DefinirFonctionMessage(TFonctionMessage fonction)
+{
+    FFonctionMessage = fonction ? std::move(fonction) : TFonctionMessage(MessageInformation);
+}
+
+void TQuorPlan::ErreurDePlage(const QString& texte)
+{
+    FFonctionMessage(texte, TitreMessage());
+}
+
+void TQuorPlan::setGrilleCouleur(const QColor& couleur)
+{
+    if (couleur == FGrilleCouleur)
+        return;
+    FGrilleCouleur = couleur;
+    Changement(this);
+}
+
+QColor TQuorPlan::Color() const
+{
+    return FColor.isValid() ? FColor : palette().color(QPalette::Window);
+}
+
+void TQuorPlan::setColor(const QColor& couleur)
+{
+    if (couleur == Color() && FColor.isValid())
+        return;
+    FColor = couleur;
+    Changement(this);
+}
+
+QImage& TQuorPlan::Tampon()
+{
+    // The owner may read or write any pixel: the background must be there first.
+    FCanevas.Acquitter();
+    return FTampon;
+}
+
+QPainter* TQuorPlan::Canevas()
+{
+    return FCanevas.Pret() ? &FCanevas.Peintre() : nullptr;
+}
+
+void TQuorPlan::PoserImage(const QImage& image, const QRect& source, const QPoint& cible)
+{
+    FCanevas.Commencer();
+    FCanevas.CopierImage(image, source, cible);
+    FCanevas.Terminer();
+}
+
+void TQuorPlan::Cercle(double x, double y, double r)
+{
+    FCanevas.Commencer();
+    FRendu.Cercle(*FCrayon, x, y, r);
+    FCanevas.Terminer();
+}
+
+void TQuorPlan::DeplacerVers(double x, double y)
+{
+    FRendu.DeplacerVers(x, y);
+}
+
+void TQuorPlan::TracerVers(double x, double y)
+{
+    FCanevas.Commencer();
+    FRendu.TracerVers(*FCrayon, x, y);
+    FCanevas.Terminer();
+}
+
+void TQuorPlan::Changement(QObject* sender)
+{
+    Q_UNUSED(sender)
+    update();
+}
+
+void TQuorPlan::Rafraichir()
+{
+    update();
+}
+
+TApparencePlan TQuorPlan::Apparence() const
+{
+    return TApparencePlan{Color(),        font(),   palette().color(QPalette::WindowText),
+                          FGrilleCouleur, *FCrayon, *FCrayonAxes};
+}
+
+void TQuorPlan::DessinerPlan()
+{
+    const TApparencePlan apparence = Apparence();
+    FRendu.PreparerFond(apparence, FRectTampon);
+    Q_EMIT OnPerpareRepere(this);
+    FRendu.DessinerRepere(apparence);
+}
+
+void TQuorPlan::ComposerTampon()
+{
+    AjusterTampon();
+    FCanevas.Commencer();
+    DessinerPlan();
+    Q_EMIT OnPaint(this);
+    FCanevas.Terminer();
+}
+
+void TQuorPlan::AfficherTampon(QPainter& ecran)
+{
+    ecran.setCompositionMode(QPainter::CompositionMode_Source);
+    const qreal ratio = FTampon.devicePixelRatio();
+    const QRect source(FRectTampon.topLeft() * ratio, FRectTampon.size() * ratio);
+    ecran.drawImage(FRectTampon, FTampon, source);
+}
+
+void TQuorPlan::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    ComposerTampon();
+    QPainter ecran(this);
+    AfficherTampon(ecran);
+}
+
+void TQuorPlan::AjusterTampon()
+{
+    // A move to a screen of another pixel ratio brings no resize: catch it before a paint.
+    const qreal ratio = devicePixelRatioF();
+    const QSize taille = FRectTampon.size() * ratio;
+    if (FTampon.size() == taille && FTampon.devicePixelRatio() == ratio)
+        return;
+    FTampon = QImage(taille, QImage::Format_ARGB32_Premultiplied);
+    FTampon.setDevicePixelRatio(ratio);
+    // Text in Tampon takes the size it has in the widget.
+    FTampon.setDotsPerMeterX(int(std::lround(logicalDpiX() * PoucesParMetre)));
+    FTampon.setDotsPerMeterY(int(std::lround(logicalDpiY() * PoucesParMetre)));
+    FTampon.fill(Color());
+}
+
+void TQuorPlan::Redimensionner()
+{
+    FRectTampon = QRect(0, 0, width(), height());
+    AjusterTampon();
+    Recalculer();
+    Changement(this);
+}
+
+void TQuorPlan::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Redimensionner();
+}
+
+void TQuorPlan::mousePressEvent(QMouseEvent* event)
+{
+    FClicEnCours = event->button() == Qt::LeftButton;
+    const QPoint p = event->position().toPoint();
+    Q_EMIT OnMouseDown(this, event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TQuorPlan::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    Q_EMIT OnMouseMove(this, event->modifiers(), p.x(), p.y());
+}
+
+void TQuorPlan::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    // A click is a left press and release over the control, reported before the release.
+    if (event->button() == Qt::LeftButton && FClicEnCours && rect().contains(p))
+        Q_EMIT OnClick(this);
+    FClicEnCours = false;
+    Q_EMIT OnMouseUp(this, event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TQuorPlan::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    Q_EMIT OnDblClick(this);
+    mousePressEvent(event);
+}

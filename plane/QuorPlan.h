@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Canevas.h"
+#include "Crayon.h"
+#include "PlanReglages.h"
+#include "PlanRendu.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPen>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+// The coordinate-plane control: a rectangle of the plane, Xmin..Xmax by Ymin..Ymax, shown on the
+// widget's pixels with grid, axes, arrows and graduated labels, on which its owner draws in world
+// coordinates.
+//
+// Every paint composes the whole picture in the back buffer Tampon, then copies it to the screen
+// at once:
+//  1. Tampon is filled with Color;
+//  2. OnPerpareRepere(this) is emitted: the owner lays its backdrop, under the grid and axes;
+//  3. grid, axes, ticks and labels are drawn;
+//  4. OnPaint(this) is emitted: the owner draws its marks with Cercle, DeplacerVers and TracerVers
+//     (pen Crayon) or with the painter Canevas();
+//  5. Tampon is copied to the screen.
+// Drawing outside steps 2 and 4 is covered by the next paint. To show changed marks, call
+// Rafraichir() and draw them again in OnPaint.
+//
+// Inside either signal the owner draws with PoserImage (the fastest way to lay an opaque
+// picture), with the painter Canevas(), or with the world operations; it must not open a QPainter
+// of its own on Tampon(), which the control is painting on. Coordinates are the widget's pixels
+// whatever the screen's device pixel ratio.
+//
+// A bound that would not keep Xmin < Xmax and Ymin < Ymax is refused with a message in a box
+// titled "QuorPlan"; DefinirFonctionMessage replaces that box (tests, embedding).
+class TQuorPlan : public QWidget, public TPlanReglages
+{
+    Q_OBJECT
+    // In the order a form applies them.
+    Q_PROPERTY(QColor GrilleCouleur READ GrilleCouleur WRITE setGrilleCouleur)
+    Q_PROPERTY(QPen Crayon READ CrayonStylo WRITE setCrayon)
+    Q_PROPERTY(QColor CrayonCouleur READ CrayonCouleur WRITE setCrayonCouleur)
+    Q_PROPERTY(QPen CrayonAxes READ CrayonAxesStylo WRITE setCrayonAxes)
+    Q_PROPERTY(QColor CrayonAxesCouleur READ CrayonAxesCouleur WRITE setCrayonAxesCouleur)
+    Q_PROPERTY(TPlanModele::TOptionAxes Axes READ Axes WRITE setAxes)
+    Q_PROPERTY(TPlanModele::TOptionGradu AxesGradu READ AxesGradu WRITE setAxesGradu)
+    Q_PROPERTY(TPlanModele::TOptionGrille GrilleStyle READ GrilleStyle WRITE setGrilleStyle)
+    Q_PROPERTY(TPlanModele::TOptionRepere Repere READ Repere WRITE setRepere)
+    Q_PROPERTY(bool OpCoord READ OpCoord WRITE setOpCoord)
+    Q_PROPERTY(double Xmin READ Xmin WRITE setXmin)
+    Q_PROPERTY(double Xmax READ Xmax WRITE setXmax)
+    Q_PROPERTY(double Ymin READ Ymin WRITE setYmin)
+    Q_PROPERTY(double Ymax READ Ymax WRITE setYmax)
+    Q_PROPERTY(double PasGradu READ PasGradu WRITE setPasGradu)
+    Q_PROPERTY(double PixelsPourX READ PixelsPourX WRITE setPixelsPourX)
+    Q_PROPERTY(double PixelsPourY READ PixelsPourY WRITE setPixelsPourY)
+    Q_PROPERTY(qint16 Fleche READ Fleche WRITE setFleche)
+    Q_PROPERTY(bool PosPointAuto READ PosPointAuto WRITE setPosPointAuto)
+    Q_PROPERTY(QColor Color READ Color WRITE setColor)
+
+public:
+    // Shows a range error: text and caption ("QuorPlan").
+    using TFonctionMessage = std::function<void(const QString& texte, const QString& titre)>;
+
+    explicit TQuorPlan(QWidget* parent = nullptr);
+    ~TQuorPlan() override;
+
+    static QString TitreMessage() { return QStringLiteral("QuorPlan"); }
+    // Replaces the modal information box of range errors; an empty function restores it.
+    void DefinirFonctionMessage(TFonctionMessage fonction);
+
+    // The size the geometry reads: the widget's own.
+    int Width() const override { return width(); }
+    int Height() const override { return height(); }
+
+    QColor GrilleCouleur() const { return FGrilleCouleur; }
+    void setGrilleCouleur(const QColor& couleur);
+    // Background colour; follows the palette's window colour until set.
+    QColor Color() const;
+    void setColor(const QColor& couleur);
+
+    // The owned pens, the same objects for the control's life; change them in place. A change
+    // of CrayonAxes repaints, a change of Crayon does not.
+    TCrayon* Crayon() const { return FCrayon; }
+    TCrayon* CrayonAxes() const { return FCrayonAxes; }
+    QPen CrayonStylo() const { return FCrayon->Stylo(); }
+    QPen CrayonAxesStylo() const { return FCrayonAxes->Stylo(); }
+    void setCrayon(const QPen& stylo) { FCrayon->Assigner(stylo); }
+    void setCrayonAxes(const QPen& stylo) { FCrayonAxes->Assigner(stylo); }
+    QColor CrayonCouleur() const { return FCrayon->Couleur(); }
+    void setCrayonCouleur(const QColor& couleur) { FCrayon->setCouleur(couleur); }
+    QColor CrayonAxesCouleur() const { return FCrayonAxes->Couleur(); }
+    void setCrayonAxesCouleur(const QColor& couleur) { FCrayonAxes->setCouleur(couleur); }
+
+    // The back buffer: ARGB32_Premultiplied, Width x Height widget pixels at the screen's device
+    // pixel ratio.
+    QImage& Tampon();
+    const QImage& TamponLu() const { return FTampon; }
+    QRect RectTampon() const { return FRectTampon; }
+    // The painter on Tampon while a paint runs (nullptr otherwise), in widget pixels.
+    QPainter* Canevas();
+    // Copies the source rectangle of an opaque or translucent picture to Tampon at the target
+    // point, unscaled and clipped; pixels are replaced when the picture is opaque.
+    void PoserImage(const QImage& image, const QRect& source, const QPoint& cible);
+
+    void Cercle(double x, double y, double r);
+    void DeplacerVers(double x, double y);
+    void TracerVers(double x, double y);
+
+    // Composes Tampon exactly as a paint does (picture, then OnPaint), without the screen copy.
+    void ComposerTampon();
+
+public Q_SLOTS:
+    // Repaint requests; neither paints at once.
+    void Changement(QObject* sender = nullptr);
+    void Rafraichir();
+
+Q_SIGNALS:
+    void OnPerpareRepere(TQuorPlan* sender);
+    void OnPaint(TQuorPlan* sender);
+    void OnClick(TQuorPlan* sender);
+    void OnDblClick(TQuorPlan* sender);
+    void OnMouseDown(TQuorPlan* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                     int y);
+    void OnMouseMove(TQuorPlan* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void OnMouseUp(TQuorPlan* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                   int y);
+
+protected:
+    void ChangementDemande() override { Changement(this); }
+    void ErreurDePlage(const QString& texte) override;
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void Redimensionner();
+    void AjusterTampon();
+    void DessinerPlan();
+    void AfficherTampon(QPainter& ecran);
+    TApparencePlan Apparence() const;
+
+    TCrayon* FCrayon;
+    TCrayon* FCrayonAxes;
+    QColor FGrilleCouleur;
+    QColor FColor;
+    QImage FTampon;
+    QRect FRectTampon;
+    TCanevas FCanevas;
+    TRenduPlan FRendu;
+    TFonctionMessage FFonctionMessage;
+    bool FClicEnCours = false;
+};
