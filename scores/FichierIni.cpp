@@ -57,7 +57,11 @@ struct TLignesIni
 
 QString texteDe(const QByteArray& ligne)
 {
-    return QString::fromUtf8(ligne).trimmed();
+    QString texte = QString::fromUtf8(ligne);
+    // An editor may have put a byte order mark before the first line.
+    if (texte.startsWith(QChar(0xFEFF)))
+        texte.remove(0, 1);
+    return texte.trimmed();
 }
 
 std::optional<QString> nomDeSection(const QByteArray& ligne)

@@ -111,6 +111,9 @@ void TestScoresIni::readsKeysWithoutRegardToCase_data()
     QTest::newRow("equals sign in value") << "Autre"
                                           << "Formule"
                                           << "a=b";
+    QTest::newRow("backslashes stay single") << "Autre"
+                                             << "Chemin"
+                                             << "\\\\serveur\\n";
 }
 
 void TestScoresIni::readsKeysWithoutRegardToCase()
@@ -118,15 +121,16 @@ void TestScoresIni::readsKeysWithoutRegardToCase()
     QFETCH(QString, section);
     QFETCH(QString, cle);
     QFETCH(QString, attendu);
-    ecrireIni("; Quorvel\r\n"
-              "[installation]\r\n"
+    ecrireIni("\xEF\xBB\xBF[installation]\r\n"
+              "; Quorvel\r\n"
               ";Scores=commentaire\r\n"
               "SCORES=D:\\NOTES\\\r\n"
               "  Dossier  =  C:\\ECOLE  \r\n"
               "Vide=\r\n"
               "[ Autre ]\r\n"
               "scores=ailleurs\r\n"
-              "Formule=a=b\r\n");
+              "Formule=a=b\r\n"
+              "Chemin=\\\\serveur\\n\r\n");
     QCOMPARE(TFichierIni(cheminIni()).lireTexte(section, cle, QStringLiteral("défaut")), attendu);
 }
 
