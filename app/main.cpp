@@ -1,13 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QApplication>
-#include <QLabel>
+#include "Apparence.h"
+#include "PremiereImage.h"
+#include "RapportErreur.h"
+#include "Unit1.h"
 
-// Placeholder until the main window lands.
+#include <QCoreApplication>
+#include <QStringList>
+#include <memory>
+
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    TApplicationQuorvel application(argc, argv);
     application.setApplicationName(QStringLiteral("Cartilo"));
-    QLabel placeholder(QStringLiteral("Cartilo"));
-    placeholder.show();
+    application.setApplicationDisplayName(QStringLiteral("Cartilo"));
+    application.setDesktopFileName(QStringLiteral("org.quorvel.Cartilo"));
+    PreparerApparence(application);
+
+    std::unique_ptr<TForm1> Form1;
+    const bool cree = application.executerEnSurete([&Form1] {
+        Form1 = std::make_unique<TForm1>(QCoreApplication::arguments().mid(1),
+                                         QCoreApplication::applicationFilePath());
+    });
+    if (!cree)
+        return 1;
+    QuitterApresPremiereImageSiDemande(*Form1);
+    Form1->show();
     return application.exec();
 }

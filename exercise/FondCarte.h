@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+// One unscaled copy of (part of) the map picture into the plane's back buffer.
+struct TCopieFond
+{
+    QRect source;
+    QPoint cible;
+};
+
+// Where the map picture goes under the grid of a plane of the given size: its central part
+// when the picture covers the plane, else nine whole copies around a centred one (column by
+// column, from the top left), so the plane is covered up to three pictures wide and high.
+std::vector<TCopieFond> CopiesFondCarte(const QSize& plan, const QSize& image);

@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Unit1.h"
+
+#include "AideCartilo.h"
+#include "FondCarte.h"
+#include "QuorPlan.h"
+#include "Quorscor.h"
+#include "ui_Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
+
+// The pictures are compiled into a static library: their registration must be pulled in.
+static void ChargerImagesFenetre()
+{
+    Q_INIT_RESOURCE(main);
+}
+
+static std::unique_ptr<Ui::TForm1> CreerControles(QWidget* fenetre)
+{
+    ChargerImagesFenetre();
+    auto controles = std::make_unique<Ui::TForm1>();
+    controles->setupUi(fenetre);
+    return controles;
+}
+
+namespace {
+
+const QString ThemeDeDepart = QStringLiteral("REPERAGE");
+const QString TitreVariante = QStringLiteral("Torpilix");
+constexpr int IntervalleDefilement = 500;
+// Lines of the mission text that stay in view: the text scrolls until its last lines show.
+constexpr int LignesVisiblesMission = 7;
+constexpr int NiveauParDefaut = 3;
+constexpr int PoliceSystemePixels = 13;
+constexpr int PoliceTitrePixels = 21;
+constexpr int CodeToucheAide = Qt::Key_F1;
+
+// The marks of the answers, in world units and pixels.
+const QColor CouleurMarque(255, 0, 255);
+const QColor CouleurAnneau(255, 255, 255);
+constexpr double RayonCible = 0.2;
+constexpr double BrasCroix = 0.3;
+constexpr double BrasCroixLong = 0.35;
+constexpr int CrayonEpais = 2;
+constexpr int CrayonFin = 1;
+
+QString NomExecutable(const QString& executable)
+{
+    return QFileInfo(executable).fileName();
+}
+
+} // namespace
+
+TForm1::TForm1(const QStringList& arguments, const QString& executable, QWidget* parent)
+    : QWidget(parent), ui(CreerControles(this)), QuorScore1(new TQuorScore(this)),
+      Timer1(new QTimer(this)), m_detenteurScore(*QuorScore1), m_carte(*ui->QuorPlan1),
+      m_exercice(m_detenteurScore, m_carte, *this), m_executable(executable),
+      m_terminer([] { QCoreApplication::exit(0); })
+{
+    setWindowFlag(Qt::FramelessWindowHint);
+    AppliquerPolices();
+    QuorScore1->setTheme(ThemeDeDepart);
+    QuorScore1->setNote(0);
+    QuorScore1->setArguments(arguments);
+    // The window ends the program itself after any failed identification.
+    QuorScore1->setTerminer([] {});
+    Timer1->setInterval(IntervalleDefilement);
+    m_imageCarte = ui->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    Connecter();
+    FormCreate(arguments);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Connecter()
+{
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    connect(ui->BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+    connect(ui->BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(ui->QuorPlan1, &TQuorPlan::OnMouseUp, this, &TForm1::QuorPlan1MouseUp);
+    connect(ui->QuorPlan1, &TQuorPlan::OnPerpareRepere, this, &TForm1::QuorPlan1PerpareRepere);
+    connect(ui->QuorPlan1, &TQuorPlan::OnPaint, this, &TForm1::QuorPlan1Paint);
+    ui->Edit1->installEventFilter(this);
+    // Key preview: the window sees F1 whichever of its controls has the focus.
+    qApp->installEventFilter(this);
+}
+
+void TForm1::AppliquerPolices()
+{
+    QFont systeme = font();
+    systeme.setPixelSize(PoliceSystemePixels);
+    setFont(systeme);
+    QFont titre = ui->Panel5->font();
+    titre.setPixelSize(PoliceTitrePixels);
+    ui->Panel5->setFont(titre);
+}
+
+void TForm1::FormCreate(const QStringList& arguments)
+{
+    m_exercice.Preparer();
+    PremierAffichage = true;
+    if (!arguments.isEmpty() && m_exercice.LireOptions(arguments.first()))
+        ui->Panel5->setText(TitreVariante);
+    if (m_exercice.Niveau() == TExercice::PasDeNiveau) {
+        MontrerPanneau(ui->Panel8, true);
+        ui->ComboBox1->setCurrentIndex(NiveauParDefaut);
+    }
+    TicsDefilement = 0;
+    DefilementEnCours = false;
+    setGeometry(QGuiApplication::primaryScreen()->geometry());
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+void TForm1::MontrerPanneau(QWidget* panneau, bool visible)
+{
+    panneau->setEnabled(visible);
+    panneau->setVisible(visible);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TForm1::FormShow()
+{
+    if (!PremierAffichage)
+        return;
+    PremierAffichage = false;
+    // After the show has been handled, so the identification dialog opens over the window.
+    QMetaObject::invokeMethod(this, &TForm1::Identifier, Qt::QueuedConnection);
+}
+
+void TForm1::Identifier()
+{
+    bool identifie = false;
+    // Whatever stops the identification (cancel, error) ends the program without the close
+    // rule and without leaving the exercise in view.
+    const auto fin = qScopeGuard([this, &identifie] {
+        if (identifie)
+            return;
+        m_finSansRegle = true;
+        hide();
+        m_terminer();
+    });
+    identifie = QuorScore1->Identifier();
+    if (identifie)
+        ui->Panel1->setText(QuorScore1->Nom() + QLatin1Char(' ') + QuorScore1->Prenom() +
+                            QLatin1Char(' ') + QuorScore1->Classe() + QStringLiteral("   "));
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (m_finSansRegle) {
+        event->accept();
+        return;
+    }
+    // Refused until the rule allows it, so an error while recording leaves the window open.
+    event->ignore();
+    if (m_exercice.Quitter())
+        event->accept();
+}
+
+bool TForm1::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == ui->Edit1 && evenement->type() == QEvent::KeyPress)
+        return Edit1KeyPress(static_cast<QKeyEvent*>(evenement));
+    if (evenement->type() == QEvent::KeyRelease)
+        return FormKeyUp(objet, static_cast<QKeyEvent*>(evenement));
+    return QWidget::eventFilter(objet, evenement);
+}
+
+bool TForm1::FormKeyUp(QObject* objet, QKeyEvent* touche)
+{
+    auto* controle = qobject_cast<QWidget*>(objet);
+    if (touche->key() != CodeToucheAide || touche->isAutoRepeat() || !controle ||
+        controle->window() != this)
+        return false;
+    BitBtn3Click();
+    return true;
+}
+
+bool TForm1::Edit1KeyPress(QKeyEvent* touche)
+{
+    if (touche->text() == QStringLiteral(".")) {
+        // The rules read the locale's separator; "." is what most keypads give.
+        ui->Edit1->insert(QLocale().decimalPoint());
+        return true;
+    }
+    if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+        BitBtn5Click();
+        return true;
+    }
+    return false;
+}
+
+void TForm1::BitBtn1Click()
+{
+    close();
+}
+
+void TForm1::BitBtn2Click()
+{
+    QuorScore1->AfficherScore();
+}
+
+void TForm1::BitBtn3Click()
+{
+    if (m_fichierAide.isEmpty())
+        m_fichierAide = NomFichierAide(m_executable);
+    const QString fichier = TrouverFichierAide(m_fichierAide, DossiersAide(m_executable));
+    if (!m_aide)
+        m_aide = new TAideFenetre(this);
+    if (fichier.isEmpty() || !m_aide->Ouvrir(fichier)) {
+        QMessageBox boite(
+            QMessageBox::Information, QStringLiteral("Aide"),
+            QStringLiteral("Le fichier d'aide « %1 » est introuvable.\n"
+                           "Il doit se trouver à côté du programme, dans %2,\n"
+                           "ou dans le dossier des données de Cartilo.")
+                .arg(QFileInfo(m_fichierAide).fileName(), QFileInfo(m_fichierAide).absolutePath()),
+            QMessageBox::Ok, this);
+        boite.exec();
+        return;
+    }
+    m_aide->show();
+    m_aide->raise();
+    m_aide->activateWindow();
+}
+
+void TForm1::BitBtn4Click()
+{
+    const bool niveauChoisiIci = m_exercice.Niveau() == TExercice::PasDeNiveau;
+    m_exercice.Commencer(ui->ComboBox1->currentIndex(), ui->RadioButton2->isChecked());
+    if (niveauChoisiIci)
+        MontrerPanneau(ui->Panel8, false);
+    MontrerPanneau(m_exercice.ModeLecture() ? ui->Panel9 : ui->Panel6, true);
+    Timer1->start();
+    ui->Memo1->setEnabled(true);
+    ui->BitBtn4->setEnabled(false);
+    m_exercice.QuestionSuivante();
+}
+
+void TForm1::BitBtn5Click()
+{
+    const QPalette normale = ui->Edit1->palette();
+    QPalette enVerification = normale;
+    enVerification.setColor(QPalette::Text, Qt::red);
+    ui->Edit1->setPalette(enVerification);
+    bool suite = false;
+    {
+        const auto retour = qScopeGuard([this, &normale] { ui->Edit1->setPalette(normale); });
+        suite = m_exercice.VerifierReponse(ui->Edit1->text());
+    }
+    if (suite)
+        m_exercice.QuestionSuivante();
+}
+
+void TForm1::Timer1Timer()
+{
+    if (DefilementEnCours)
+        return;
+    DefilementEnCours = true;
+    QScrollBar* barre = ui->Memo1->verticalScrollBar();
+    QMetaObject::invokeMethod(
+        barre, [barre] { barre->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
+        Qt::QueuedConnection);
+    ++TicsDefilement;
+    DefilementEnCours = false;
+    if (ui->Memo1->document()->blockCount() - LignesVisiblesMission < TicsDefilement)
+        Timer1->stop();
+}
+
+void TForm1::QuorPlan1MouseUp(TQuorPlan*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+{
+    if (ui->Panel6->isHidden())
+        return;
+    const auto pixel = [](int v) {
+        return qint16(std::clamp<int>(v, std::numeric_limits<qint16>::min(),
+                                      std::numeric_limits<qint16>::max()));
+    };
+    if (m_exercice.VerifierClic(pixel(x), pixel(y)))
+        m_exercice.QuestionSuivante();
+}
+
+void TForm1::QuorPlan1PerpareRepere(TQuorPlan* sender)
+{
+    for (const TCopieFond& copie : CopiesFondCarte(sender->size(), m_imageCarte.size()))
+        sender->PoserImage(m_imageCarte, copie.source, copie.cible);
+}
+
+void TForm1::QuorPlan1Paint(TQuorPlan*)
+{
+    if (!m_exercice.MarqueVisible())
+        return;
+    TQuorPlan& plan = *ui->QuorPlan1;
+    TCrayon& crayon = *plan.Crayon();
+    if (!m_exercice.ModeLecture()) {
+        const double x = m_exercice.ClicX();
+        const double y = m_exercice.ClicY();
+        crayon.setCouleur(CouleurMarque);
+        plan.DeplacerVers(x - BrasCroix, y);
+        plan.TracerVers(x + BrasCroix, y);
+        plan.DeplacerVers(x, y - BrasCroix);
+        plan.TracerVers(x, y + BrasCroix);
+        return;
+    }
+    const double x = m_exercice.CibleX();
+    const double y = m_exercice.CibleY();
+    crayon.setCouleur(CouleurMarque);
+    crayon.setLargeur(CrayonEpais);
+    plan.Cercle(x, y, RayonCible);
+    crayon.setLargeur(CrayonFin);
+    crayon.setCouleur(CouleurAnneau);
+    plan.Cercle(x, y, RayonCible);
+    crayon.setCouleur(CouleurMarque);
+    crayon.setLargeur(CrayonEpais);
+    plan.DeplacerVers(x - BrasCroix, y);
+    plan.TracerVers(x + BrasCroixLong, y);
+    plan.DeplacerVers(x, y - BrasCroix);
+    plan.TracerVers(x, y + BrasCroixLong);
+    crayon.setLargeur(CrayonFin);
+}
+
+TBoutonPresse TForm1::AfficherBoite(const QString& texte, const QString& titre, TBoutons boutons)
+{
+    QMessageBox boite(QMessageBox::NoIcon, titre, texte, QMessageBox::NoButton, this);
+    boite.setTextFormat(Qt::PlainText);
+    if (boutons == TBoutons::Ok) {
+        boite.addButton(QMessageBox::Ok);
+        boite.exec();
+        return TBoutonPresse::Ok;
+    }
+    QPushButton* oui = boite.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* non = boite.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    boite.setDefaultButton(oui);
+    boite.setEscapeButton(non);
+    boite.exec();
+    return boite.clickedButton() == oui ? TBoutonPresse::Oui : TBoutonPresse::Non;
+}
+
+void TForm1::AfficherAvis(const QString& texte)
+{
+    QMessageBox avis(QMessageBox::NoIcon, NomExecutable(m_executable), texte, QMessageBox::Ok,
+                     this);
+    avis.setTextFormat(Qt::PlainText);
+    avis.exec();
+}
+
+void TForm1::DessinerMarques()
+{
+    ui->QuorPlan1->Rafraichir();
+}
+
+void TForm1::AfficherCoordonnees(const QString& texte)
+{
+    ui->Label2->setText(texte);
+}
+
+void TForm1::ActiverReponse()
+{
+    ui->Edit1->setFocus();
+}
+
+void TForm1::ViderReponse()
+{
+    ui->Edit1->setText(QString());
+}
+
+void TForm1::Fermer()
+{
+    close();
+}

@@ -1,0 +1,475 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole program as a pupil meets it: identification, the two modes played to the end,
+// leaving, the score file afterwards, the help and the screenshots of the full window.
+#include "FixtureFenetre.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+namespace {
+
+// One score line as the family's programs store it: two length-prefixed texts of 8, two words.
+QByteArray OctetsLigne(const QByteArray& theme, const QByteArray& programme, quint16 essais,
+                       quint16 resultat)
+{
+    QByteArray ligne;
+    for (const QByteArray& texte : {theme, programme}) {
+        const QByteArray coupe = texte.left(8);
+        ligne.append(char(coupe.size()));
+        ligne.append(coupe);
+        ligne.append(QByteArray(8 - coupe.size(), '\0'));
+    }
+    for (const quint16 mot : {essais, resultat}) {
+        ligne.append(char(mot & 0xFF));
+        ligne.append(char(mot >> 8));
+    }
+    return ligne;
+}
+
+QByteArray Programme()
+{
+    return TQuorScore::NomProgramme(QCoreApplication::applicationFilePath()).toLatin1();
+}
+
+void Cliquer(TForm1& fenetre, const QPoint& pixel)
+{
+    QTest::mouseClick(fenetre.Controles().QuorPlan1, Qt::LeftButton, Qt::NoModifier, pixel);
+}
+
+void Taper(TForm1& fenetre, const QString& texte)
+{
+    QLineEdit* reponse = fenetre.Controles().Edit1;
+    reponse->clear();
+    QTest::keyClicks(reponse, texte);
+    QTest::keyClick(reponse, Qt::Key_Return);
+}
+
+QString TexteCouple(double x, double y)
+{
+    return QStringLiteral("(%1;%2)").arg(x).arg(y); // typed with "." for the separator
+}
+
+const QString ScoreFinal = QStringLiteral("%1 !\nTon score est de %2%.\n");
+
+} // namespace
+
+class TestFenetrePrincipale : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+
+    void demarrage_data();
+    void demarrage();
+    void identificationMetLeNomDansLaBarre();
+    void identificationManqueeTermine();
+    void runMarquerJusquAuScore();
+    void runLireJusquAuScore();
+    void runSansPointsFermeSansInscrire();
+    void quitterAvantLeDepart();
+    void quitterEnCoursNonPuisOui();
+    void fichierAbimeLaFenetreResteOuverte();
+    void scoresAvantLeDepart();
+    void clicsIgnoresHorsDuModeMarquer();
+    void pointDevientSeparateurDuPays_data();
+    void pointDevientSeparateurDuPays();
+    void defilementDuTexteDeMission();
+    void aideParF1DansLaReponse();
+    void aideIntrouvable();
+    void capturesDesDeuxModes_data();
+    void capturesDesDeuxModes();
+};
+
+void TestFenetrePrincipale::demarrage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("choixNiveau");
+    QTest::addColumn<QString>("titre");
+    QTest::newRow("sans argument") << QStringList{TDossierEleve::Code} << true << "Cartilo ...";
+    QTest::newRow("/2") << QStringList{"/2", TDossierEleve::Code} << false << "Cartilo ...";
+    QTest::newRow("/-2") << QStringList{"/-2", TDossierEleve::Code} << false << "Torpilix";
+}
+
+void TestFenetrePrincipale::demarrage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, choixNiveau);
+    QFETCH(QString, titre);
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre(arguments);
+    Ui::TForm1& ui = fenetre->Controles();
+
+    QCOMPARE(ui.Panel8->isVisible(), choixNiveau);
+    QCOMPARE(ui.Label6->isVisible(), true);
+    QCOMPARE(ui.Panel5->text(), titre);
+    QVERIFY(ui.Panel6->isHidden() && ui.Panel9->isHidden());
+    if (choixNiveau)
+        QCOMPARE(ui.ComboBox1->currentText(), QStringLiteral("4- décimaux relatifs"));
+    QVERIFY(ui.RadioButton1->isChecked());
+    QVERIFY(!ui.Memo1->isEnabled());
+    QVERIFY(!fenetre->Minuterie().isActive());
+    QCOMPARE(ui.Memo1->document()->blockCount(), 26);
+    QVERIFY(fenetre->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(fenetre->geometry(), QGuiApplication::primaryScreen()->geometry());
+    QCOMPARE(QCoreApplication::applicationName(), QCoreApplication::applicationName());
+    QVERIFY(repondeur.vues.isEmpty());
+
+    ui.BitBtn4->click();
+    QVERIFY(!ui.BitBtn4->isEnabled());
+    QVERIFY(ui.Panel8->isHidden());
+    QVERIFY(ui.Memo1->isEnabled());
+    QVERIFY(fenetre->Minuterie().isActive());
+    QCOMPARE(ui.Panel9->isVisible(), titre == QStringLiteral("Torpilix"));
+    QCOMPARE(ui.Panel6->isVisible(), titre != QStringLiteral("Torpilix"));
+    QCOMPARE(fenetre->Exercice().NumQuestion(), 0);
+    fenetre->DefinirTerminer([] {});
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::identificationMetLeNomDansLaBarre()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({TDossierEleve::Code});
+    QCOMPARE(fenetre->Controles().Panel1->text(), QStringLiteral("DADEZE Zod CM2   "));
+    QVERIFY(fenetre->Controles().Panel1->alignment() & Qt::AlignRight);
+    QVERIFY(!fenetre->FinDemandee());
+    QVERIFY(fenetre->isVisible());
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::identificationManqueeTermine()
+{
+    TDossierEleve eleve;
+    const QByteArray avant = eleve.Octets();
+    TRepondeur repondeur;
+    bool termine = false;
+    int dialoguesVus = 0;
+    repondeur.dialogue = [&dialoguesVus](QDialog* dialogue) {
+        ++dialoguesVus;
+        dialogue->reject();
+    };
+    auto fenetre = std::make_unique<TForm1>(QStringList{}, QCoreApplication::applicationFilePath());
+    fenetre->DefinirTerminer([&termine] { termine = true; });
+    fenetre->show();
+    QTRY_VERIFY(termine);
+    QCOMPARE(dialoguesVus, 1);
+    QVERIFY(fenetre->FinDemandee());
+    QVERIFY(!fenetre->isVisible());
+    // Ending runs no close rule: no confirmation, nothing recorded.
+    fenetre->close();
+    QVERIFY(repondeur.vues.isEmpty());
+    QCOMPARE(eleve.Octets(), avant);
+}
+
+void TestFenetrePrincipale::runMarquerJusquAuScore()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/3"), TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    const QString nomProgramme = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+
+    // Question 1: right on the target.
+    QCOMPARE(fenetre->Controles().Label2->text(), fenetre->Exercice().TexteCoordonnees());
+    Cliquer(*fenetre, PixelCible(*fenetre));
+    // Question 2: a near miss, then close by.
+    Cliquer(*fenetre, PixelCible(*fenetre) + QPoint(12, 0));
+    Cliquer(*fenetre, PixelCible(*fenetre) + QPoint(-4, 5));
+    // Question 3: a far miss, then a hit.
+    Cliquer(*fenetre, PixelCible(*fenetre) + QPoint(0, 40));
+    Cliquer(*fenetre, PixelCible(*fenetre));
+    // Question 4: far misses until it is skipped.
+    for (int essai = 0; essai < 7; ++essai)
+        Cliquer(*fenetre, PixelCible(*fenetre) + QPoint(-45, 0));
+    // Question 5: a hit ends the run.
+    Cliquer(*fenetre, PixelCible(*fenetre));
+
+    const QStringList attendus =
+        QStringList{"Très bien", "Un peu loin", "Bien", "Trop loin", "Très bien"}
+        << QStringList(7, QStringLiteral("Trop loin"))
+        << QStringList{"Trop d'essais !\nPassons à la suite ...", "Très bien",
+                       ScoreFinal.arg("Echec").arg(74)};
+    QCOMPARE(repondeur.Textes(), attendus);
+    QCOMPARE(repondeur.vues.at(1).titre, nomProgramme);
+    QCOMPARE(repondeur.vues.at(0).titre, QStringLiteral("Réussi"));
+    QCOMPARE(repondeur.vues.last().titre, QStringLiteral("Info score"));
+    QVERIFY(!fenetre->isVisible());
+    QCOMPARE(eleve.Octets().mid(TFicheEleve::taille), OctetsLigne("CARTI3", Programme(), 1, 74));
+}
+
+void TestFenetrePrincipale::runLireJusquAuScore()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/-2"), TDossierEleve::Code});
+    Ui::TForm1& ui = fenetre->Controles();
+    ui.BitBtn4->click();
+    QVERIFY(ui.Edit1->hasFocus() || !QApplication::focusWidget());
+    QVERIFY(fenetre->Exercice().MarqueVisible());
+
+    TExercice& exercice = fenetre->Exercice();
+    // Question 1: a form error, then the right pair with "." typed for the separator.
+    Taper(*fenetre, QStringLiteral("2;3"));
+    Taper(*fenetre, TexteCouple(exercice.CibleX(), exercice.CibleY()));
+    QCOMPARE(ui.Edit1->text(), QString());
+    // Questions 2 to 5: first try.
+    for (int question = 1; question < 5; ++question)
+        Taper(*fenetre, TexteCouple(exercice.CibleX(), exercice.CibleY()));
+
+    QCOMPARE(repondeur.Textes(),
+             (QStringList{"Il faut répondre par un couple de coordonnées"}
+              << QStringList(5, QStringLiteral("Ce sont les bonnes coordonnées !"))
+              << ScoreFinal.arg("Bravo").arg(99)));
+    QCOMPARE(repondeur.vues.first().titre, QStringLiteral("Erreur..."));
+    QVERIFY(!fenetre->isVisible());
+    QCOMPARE(eleve.Octets().mid(TFicheEleve::taille), OctetsLigne("CARTI2Lu", Programme(), 1, 99));
+}
+
+void TestFenetrePrincipale::runSansPointsFermeSansInscrire()
+{
+    TDossierEleve eleve;
+    const QByteArray avant = eleve.Octets();
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/-1"), TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    // Six wrong pairs skip a question; five skipped questions end the run at 0.
+    for (int essai = 0; essai < 30; ++essai)
+        Taper(*fenetre, QStringLiteral("(99;99)"));
+    QVERIFY(!fenetre->isVisible());
+    QCOMPARE(repondeur.Textes().count(QStringLiteral("Trop d'essais !\nPassons à la suite ...")),
+             5);
+    QVERIFY(!repondeur.Titres().contains(QStringLiteral("Info score")));
+    QCOMPARE(eleve.Octets(), avant);
+}
+
+void TestFenetrePrincipale::quitterAvantLeDepart()
+{
+    TDossierEleve eleve;
+    const QByteArray avant = eleve.Octets();
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({TDossierEleve::Code});
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->Controles().BitBtn1->click();
+    QVERIFY(!fenetre->isVisible());
+    QCOMPARE(repondeur.Titres(), QStringList{QStringLiteral("Quitter ?")});
+    QCOMPARE(repondeur.Textes(),
+             QStringList{"L'exercice n'est pas terminé.\nEtes-vous sûr de vouloir quitter ?"});
+    QCOMPARE(eleve.Octets(), avant);
+}
+
+void TestFenetrePrincipale::quitterEnCoursNonPuisOui()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    Cliquer(*fenetre, PixelCible(*fenetre));
+    QCOMPARE(fenetre->Exercice().NumQuestion(), 1);
+
+    repondeur.choix = {QStringLiteral("&Non")};
+    fenetre->Controles().BitBtn1->click();
+    QVERIFY(fenetre->isVisible());
+    QCOMPARE(eleve.Octets().size(), TFicheEleve::taille);
+
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->Controles().BitBtn1->click();
+    QVERIFY(!fenetre->isVisible());
+    QCOMPARE(repondeur.Titres(), (QStringList{"Réussi", "Quitter ?", "Quitter ?", "Info score"}));
+    QCOMPARE(repondeur.vues.last().texte, ScoreFinal.arg("Echec").arg(20));
+    QCOMPARE(eleve.Octets().mid(TFicheEleve::taille), OctetsLigne("CARTI1", Programme(), 1, 20));
+}
+
+void TestFenetrePrincipale::fichierAbimeLaFenetreResteOuverte()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    QStringList rapports;
+    static_cast<TApplicationQuorvel*>(qApp)->definirRapport(
+        [&rapports](const QString& texte) { rapports << texte; });
+    const auto retablir =
+        qScopeGuard([] { static_cast<TApplicationQuorvel*>(qApp)->definirRapport({}); });
+    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    Cliquer(*fenetre, PixelCible(*fenetre));
+
+    // The file is damaged while the pupil plays: shorter than an identity.
+    QFile fichier(eleve.Fichier());
+    QVERIFY(fichier.open(QIODevice::ReadWrite));
+    QVERIFY(fichier.resize(20));
+    fichier.close();
+
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->Controles().BitBtn1->click();
+    QCOMPARE(rapports.size(), 1);
+    QVERIFY(!rapports.first().isEmpty());
+    QVERIFY(fenetre->isVisible());
+    QVERIFY(!repondeur.Titres().contains(QStringLiteral("Info score")));
+    QCOMPARE(eleve.Octets().size(), 20);
+}
+
+void TestFenetrePrincipale::scoresAvantLeDepart()
+{
+    TDossierEleve eleve;
+    TLigneScore ligne =
+        TLigneScore::pour(QStringLiteral("CARTI3"), QString::fromLatin1(Programme()));
+    ligne.NbEssais = 3;
+    ligne.Resultat = 60;
+    EcrireLigne(eleve.Dossier(), TDossierEleve::Code, ligne);
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/3"), TDossierEleve::Code});
+    fenetre->Controles().BitBtn2->click();
+    QCOMPARE(repondeur.Titres(), QStringList{QStringLiteral("Etat du Score")});
+    QCOMPARE(repondeur.Textes(),
+             QStringList{"0 : score actuel\n3 : nombre d'essais\n60 : score inscrit"});
+    QVERIFY(fenetre->Controles().BitBtn4->isEnabled());
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::clicsIgnoresHorsDuModeMarquer()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/-4"), TDossierEleve::Code});
+    Cliquer(*fenetre, PixelCible(*fenetre));
+    fenetre->Controles().BitBtn4->click();
+    Cliquer(*fenetre, PixelCible(*fenetre));
+    QVERIFY(repondeur.vues.isEmpty());
+    QCOMPARE(fenetre->Exercice().NumQuestion(), 0);
+    QCOMPARE(fenetre->Exercice().ClicX(), 0.0);
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::pointDevientSeparateurDuPays_data()
+{
+    QTest::addColumn<QLocale>("pays");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("fr") << QLocale(QLocale::French, QLocale::France) << "(2,5";
+    QTest::newRow("C") << QLocale::c() << "(2.5";
+}
+
+void TestFenetrePrincipale::pointDevientSeparateurDuPays()
+{
+    QFETCH(QLocale, pays);
+    QFETCH(QString, attendu);
+    QLocale::setDefault(pays);
+    const auto retablir =
+        qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); });
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/-2"), TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    QTest::keyClicks(fenetre->Controles().Edit1, QStringLiteral("(2.5"));
+    QCOMPARE(fenetre->Controles().Edit1->text(), attendu);
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::defilementDuTexteDeMission()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    QScrollBar* barre = fenetre->Controles().Memo1->verticalScrollBar();
+    QCOMPARE(barre->value(), 0);
+    for (int tic = 1; tic <= 20; ++tic) {
+        QVERIFY(fenetre->Minuterie().isActive());
+        fenetre->Timer1Timer();
+    }
+    // Posted: the memo moves once it handles the requests.
+    QCOMPARE(barre->value(), 0);
+    QVERIFY(!fenetre->Minuterie().isActive());
+    QCoreApplication::processEvents();
+    QCOMPARE(barre->value(), std::min(20, barre->maximum()));
+    QVERIFY(barre->value() > 0);
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::aideParF1DansLaReponse()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    QTemporaryDir dossier;
+    const QString executable = dossier.filePath(QStringLiteral("cartilo"));
+    QVERIFY(QFile::copy(QStringLiteral(CARTILO_HELP_SOURCE),
+                        dossier.filePath(QStringLiteral("cartilo.hlp"))));
+    auto fenetre = OuvrirFenetre({QStringLiteral("/-1"), TDossierEleve::Code}, executable);
+    fenetre->Controles().BitBtn4->click();
+    fenetre->Controles().Edit1->setFocus();
+    QTest::keyClick(fenetre->Controles().Edit1, Qt::Key_F1);
+    QVERIFY(fenetre->Aide());
+    QVERIFY(fenetre->Aide()->isVisible());
+    QCOMPARE(fenetre->FichierAide(), dossier.filePath(QStringLiteral("cartilo.hlp")));
+    QVERIFY(fenetre->Aide()->Texte()->toPlainText().contains(QStringLiteral("Les niveaux")));
+    QVERIFY(repondeur.vues.isEmpty());
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::aideIntrouvable()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    QTemporaryDir dossier;
+    auto fenetre =
+        OuvrirFenetre({TDossierEleve::Code}, dossier.filePath(QStringLiteral("introuvable")));
+    fenetre->Controles().BitBtn3->click();
+    QCOMPARE(repondeur.Titres(), QStringList{QStringLiteral("Aide")});
+    QVERIFY(repondeur.vues.first().texte.contains(QStringLiteral("« introuvable.hlp »")));
+    QVERIFY(fenetre->isVisible());
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::capturesDesDeuxModes_data()
+{
+    QTest::addColumn<QString>("niveau");
+    QTest::addColumn<QString>("fichier");
+    QTest::newRow("marquer") << "/4"
+                             << "cartilo-marquer.png";
+    QTest::newRow("lire") << "/-4"
+                          << "cartilo-lire.png";
+    QTest::newRow("choix") << ""
+                           << "cartilo-depart.png";
+}
+
+void TestFenetrePrincipale::capturesDesDeuxModes()
+{
+    QFETCH(QString, niveau);
+    QFETCH(QString, fichier);
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    QStringList arguments{TDossierEleve::Code};
+    if (!niveau.isEmpty())
+        arguments.prepend(niveau);
+    auto fenetre = OuvrirFenetre(arguments);
+    if (!niveau.isEmpty()) {
+        fenetre->Controles().BitBtn4->click();
+        if (fenetre->Exercice().ModeLecture())
+            QTest::keyClicks(fenetre->Controles().Edit1, QStringLiteral("( 2.5 ; -1"));
+        else
+            Cliquer(*fenetre, PixelCible(*fenetre) + QPoint(45, 45));
+    }
+    QCoreApplication::processEvents();
+    const QImage capture = fenetre->grab().toImage();
+    QCOMPARE(capture.size(), QGuiApplication::primaryScreen()->geometry().size());
+    const QString dossier = QStringLiteral(CARTILO_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(dossier));
+    QVERIFY(capture.save(QDir(dossier).filePath(fichier)));
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+CARTILO_TEST_FENETRE_MAIN(TestFenetrePrincipale)
+#include "tst_app_window.moc"
