@@ -143,21 +143,55 @@ void TCanevas::TracerA(int x, int y)
     if (!Pret())
         return;
     Acquitter();
-    if (EcritureDirecte(FCrayon) && (debut.x() == x || debut.y() == y)) {
-        // A thin straight line is a one-pixel-wide rectangle from its start up to its end pixel.
-        const quint32 pixel = qPremultiply(FCrayon.color().rgba());
-        if (debut.y() == y && debut.x() < x)
-            RemplirDirect(debut.x(), y, x - 1, y, pixel);
-        else if (debut.y() == y && debut.x() > x)
-            RemplirDirect(x + 1, y, debut.x(), y, pixel);
-        else if (debut.y() < y)
-            RemplirDirect(x, debut.y(), x, y - 1, pixel);
-        else if (debut.y() > y)
-            RemplirDirect(x, y + 1, x, debut.y(), pixel);
+    if (EcritureDirecte(FCrayon)) {
+        TracerFin(debut, FPosition, qPremultiply(FCrayon.color().rgba()));
         return;
     }
     PreparerPlume(TPlume::Crayon);
     FPeintre->drawLine(debut, FPosition);
+}
+
+void TCanevas::TracerFin(QPoint debut, QPoint fin, quint32 pixel)
+{
+    // A thin straight line is a one-pixel-wide rectangle from its start up to its end pixel.
+    if (debut.y() == fin.y() && debut.x() < fin.x())
+        RemplirDirect(debut.x(), fin.y(), fin.x() - 1, fin.y(), pixel);
+    else if (debut.y() == fin.y() && debut.x() > fin.x())
+        RemplirDirect(fin.x() + 1, fin.y(), debut.x(), fin.y(), pixel);
+    else if (debut.x() == fin.x() && debut.y() < fin.y())
+        RemplirDirect(fin.x(), debut.y(), fin.x(), fin.y() - 1, pixel);
+    else if (debut.x() == fin.x() && debut.y() > fin.y())
+        RemplirDirect(fin.x(), fin.y() + 1, fin.x(), debut.y(), pixel);
+    else if (debut != fin)
+        TracerOblique(debut, fin, pixel);
+}
+
+void TCanevas::TracerOblique(QPoint debut, QPoint fin, quint32 pixel)
+{
+    // Bresenham, start pixel in, end pixel out, each pixel clipped on its own: the platform's
+    // clipping would draw the end pixel of a line that starts outside the image.
+    const int dx = std::abs(fin.x() - debut.x());
+    const int dy = -std::abs(fin.y() - debut.y());
+    const int sx = debut.x() < fin.x() ? 1 : -1;
+    const int sy = debut.y() < fin.y() ? 1 : -1;
+    int erreur = dx + dy;
+    int x = debut.x();
+    int y = debut.y();
+    const int largeur = FImage.width();
+    const int hauteur = FImage.height();
+    while (x != fin.x() || y != fin.y()) {
+        if (x >= 0 && y >= 0 && x < largeur && y < hauteur)
+            reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne)[x] = pixel;
+        const int double_erreur = 2 * erreur;
+        if (double_erreur >= dy) {
+            erreur += dy;
+            x += sx;
+        }
+        if (double_erreur <= dx) {
+            erreur += dx;
+            y += sy;
+        }
+    }
 }
 
 void TCanevas::FixerPixel(int x, int y, const QColor& couleur)

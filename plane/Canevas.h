@@ -79,6 +79,8 @@ private:
 
     bool EcritureDirecte(const QPen& stylo) const;
     void RemplirDirect(int x1, int y1, int x2, int y2, quint32 pixel);
+    void TracerFin(QPoint debut, QPoint fin, quint32 pixel);
+    void TracerOblique(QPoint debut, QPoint fin, quint32 pixel);
     void PreparerPlume(TPlume plume);
     const TTexte& Texte(const QString& texte);
 
