@@ -90,10 +90,10 @@ void TCodeEleveForm::FormCreate()
     const std::optional<QString> code = CodeDeLArgument(m_contexte.arguments.last());
     if (!code)
         return;
-    registre.CodeEleve = *code;
-    LireFiche(registre.DossierScores, registre.CodeEleve, registre.FicheEleve);
-    if (registre.FicheEleve.Nom.estVide() && registre.FicheEleve.Prenom.estVide())
-        registre.CodeEleve.clear();
+    // The code is kept only once its file has been read: a damaged file leaves no pupil.
+    LireFiche(registre.DossierScores, *code, registre.FicheEleve);
+    if (!registre.FicheEleve.Nom.estVide() || !registre.FicheEleve.Prenom.estVide())
+        registre.CodeEleve = *code;
 }
 
 int TCodeEleveForm::IdentifierEleve(bool premierAppel, QString& nom, QString& prenom,

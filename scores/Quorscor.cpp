@@ -42,7 +42,10 @@ void TQuorScore::setNote(int note)
 {
     if (note == m_note)
         return;
-    m_note = std::clamp(note, noteMin, noteMax);
+    const int bornee = std::clamp(note, noteMin, noteMax);
+    if (bornee == m_note)
+        return;
+    m_note = bornee;
     Q_EMIT NoteChangee(m_note);
 }
 

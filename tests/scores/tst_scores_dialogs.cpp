@@ -1,0 +1,613 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pupil dialogs driven as a pupil would: typing, Enter, buttons, the list and the arrows.
+#include "CodeElev.h"
+#include "ErreurFichier.h"
+#include "Inscrip.h"
+#include "Listcode.h"
+#include "OutilsDialogues.h"
+#include "Scores.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <memory>
+
+namespace {
+const QString texteCodeVide =
+    QStringLiteral("\n  CODE VIDE ! \n  Tape 1 à 8 caractères (lettres ou chiffres)  \n");
+const QString texteCodeInconnu =
+    QStringLiteral("\n    CODE INCONNU !                     \n\n    Faut-il faire une "
+                   "inscription ?    \n");
+const QString texteRubriques =
+    QStringLiteral("\n\n     Il faut remplir les trois rubriques !     \n\n");
+
+QLineEdit* boiteCode(QWidget* dialogue)
+{
+    return enfant<QLineEdit>(dialogue, "MaskCodeEleve");
+}
+QString panneauCode(QWidget* dialogue)
+{
+    return enfant<QLabel>(dialogue, "PanelCodeEleve")->text();
+}
+void cliquer(QWidget* dialogue, const char* bouton)
+{
+    QTest::mouseClick(enfant<QPushButton>(dialogue, bouton), Qt::LeftButton);
+}
+QStringList lignesColonne(QWidget* vue, const char* colonne)
+{
+    const QString texte = enfant<QTextEdit>(vue, colonne)->toPlainText();
+    return texte.isEmpty() ? QStringList() : texte.split(QLatin1Char('\n'));
+}
+} // namespace
+
+class TestDialoguesEleve : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TDossiersDeTest> m_dossiers;
+    std::unique_ptr<TMessagesDeTest> m_messages;
+    TRegistre m_registre;
+
+    TContexteDialogues contexte(const QStringList& arguments = {})
+    {
+        return {m_registre, m_messages->fonction(), arguments};
+    }
+    void ecrirePupille(const QString& code, const TFicheEleve& fiche,
+                       const QList<TLigneScore>& lignes = {})
+    {
+        m_dossiers->ecrire(code + QStringLiteral(".sco"), fichierScores(fiche, lignes));
+    }
+    // Runs the identification modally; `pendant` acts inside it.
+    int identifier(std::function<void(TCodeEleveForm*)> pendant)
+    {
+        TCodeEleveForm dialogue(contexte());
+        quandModal<TCodeEleveForm>(std::move(pendant));
+        QString nom, prenom, classe;
+        return dialogue.IdentifierEleve(false, nom, prenom, classe);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dossiers = std::make_unique<TDossiersDeTest>();
+        m_messages = std::make_unique<TMessagesDeTest>();
+        m_registre = TRegistre();
+        m_registre.DossierScores = m_dossiers->dossierScores();
+    }
+
+    void codeBoxKeepsLettersAndDigits_data()
+    {
+        QTest::addColumn<QString>("frappe");
+        QTest::addColumn<QString>("code");
+        // ">" stands for the Right key: a position left empty.
+        QTest::newRow("letters and digits") << "dupont12"
+                                            << "dupont12";
+        QTest::newRow("skipped position") << "A>B"
+                                          << "AB";
+        QTest::newRow("two skipped positions") << "A>>B>C"
+                                               << "ABC";
+        QTest::newRow("accented letter") << "Zoé1"
+                                         << "Zo1";
+        QTest::newRow("accented first") << "éA"
+                                        << "A";
+        QTest::newRow("space") << "A B"
+                               << "AB";
+        QTest::newRow("punctuation") << "A.B-C"
+                                     << "ABC";
+        QTest::newRow("more than eight") << "ABCDEFGHIJ"
+                                         << "ABCDEFGH";
+    }
+    void codeBoxKeepsLettersAndDigits()
+    {
+        QFETCH(QString, frappe);
+        QFETCH(QString, code);
+        TCodeEleveForm dialogue(contexte());
+        dialogue.show();
+        QLineEdit* boite = boiteCode(&dialogue);
+        const QStringList morceaux = frappe.split(QLatin1Char('>'));
+        for (qsizetype i = 0; i < morceaux.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(boite, Qt::Key_Right);
+            taper(boite, morceaux[i]);
+        }
+        QCOMPARE(dialogue.TexteCode(), code);
+        QCOMPARE(boite->text(), code);
+        QCOMPARE(panneauCode(&dialogue), code);
+        QVERIFY(m_messages->recus().isEmpty());
+    }
+
+    void emptyCodeIsRefusedOnce_data()
+    {
+        QTest::addColumn<bool>("parEntree");
+        QTest::newRow("Enter in the box") << true;
+        QTest::newRow("OK button") << false;
+    }
+    void emptyCodeIsRefusedOnce()
+    {
+        QFETCH(bool, parEntree);
+        TCodeEleveForm dialogue(contexte());
+        QSignalSpy fin(&dialogue, &QDialog::finished);
+        dialogue.show();
+        if (parEntree)
+            QTest::keyClick(boiteCode(&dialogue), Qt::Key_Return);
+        else
+            cliquer(&dialogue, "BitBtnOK");
+        QCOMPARE(m_messages->recus().size(), 1);
+        const TMessage& message = m_messages->recus().first();
+        QCOMPARE(message.texte, texteCodeVide);
+        QCOMPARE(message.titre, QStringLiteral("Identification Quorvel"));
+        QCOMPARE(message.icone, QMessageBox::Critical);
+        QCOMPARE(message.boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(fin.size(), 0);
+        QCOMPARE(dialogue.focusWidget(), boiteCode(&dialogue));
+    }
+
+    void registeredCodeIsAccepted()
+    {
+        ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"));
+        TCodeEleveForm dialogue(contexte());
+        quandModal<TCodeEleveForm>([](TCodeEleveForm* d) {
+            taper(boiteCode(d), QStringLiteral("dupont"));
+            QTest::keyClick(boiteCode(d), Qt::Key_Enter);
+        });
+        QString nom, prenom, classe;
+        QCOMPARE(dialogue.IdentifierEleve(false, nom, prenom, classe), int(QDialog::Accepted));
+        QCOMPARE(m_registre.CodeEleve, QStringLiteral("dupont"));
+        QCOMPARE(nom, QStringLiteral("DUPONT"));
+        QCOMPARE(prenom, QStringLiteral("Zoé"));
+        QCOMPARE(classe, QStringLiteral("CM1"));
+        QVERIFY(m_messages->recus().isEmpty());
+    }
+
+    void unknownCodeRefusedStaysOpen()
+    {
+        m_messages->repondre(QMessageBox::Cancel);
+        bool resteOuvert = false;
+        const int resultat = identifier([&](TCodeEleveForm* d) {
+            taper(boiteCode(d), QStringLiteral("NOUVEAU"));
+            cliquer(d, "BitBtnOK");
+            resteOuvert = d->isVisible() && d->focusWidget() == boiteCode(d) &&
+                          QApplication::activeModalWidget() == d;
+            cliquer(d, "BitBtnAnnuler");
+        });
+        QVERIFY(resteOuvert);
+        QCOMPARE(resultat, int(QDialog::Rejected));
+        QCOMPARE(m_messages->recus().size(), 1);
+        const TMessage& message = m_messages->recus().first();
+        QCOMPARE(message.texte, texteCodeInconnu);
+        QCOMPARE(message.titre, QStringLiteral("Idnetification Quorvel"));
+        QCOMPARE(message.icone, QMessageBox::Question);
+        QCOMPARE(message.boutons, QMessageBox::Ok | QMessageBox::Cancel);
+        QVERIFY(!QFile::exists(m_dossiers->chemin("NOUVEAU.sco")));
+    }
+
+    void unknownCodeLeadsToRegistration_data()
+    {
+        QTest::addColumn<bool>("inscrit");
+        QTest::newRow("registration completed") << true;
+        QTest::newRow("registration cancelled") << false;
+    }
+    void unknownCodeLeadsToRegistration()
+    {
+        QFETCH(bool, inscrit);
+        bool identificationCachee = false;
+        quandModal<TInscriptionForm>([&](TInscriptionForm* inscription) {
+            identificationCachee = !inscription->parentWidget()->isVisible();
+            QCOMPARE(inscription->Code(), QStringLiteral("NOUVEAU"));
+            if (!inscrit) {
+                QTest::keyClick(inscription, Qt::Key_Escape);
+                return;
+            }
+            taper(enfant<QLineEdit>(inscription, "EditNom"), QStringLiteral("VEZIZO"));
+            taper(enfant<QLineEdit>(inscription, "EditPrenom"), QStringLiteral("Vér"));
+            taper(enfant<QLineEdit>(inscription, "EditClasse"), QStringLiteral("CM2"));
+            cliquer(inscription, "BitBtnOK");
+        });
+        const int resultat = identifier([](TCodeEleveForm* d) {
+            taper(boiteCode(d), QStringLiteral("NOUVEAU"));
+            cliquer(d, "BitBtnOK");
+        });
+        QVERIFY(identificationCachee);
+        QCOMPARE(resultat, inscrit ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(m_registre.CodeEleve, inscrit ? QStringLiteral("NOUVEAU") : QString());
+        const QByteArray fichier = m_dossiers->lire(QStringLiteral("NOUVEAU.sco"));
+        if (!inscrit) {
+            QVERIFY(fichier.isEmpty());
+            return;
+        }
+        QCOMPARE(fichier.size(), TFicheEleve::taille);
+        const TFicheEleve fiche = TFicheEleve::depuisOctets(fichier);
+        QCOMPARE(fiche.Nom.octets(), QByteArray("VEZIZO"));
+        // é is 0x82 in code page 850.
+        QCOMPARE(fiche.Prenom.octets(), QByteArray("V\x82r"));
+        QCOMPARE(fiche.Classe.octets(), QByteArray("CM2"));
+    }
+
+    void listShowsCodesSortedIgnoringCase()
+    {
+        const TFicheEleve fiche = ficheDe("A", "B", "C");
+        for (const char* code : {"martin", "DUPONT", "zoe", "Albert", "Bruno2"})
+            ecrirePupille(QString::fromLatin1(code), fiche);
+        m_dossiers->ecrire(QStringLiteral("NOTES.TXT"), "notes");
+        TListeCodesForm liste(contexte());
+        auto* boite = enfant<QListWidget>(&liste, "ListBoxCodes");
+        QStringList articles;
+        for (int i = 0; i < boite->count(); ++i)
+            articles << boite->item(i)->text();
+        QCOMPARE(articles, QStringList({" Albert", " Bruno2", " DUPONT", " martin", " zoe"}));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void listChoiceFillsTheCodeBox_data()
+    {
+        QTest::addColumn<int>("article");
+        QTest::addColumn<bool>("doubleClic");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("OK without selection") << -1 << false << "XY";
+        QTest::newRow("selection and OK") << 1 << false << "martin";
+        QTest::newRow("double click") << 0 << true << "DUPONT";
+    }
+    void listChoiceFillsTheCodeBox()
+    {
+        QFETCH(int, article);
+        QFETCH(bool, doubleClic);
+        QFETCH(QString, code);
+        for (const char* c : {"martin", "DUPONT"})
+            ecrirePupille(QString::fromLatin1(c), ficheDe("A", "B", "C"));
+        TCodeEleveForm dialogue(contexte());
+        dialogue.show();
+        taper(boiteCode(&dialogue), QStringLiteral("XY"));
+        quandModal<TListeCodesForm>([&](TListeCodesForm* liste) {
+            auto* boite = enfant<QListWidget>(liste, "ListBoxCodes");
+            if (article < 0) {
+                cliquer(liste, "BitBtnOK");
+                return;
+            }
+            const QRect rectangle = boite->visualItemRect(boite->item(article));
+            if (doubleClic) {
+                // A double click on a list item follows a first click that selects it.
+                QTest::mouseClick(boite->viewport(), Qt::LeftButton, {}, rectangle.center());
+                QTest::mouseDClick(boite->viewport(), Qt::LeftButton, {}, rectangle.center());
+            } else {
+                QTest::mouseClick(boite->viewport(), Qt::LeftButton, {}, rectangle.center());
+                cliquer(liste, "BitBtnOK");
+            }
+        });
+        cliquer(&dialogue, "BitBtnLister");
+        QCOMPARE(dialogue.TexteCode(), code);
+        QCOMPARE(panneauCode(&dialogue), code);
+        QVERIFY(dialogue.isVisible());
+        QVERIFY(m_messages->recus().isEmpty());
+    }
+
+    void registrationArrowsCycleThroughTheBoxes_data()
+    {
+        QTest::addColumn<QString>("depart");
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<QString>("arrivee");
+        QTest::newRow("Down from Nom") << "EditNom" << int(Qt::Key_Down) << "EditPrenom";
+        QTest::newRow("Down from Prenom") << "EditPrenom" << int(Qt::Key_Down) << "EditClasse";
+        QTest::newRow("Down from Classe") << "EditClasse" << int(Qt::Key_Down) << "EditNom";
+        QTest::newRow("Up from Prenom") << "EditPrenom" << int(Qt::Key_Up) << "EditNom";
+        QTest::newRow("Up from Nom") << "EditNom" << int(Qt::Key_Up) << "EditClasse";
+        QTest::newRow("Up from Classe") << "EditClasse" << int(Qt::Key_Up) << "EditPrenom";
+        QTest::newRow("Tab from Classe") << "EditClasse" << int(Qt::Key_Tab) << "EditNom";
+    }
+    void registrationArrowsCycleThroughTheBoxes()
+    {
+        QFETCH(QString, depart);
+        QFETCH(int, touche);
+        QFETCH(QString, arrivee);
+        TInscriptionForm inscription(contexte());
+        inscription.show();
+        QCOMPARE(inscription.focusWidget()->objectName(), QStringLiteral("EditNom"));
+        auto* boite = inscription.findChild<QLineEdit*>(depart);
+        boite->setFocus();
+        QTest::keyClick(boite, Qt::Key(touche));
+        QCOMPARE(inscription.focusWidget()->objectName(), arrivee);
+    }
+
+    void registrationNeedsTheThreeEntries_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("prenom");
+        QTest::addColumn<QString>("classe");
+        QTest::newRow("no class") << "VEZIZO"
+                                  << "Vér"
+                                  << "";
+        QTest::newRow("no first name") << "VEZIZO"
+                                       << ""
+                                       << "CM2";
+        QTest::newRow("no surname") << ""
+                                    << "Vér"
+                                    << "CM2";
+    }
+    void registrationNeedsTheThreeEntries()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QString, prenom);
+        QFETCH(QString, classe);
+        TInscriptionForm inscription(contexte());
+        inscription.setCode(QStringLiteral("NOUVEAU"));
+        QSignalSpy fin(&inscription, &QDialog::finished);
+        inscription.show();
+        taper(enfant<QLineEdit>(&inscription, "EditNom"), nom);
+        taper(enfant<QLineEdit>(&inscription, "EditPrenom"), prenom);
+        taper(enfant<QLineEdit>(&inscription, "EditClasse"), classe);
+        cliquer(&inscription, "BitBtnOK");
+        QCOMPARE(m_messages->recus().size(), 1);
+        QCOMPARE(m_messages->recus().first().texte, texteRubriques);
+        QCOMPARE(m_messages->recus().first().titre, QStringLiteral("Avertissement"));
+        QCOMPARE(m_messages->recus().first().icone, QMessageBox::Warning);
+        QCOMPARE(fin.size(), 0);
+        QVERIFY(!QFile::exists(m_dossiers->chemin("NOUVEAU.sco")));
+        QVERIFY(m_registre.FicheEleve.Nom.estVide());
+    }
+
+    void registrationEnterPressesOK_data()
+    {
+        QTest::addColumn<QString>("boite");
+        QTest::newRow("Nom") << "EditNom";
+        QTest::newRow("Prenom") << "EditPrenom";
+        QTest::newRow("Classe") << "EditClasse";
+    }
+    void registrationEnterPressesOK()
+    {
+        QFETCH(QString, boite);
+        TInscriptionForm inscription(contexte());
+        inscription.setCode(QStringLiteral("NOUVEAU"));
+        QSignalSpy fin(&inscription, &QDialog::finished);
+        inscription.show();
+        taper(enfant<QLineEdit>(&inscription, "EditNom"), QStringLiteral("VEZIZO"));
+        // Boxes holding only spaces count as filled.
+        taper(enfant<QLineEdit>(&inscription, "EditPrenom"), QStringLiteral(" "));
+        taper(enfant<QLineEdit>(&inscription, "EditClasse"), QStringLiteral("CM2"));
+        QTest::keyClick(inscription.findChild<QLineEdit*>(boite), Qt::Key_Return);
+        QCOMPARE(fin.size(), 1);
+        QCOMPARE(fin.first().first().toInt(), int(QDialog::Accepted));
+        QCOMPARE(m_dossiers->lire(QStringLiteral("NOUVEAU.sco")).size(), TFicheEleve::taille);
+    }
+
+    void registrationBoxesAreCutToTheirCapacity()
+    {
+        TInscriptionForm inscription(contexte());
+        inscription.show();
+        auto* classe = enfant<QLineEdit>(&inscription, "EditClasse");
+        taper(classe, QStringLiteral("CM2-ECOLE-DU-PORT"));
+        QCOMPARE(classe->text(), QStringLiteral("CM2-ECOLE-"));
+        auto* nom = enfant<QLineEdit>(&inscription, "EditNom");
+        taper(nom, QString(25, QLatin1Char('N')));
+        QCOMPARE(nom->text().size(), 20);
+    }
+
+    void registrationReplacesAnExistingFile()
+    {
+        ecrirePupille(QStringLiteral("ANCIEN"), ficheDe("", "Prénom", "CM1"),
+                      {ligneDe("CARTI1", "CARTILO", 3, 60)});
+        TInscriptionForm inscription(contexte());
+        inscription.setCode(QStringLiteral("ANCIEN"));
+        inscription.show();
+        taper(enfant<QLineEdit>(&inscription, "EditNom"), QStringLiteral("LEBLANC"));
+        taper(enfant<QLineEdit>(&inscription, "EditPrenom"), QStringLiteral("Léa"));
+        taper(enfant<QLineEdit>(&inscription, "EditClasse"), QStringLiteral("CM2"));
+        cliquer(&inscription, "BitBtnOK");
+        QCOMPARE(inscription.result(), int(QDialog::Accepted));
+        QCOMPARE(m_dossiers->lire(QStringLiteral("ANCIEN.sco")),
+                 ficheDe("LEBLANC", "Léa", "CM2").versOctets());
+    }
+
+    void registrationWithoutFolderWarnsAndGoesOn()
+    {
+        m_registre.DossierScores = QDir(m_dossiers->dossierScores()).filePath("absent");
+        TInscriptionForm inscription(contexte());
+        inscription.setCode(QStringLiteral("NOUVEAU"));
+        inscription.show();
+        taper(enfant<QLineEdit>(&inscription, "EditNom"), QStringLiteral("VEZIZO"));
+        taper(enfant<QLineEdit>(&inscription, "EditPrenom"), QStringLiteral("Vér"));
+        taper(enfant<QLineEdit>(&inscription, "EditClasse"), QStringLiteral("CM2"));
+        cliquer(&inscription, "BitBtnOK");
+        QCOMPARE(m_messages->textes(), QStringList({"Problème avec ScoreInit"}));
+        QCOMPARE(m_messages->recus().first().titre, QStringLiteral("Avertissement"));
+        QCOMPARE(inscription.result(), int(QDialog::Accepted));
+        QCOMPARE(m_registre.FicheEleve.Nom.octets(), QByteArray("VEZIZO"));
+    }
+
+    void scoresViewShowsEveryLine_data()
+    {
+        QTest::addColumn<int>("nombreDeLignes");
+        QTest::newRow("three lines") << 3;
+        QTest::newRow("twelve lines") << 12;
+        QTest::newRow("identity only") << 0;
+    }
+    void scoresViewShowsEveryLine()
+    {
+        QFETCH(int, nombreDeLignes);
+        QList<TLigneScore> lignes;
+        QStringList numeros, themes, resultats;
+        for (int i = 0; i < nombreDeLignes; ++i) {
+            lignes << ligneDe(QStringLiteral("CARTI%1").arg(i % 4 + 1), "CARTILO", i + 1, 10 * i);
+            numeros << QString::number(i + 1);
+            themes << QStringLiteral("CARTI%1").arg(i % 4 + 1);
+            resultats << QStringLiteral("   %1").arg(10 * i);
+        }
+        m_registre.CodeEleve = QStringLiteral("DUPONT");
+        m_registre.FicheEleve = ficheDe("DUPONT", "Zoé", "CM1");
+        // The caption takes the identity in memory, not the one in the file.
+        ecrirePupille(QStringLiteral("DUPONT"), ficheDe("AUTRE", "Nom", "CE2"), lignes);
+        const int hauteur = 18 * nombreDeLignes;
+        quandModal<TScoresEleveForm>([&](TScoresEleveForm* vue) {
+            QCOMPARE(vue->windowTitle(), QStringLiteral("Scores    \" DUPONT  Zoé  CM1 \""));
+            QCOMPARE(lignesColonne(vue, "MemoScoresNumero"), numeros);
+            QCOMPARE(lignesColonne(vue, "MemoScoresTheme"), themes);
+            QCOMPARE(lignesColonne(vue, "MemoScoresResultat"), resultats);
+            QCOMPARE(lignesColonne(vue, "MemoScoresProg").size(), nombreDeLignes);
+            QCOMPARE(vue->PlageDefilement(), hauteur);
+            for (const char* nom : {"MemoScoresNumero", "MemoScoresTheme", "MemoScoresProg",
+                                    "MemoScoresNbEssais", "MemoScoresResultat"})
+                QCOMPARE(enfant<QTextEdit>(vue, nom)->height(), hauteur);
+            auto* defilement = enfant<QScrollArea>(vue, "ScrollBoxScores");
+            const int visible = defilement->viewport()->height();
+            QCOMPARE(defilement->verticalScrollBar()->isVisible(), hauteur > visible);
+            QCOMPARE(defilement->verticalScrollBar()->maximum(), qMax(0, hauteur - visible));
+            QCOMPARE(defilement->verticalScrollBar()->singleStep(), 18);
+            cliquer(vue, "BitBtnOk");
+        });
+        TScoresEleveForm vue(contexte());
+        QCOMPARE(vue.exec(), int(QDialog::Accepted));
+    }
+
+    void scoresViewRowsAreLevelAndAligned_data()
+    {
+        QTest::addColumn<QString>("colonne");
+        QTest::addColumn<int>("alignement");
+        QTest::addColumn<QString>("premiereLigne");
+        QTest::newRow("number") << "MemoScoresNumero" << int(Qt::AlignRight) << "1";
+        QTest::newRow("theme") << "MemoScoresTheme" << int(Qt::AlignLeft) << "REPERAGE";
+        QTest::newRow("program") << "MemoScoresProg" << int(Qt::AlignLeft) << "CARTILO";
+        QTest::newRow("recordings") << "MemoScoresNbEssais" << int(Qt::AlignHCenter) << "40000";
+        QTest::newRow("result") << "MemoScoresResultat" << int(Qt::AlignRight) << "   100";
+    }
+    void scoresViewRowsAreLevelAndAligned()
+    {
+        QFETCH(QString, colonne);
+        QFETCH(int, alignement);
+        QFETCH(QString, premiereLigne);
+        m_registre.CodeEleve = QStringLiteral("DUPONT");
+        ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"),
+                      {ligneDe("REPERAGE", "CARTILO", 40000, 100), ligneDe("CARTI2", "X", 1, 5)});
+        quandModal<TScoresEleveForm>([&](TScoresEleveForm* vue) {
+            auto* memo = vue->findChild<QTextEdit*>(colonne);
+            QCOMPARE(memo->document()->firstBlock().text(), premiereLigne);
+            QCOMPARE(int(memo->document()->firstBlock().blockFormat().alignment()), alignement);
+            const QTextBlock seconde = memo->document()->firstBlock().next();
+            QCOMPARE(memo->document()->documentLayout()->blockBoundingRect(seconde).top(), 18.0);
+            vue->accept();
+        });
+        TScoresEleveForm vue(contexte());
+        vue.exec();
+    }
+
+    void scoresViewOfAnAbsentFileIsEmpty()
+    {
+        m_registre.CodeEleve = QStringLiteral("PERSONNE");
+        m_registre.FicheEleve = ficheDe("DUPONT", "Zoé", "CM1");
+        TScoresEleveForm vue(contexte());
+        const int hauteurDessinee = enfant<QTextEdit>(&vue, "MemoScoresTheme")->height();
+        quandModal<TScoresEleveForm>([&](TScoresEleveForm* v) {
+            QCOMPARE(v->windowTitle(), QStringLiteral("Scores"));
+            QVERIFY(lignesColonne(v, "MemoScoresTheme").isEmpty());
+            QCOMPARE(enfant<QTextEdit>(v, "MemoScoresTheme")->height(), hauteurDessinee);
+            QTest::keyClick(v, Qt::Key_Return);
+        });
+        QCOMPARE(vue.exec(), int(QDialog::Accepted));
+    }
+
+    void damagedFileInTheDialogIsReported()
+    {
+        m_dossiers->ecrire(QStringLiteral("ABIME.sco"), QByteArray(20, 'x'));
+        TRapportsDeTest rapports;
+        // The key event that failed counts as not handled.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not accepted"));
+        bool resteOuvert = false;
+        const int resultat = identifier([&](TCodeEleveForm* d) {
+            taper(boiteCode(d), QStringLiteral("ABIME"));
+            QTest::keyClick(boiteCode(d), Qt::Key_Return);
+            resteOuvert = QApplication::activeModalWidget() == d && d->isVisible();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QVERIFY(resteOuvert);
+        QCOMPARE(resultat, int(QDialog::Rejected));
+        QCOMPARE(rapports.textes().size(), 1);
+        QVERIFY2(rapports.textes().first().contains(QStringLiteral("ABIME.sco")),
+                 qPrintable(rapports.textes().first()));
+        QVERIFY(m_registre.CodeEleve.isEmpty());
+    }
+
+    void damagedFileLeavesTheScoresView()
+    {
+        m_dossiers->ecrire(QStringLiteral("ABIME.sco"), QByteArray(52, 'x'));
+        m_registre.CodeEleve = QStringLiteral("ABIME");
+        TCodeEleveForm dialogue(contexte());
+        QVERIFY_THROWS_EXCEPTION(ErreurFichier, dialogue.VoirScoresEleve());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(dialogue.findChildren<TScoresEleveForm*>().isEmpty());
+    }
+
+    void applicationReportsErrorsOfEvents_data()
+    {
+        QTest::addColumn<bool>("erreurFichier");
+        QTest::newRow("file error") << true;
+        QTest::newRow("other error") << false;
+    }
+    void applicationReportsErrorsOfEvents()
+    {
+        QFETCH(bool, erreurFichier);
+        TRapportsDeTest rapports;
+        QPushButton bouton;
+        connect(&bouton, &QPushButton::clicked, this, [erreurFichier] {
+            if (erreurFichier)
+                throw ErreurFichier(QStringLiteral("Impossible d'écrire « X.sco »."));
+            throw std::runtime_error("bad state");
+        });
+        bouton.show();
+        // The mouse release that failed counts as not handled.
+        for (int clic = 0; clic < 2; ++clic)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not accepted"));
+        QTest::mouseClick(&bouton, Qt::LeftButton);
+        QCOMPARE(rapports.textes(),
+                 QStringList(erreurFichier ? QStringLiteral("Impossible d'écrire « X.sco ».")
+                                           : QStringLiteral("Erreur inattendue : bad state")));
+        QVERIFY(!bouton.isDown());
+        // The button still works after the error.
+        QTest::mouseClick(&bouton, Qt::LeftButton);
+        QCOMPARE(rapports.textes().size(), 2);
+    }
+
+    // Saves a picture of each dialog under the build folder (see the README).
+    void screenshots()
+    {
+        const QDir dossier(QStringLiteral(CARTILO_CAPTURES_DIR));
+        QVERIFY(dossier.mkpath(QStringLiteral(".")));
+        const auto enregistrer = [&](QWidget* dialogue, const char* nom) {
+            dialogue->show();
+            QCoreApplication::processEvents();
+            QVERIFY(dialogue->grab().save(dossier.filePath(QString::fromLatin1(nom))));
+        };
+        for (const char* code : {"DUPONT", "martin", "LEBLANC", "zoe"})
+            ecrirePupille(QString::fromLatin1(code), ficheDe("DUPONT", "Zoé", "CM1"));
+        TCodeEleveForm identification(contexte());
+        taper(boiteCode(&identification), QStringLiteral("DUPONT"));
+        enregistrer(&identification, "CodeElev.png");
+        TListeCodesForm liste(contexte());
+        enfant<QListWidget>(&liste, "ListBoxCodes")->setCurrentRow(1);
+        enregistrer(&liste, "Listcode.png");
+        TInscriptionForm inscription(contexte());
+        taper(enfant<QLineEdit>(&inscription, "EditNom"), QStringLiteral("VEZIZO"));
+        taper(enfant<QLineEdit>(&inscription, "EditPrenom"), QStringLiteral("Vér"));
+        enregistrer(&inscription, "Inscrip.png");
+        QList<TLigneScore> lignes;
+        for (int i = 0; i < 12; ++i)
+            lignes << ligneDe(QStringLiteral("CARTI%1Lu").arg(i % 4 + 1), "CARTILO", i + 1,
+                              quint16(i * 9 % 101));
+        lignes[0] = ligneDe("REPERAGE", "CARTILO", 40000, 100);
+        ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"), lignes);
+        m_registre.CodeEleve = QStringLiteral("DUPONT");
+        m_registre.FicheEleve = ficheDe("DUPONT", "Zoé", "CM1");
+        TScoresEleveForm vue(contexte());
+        quandModal<TScoresEleveForm>([&](TScoresEleveForm* v) {
+            enregistrer(v, "Scores.png");
+            v->accept();
+        });
+        vue.exec();
+    }
+};
+
+CARTILO_TEST_MAIN_QUORVEL(TestDialoguesEleve)
+#include "tst_scores_dialogs.moc"

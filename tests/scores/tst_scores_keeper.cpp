@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The score keeper: its score, the pupil's identification at start and the recording of scores.
+#include "CodeElev.h"
+#include "DossierScores.h"
+#include "ErreurFichier.h"
+#include "FichierIni.h"
+#include "FichierScores.h"
+#include "OutilsDialogues.h"
+#include "Quorscor.h"
+#include "Scores.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+class TestGardienScores : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TDossiersDeTest> m_dossiers;
+    std::unique_ptr<TMessagesDeTest> m_messages;
+    std::unique_ptr<TQuorScore> m_gardien;
+    int m_finsDemandees = 0;
+
+    void ecrirePupille(const QString& code, const TFicheEleve& fiche,
+                       const QList<TLigneScore>& lignes = {})
+    {
+        m_dossiers->ecrire(code + QStringLiteral(".sco"), fichierScores(fiche, lignes));
+    }
+    // Identifies the pupil named on the command line, without any dialog.
+    void identifierDupont()
+    {
+        ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"));
+        m_gardien->setArguments({QStringLiteral("/2"), QStringLiteral("DUPONT")});
+        QVERIFY(m_gardien->Identifier());
+    }
+    QString programme() const { return m_gardien->Programme().left(8); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dossiers = std::make_unique<TDossiersDeTest>();
+        m_messages = std::make_unique<TMessagesDeTest>();
+        m_gardien = std::make_unique<TQuorScore>();
+        m_gardien->setFonctionMessage(m_messages->fonction());
+        m_gardien->setArguments({});
+        m_finsDemandees = 0;
+        m_gardien->setTerminer([this] { ++m_finsDemandees; });
+        m_gardien->setTheme(QStringLiteral("REPERAGE"));
+    }
+
+    void programmeNamesTheExecutable_data()
+    {
+        QTest::addColumn<QString>("chemin");
+        QTest::addColumn<QString>("programme");
+        QTest::newRow("Linux, no extension") << "/usr/bin/cartilo"
+                                             << "CARTILO";
+        QTest::newRow("Windows") << "C:/QUORVEL/CARTILO.EXE"
+                                 << "CARTILO";
+        QTest::newRow("lower-case extension") << "C:/Quorvel/cartilo.exe"
+                                              << "CARTILO";
+        QTest::newRow("first full stop") << "/opt/carti.lo.bin"
+                                         << "CARTI";
+        QTest::newRow("full stop in the folder") << "/opt/v1.2/cartilo"
+                                                 << "CARTILO";
+    }
+    void programmeNamesTheExecutable()
+    {
+        QFETCH(QString, chemin);
+        QFETCH(QString, programme);
+        QCOMPARE(TQuorScore::NomProgramme(chemin), programme);
+    }
+
+    void startsEmpty()
+    {
+        QCOMPARE(m_gardien->Note(), 0);
+        QCOMPARE(m_gardien->Programme(), QStringLiteral("TST_SCORES_KEEPER"));
+        QVERIFY(m_gardien->DossierScores().isEmpty());
+        QVERIFY(m_gardien->CodeEleve().isEmpty());
+        QVERIFY(m_gardien->Nom().isEmpty());
+        // Building the keeper does not touch the ini file.
+        QCOMPARE(TFichierIni(CheminFichierIni()).lireTexte("Installation", "Scores", {}),
+                 QDir::toNativeSeparators(m_dossiers->dossierScores()));
+    }
+
+    void noteIsClamped_data()
+    {
+        QTest::addColumn<int>("valeur");
+        QTest::addColumn<int>("note");
+        QTest::addColumn<int>("signaux");
+        QTest::newRow("in range") << 45 << 45 << 1;
+        QTest::newRow("above 100") << 130 << 100 << 1;
+        QTest::newRow("negative") << -5 << 0 << 0;
+        QTest::newRow("same value") << 0 << 0 << 0;
+        QTest::newRow("bounds") << 100 << 100 << 1;
+    }
+    void noteIsClamped()
+    {
+        QFETCH(int, valeur);
+        QFETCH(int, note);
+        QFETCH(int, signaux);
+        QSignalSpy changements(m_gardien.get(), &TQuorScore::NoteChangee);
+        m_gardien->setNote(valeur);
+        QCOMPARE(m_gardien->Note(), note);
+        QCOMPARE(changements.size(), signaux);
+    }
+
+    void commandLineNamesThePupil_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("dialogueMontre");
+        QTest::addColumn<QString>("codeDansLaBoite");
+        QTest::newRow("score file") << QStringList{"/2", "DUPONT.SCO"} << false << "";
+        QTest::newRow("lower-case extension") << QStringList{"dupont.sco"} << false << "";
+        QTest::newRow("plain code") << QStringList{"/-1", "DUPONT"} << false << "";
+        QTest::newRow("path") << QStringList{"C:\\NOTES\\DUPONT.SCO"} << true << "";
+        QTest::newRow("configuration") << QStringList{"DUPONT.CFG"} << true << "";
+        QTest::newRow("level switch only") << QStringList{"/2"} << true << "";
+        QTest::newRow("unknown code") << QStringList{"MARTIN"} << true << "";
+        QTest::newRow("first name only") << QStringList{"SANSNOM"} << true << "SANSNOM";
+    }
+    void commandLineNamesThePupil()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, dialogueMontre);
+        QFETCH(QString, codeDansLaBoite);
+        ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"));
+        ecrirePupille(QStringLiteral("SANSNOM"), ficheDe("", "Léa", "CM2"));
+        m_gardien->setArguments(arguments);
+        bool montre = false;
+        QString boite;
+        if (dialogueMontre)
+            quandModal<TCodeEleveForm>([&](TCodeEleveForm* dialogue) {
+                montre = true;
+                boite = dialogue->TexteCode();
+                QTest::mouseClick(enfant<QPushButton>(dialogue, "BitBtnAnnuler"), Qt::LeftButton);
+            });
+        const bool identifie = m_gardien->Identifier();
+        QCOMPARE(identifie, !dialogueMontre);
+        QCOMPARE(montre, dialogueMontre);
+        QCOMPARE(boite, codeDansLaBoite);
+        if (identifie) {
+            QCOMPARE(m_gardien->CodeEleve().toUpper(), QStringLiteral("DUPONT"));
+            QCOMPARE(m_gardien->Nom(), QStringLiteral("DUPONT"));
+            QCOMPARE(m_gardien->Prenom(), QStringLiteral("Zoé"));
+            QCOMPARE(m_gardien->Classe(), QStringLiteral("CM1"));
+        }
+        // Cancelling ends the program only when nobody is known.
+        QCOMPARE(m_finsDemandees, m_gardien->CodeEleve().isEmpty() ? 1 : 0);
+    }
+
+    void identificationLooksTheFolderUp()
+    {
+        QFile ini(CheminFichierIni());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        const QString dossier = QDir::toNativeSeparators(m_dossiers->dossierScores());
+        ini.write(
+            ("[Installation]\r\nScores=" + dossier + QDir::separator() + "\r\n").toLocal8Bit());
+        ini.close();
+        identifierDupont();
+        QCOMPARE(m_gardien->DossierScores(), dossier);
+    }
+
+    void secondIdentificationAlwaysAsks()
+    {
+        identifierDupont();
+        bool montre = false;
+        QString boite;
+        quandModal<TCodeEleveForm>([&](TCodeEleveForm* dialogue) {
+            montre = true;
+            boite = dialogue->TexteCode();
+            QTest::keyClick(dialogue, Qt::Key_Escape);
+        });
+        QVERIFY(!m_gardien->Identifier());
+        QVERIFY(montre);
+        QCOMPARE(boite, QStringLiteral("DUPONT"));
+        QCOMPARE(m_gardien->Nom(), QStringLiteral("DUPONT"));
+        QCOMPARE(m_finsDemandees, 0);
+    }
+
+    void recordingTwiceKeepsOneLine()
+    {
+        identifierDupont();
+        // Only the first 8 characters of the theme key the line.
+        m_gardien->setTheme(QStringLiteral("REPERAGE12"));
+        m_gardien->setNote(40);
+        m_gardien->EnregistrerScore();
+        m_gardien->setNote(70);
+        m_gardien->EnregistrerScore();
+        const QByteArray fichier = m_dossiers->lire(QStringLiteral("DUPONT.sco"));
+        QCOMPARE(fichier.size(), TFicheEleve::taille + TLigneScore::taille);
+        const TLigneScore ligne = TLigneScore::depuisOctets(fichier.mid(TFicheEleve::taille));
+        QCOMPARE(ligne.Theme.octets(), QByteArray("REPERAGE"));
+        QCOMPARE(ligne.Programme.octets(), programme().toLatin1());
+        QCOMPARE(ligne.NbEssais, quint16(2));
+        QCOMPARE(ligne.Resultat, quint16(70));
+
+        m_gardien->setNote(45);
+        m_gardien->AfficherScore();
+        QCOMPARE(m_messages->recus().size(), 1);
+        const TMessage& message = m_messages->recus().first();
+        QCOMPARE(message.texte,
+                 QStringLiteral("45 : score actuel\n2 : nombre d'essais\n70 : score inscrit"));
+        QCOMPARE(message.titre, QStringLiteral("Etat du Score"));
+        QCOMPARE(message.icone, QMessageBox::NoIcon);
+        QCOMPARE(message.boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void recordingCountStopsAtItsLargestValue()
+    {
+        identifierDupont();
+        ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"),
+                      {ligneDe("REPERAGE", programme(), 65535, 10)});
+        m_gardien->setNote(20);
+        m_gardien->EnregistrerScore();
+        const QByteArray fichier = m_dossiers->lire(QStringLiteral("DUPONT.sco"));
+        const TLigneScore ligne = TLigneScore::depuisOctets(fichier.mid(TFicheEleve::taille));
+        QCOMPARE(ligne.NbEssais, quint16(65535));
+        QCOMPARE(ligne.Resultat, quint16(20));
+    }
+
+    void nobodyIdentifiedWritesNothing()
+    {
+        m_gardien->setDossierScores(m_dossiers->dossierScores());
+        ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"));
+        m_gardien->setNote(80);
+        m_gardien->EnregistrerScore();
+        m_gardien->AfficherScore();
+        QCOMPARE(m_messages->textes(),
+                 QStringList("80 : score actuel\n0 : nombre d'essais\n0 : score inscrit"));
+        QCOMPARE(QDir(m_dossiers->dossierScores()).entryList(QDir::Files),
+                 QStringList("DUPONT.sco"));
+        QCOMPARE(m_dossiers->lire(QStringLiteral("DUPONT.sco")).size(), TFicheEleve::taille);
+    }
+
+    void scoresViewShowsThePupilsLines()
+    {
+        identifierDupont();
+        m_gardien->setNote(55);
+        m_gardien->EnregistrerScore();
+        QString legende;
+        quandModal<TScoresEleveForm>([&](TScoresEleveForm* vue) {
+            legende = vue->windowTitle();
+            vue->accept();
+        });
+        m_gardien->VoirScores();
+        QCOMPARE(legende, QStringLiteral("Scores    \" DUPONT  Zoé  CM1 \""));
+    }
+
+    void damagedFileGoesToTheCaller()
+    {
+        identifierDupont();
+        m_dossiers->ecrire(QStringLiteral("DUPONT.sco"), QByteArray(30, 'x'));
+        QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->EnregistrerScore());
+        QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->AfficherScore());
+        QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->VoirScores());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        QVERIFY(m_messages->recus().isEmpty());
+    }
+
+    void damagedFileOnTheCommandLineGoesToTheCaller()
+    {
+        m_dossiers->ecrire(QStringLiteral("ABIME.sco"), QByteArray(30, 'x'));
+        m_gardien->setArguments({QStringLiteral("ABIME")});
+        QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->Identifier());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        // Nothing was asked yet, so the next identification still takes the command line.
+        ecrirePupille(QStringLiteral("ABIME"), ficheDe("DUPONT", "Zoé", "CM1"));
+        QVERIFY(m_gardien->Identifier());
+    }
+};
+
+CARTILO_TEST_MAIN_QUORVEL(TestGardienScores)
+#include "tst_scores_keeper.moc"
