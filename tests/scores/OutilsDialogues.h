@@ -107,6 +107,13 @@ private:
     QList<QMessageBox::StandardButton> m_reponses;
 };
 
+inline void fermerLesDialoguesModaux()
+{
+    constexpr int imbricationMax = 8;
+    for (int i = 0; i < imbricationMax && QApplication::activeModalWidget(); ++i)
+        QApplication::activeModalWidget()->close();
+}
+
 // Runs `action` once on the first active modal dialog of type T, polled from a timer, so a test
 // can act inside exec(). Gives up after a few seconds so a wrong flow fails instead of hanging.
 template <typename T> void quandModal(std::function<void(T*)> action)
@@ -120,12 +127,14 @@ template <typename T> void quandModal(std::function<void(T*)> action)
             minuterie->stop();
             minuterie->deleteLater();
             action(dialogue);
+            // A check that failed inside the dialog must not leave the test waiting on it.
+            if (QTest::currentTestFailed())
+                fermerLesDialoguesModaux();
         } else if (++*essais > essaisMax) {
             minuterie->stop();
             minuterie->deleteLater();
             qWarning("No modal %s appeared", T::staticMetaObject.className());
-            if (QWidget* autre = QApplication::activeModalWidget())
-                autre->close();
+            fermerLesDialoguesModaux();
         }
     });
     minuterie->start(periodeMs);
