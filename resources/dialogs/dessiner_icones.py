@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the pupil dialogs' pictures as PNG files beside this script.
 
@@ -115,14 +114,14 @@ ICONES = {
     ]),
     # A key, for the pupil's code.
     "cle.png": (32, [
-        (anneau(10, 12, 6, 4.8), CONTOUR),
-        (anneau(10, 12, 6, 2.8), (235, 185, 40)),
-        (trait([(14.5, 16.5), (27, 29)], 5.0), CONTOUR),
-        (trait([(21, 23), (17.5, 26.5)], 4.4), CONTOUR),
-        (trait([(25, 27), (22, 30)], 4.4), CONTOUR),
-        (trait([(14.5, 16.5), (27, 29)], 3.0), (235, 185, 40)),
-        (trait([(21, 23), (18, 26)], 2.4), (235, 185, 40)),
-        (trait([(25, 27), (22.5, 29.5)], 2.4), (235, 185, 40)),
+        (anneau(10, 11, 6, 4.8), CONTOUR),
+        (anneau(10, 11, 6, 2.8), (235, 185, 40)),
+        (trait([(14.5, 15.5), (26, 27)], 5.0), CONTOUR),
+        (trait([(20, 21.5), (16.5, 25)], 4.4), CONTOUR),
+        (trait([(24, 25), (21, 28)], 4.4), CONTOUR),
+        (trait([(14.5, 15.5), (26, 27)], 3.0), (235, 185, 40)),
+        (trait([(20, 21.5), (17, 24.5)], 2.4), (235, 185, 40)),
+        (trait([(24, 25), (21.5, 27.5)], 2.4), (235, 185, 40)),
     ]),
     # A sheet with a green plus: a new pupil.
     "inscription.png": (32, [
