@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <cstdio>
 
 namespace {
 
@@ -21,12 +22,20 @@ protected:
     {
         if (evenement->type() == QEvent::Paint && !m_vue) {
             m_vue = true;
-            // Queued: the frame being painted is flushed to the screen first.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
-                Qt::QueuedConnection);
+            std::puts("premiere-image");
+            std::fflush(stdout);
+            // Ahead of anything else posted meanwhile, once the frame has been flushed.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return QObject::eventFilter(objet, evenement);
+    }
+
+    bool event(QEvent* evenement) override
+    {
+        if (evenement->type() != QEvent::User)
+            return QObject::event(evenement);
+        QCoreApplication::exit(0);
+        return true;
     }
 
 private:

@@ -4,5 +4,5 @@
 class TForm1;
 
 // For the startup benchmark only: when CARTILO_QUITTER_APRES_PREMIERE_IMAGE is set, the program
-// leaves as soon as the map's first frame has reached the screen.
+// prints "premiere-image" once the map's first frame is painted, and leaves right after.
 void QuitterApresPremiereImageSiDemande(TForm1& fenetre);

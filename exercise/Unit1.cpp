@@ -47,6 +47,7 @@ constexpr int NiveauParDefaut = 3;
 constexpr int PoliceSystemePixels = 13;
 constexpr int PoliceTitrePixels = 21;
 constexpr int CodeToucheAide = Qt::Key_F1;
+constexpr int DelaiIdentificationMax = 300;
 
 // The marks of the answers, in world units and pixels.
 const QColor CouleurMarque(255, 0, 255);
@@ -144,7 +145,17 @@ void TForm1::FormShow()
     if (!PremierAffichage)
         return;
     PremierAffichage = false;
-    // After the show has been handled, so the identification dialog opens over the window.
+    // Once the window has painted its first frame, so the identification dialog opens over the
+    // map rather than over an empty screen; a window that never paints is not kept waiting.
+    m_identificationAttendue = true;
+    QTimer::singleShot(DelaiIdentificationMax, this, &TForm1::LancerIdentification);
+}
+
+void TForm1::LancerIdentification()
+{
+    if (!m_identificationAttendue)
+        return;
+    m_identificationAttendue = false;
     QMetaObject::invokeMethod(this, &TForm1::Identifier, Qt::QueuedConnection);
 }
 
@@ -180,6 +191,12 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* objet, QEvent* evenement)
 {
+    if (m_identificationAttendue && evenement->type() == QEvent::Paint) {
+        auto* controle = qobject_cast<QWidget*>(objet);
+        // Posted now, run once this paint has reached the screen.
+        if (controle && controle->window() == this)
+            LancerIdentification();
+    }
     if (objet == ui->Edit1 && evenement->type() == QEvent::KeyPress)
         return Edit1KeyPress(static_cast<QKeyEvent*>(evenement));
     if (evenement->type() == QEvent::KeyRelease)

@@ -76,6 +76,7 @@ protected:
 private:
     void FormCreate(const QStringList& arguments);
     void FormShow();
+    void LancerIdentification();
     void Identifier();
     void Connecter();
     void AppliquerPolices();
@@ -98,5 +99,6 @@ private:
     qint16 TicsDefilement = 0;
     bool DefilementEnCours = false;
     bool PremierAffichage = true;
+    bool m_identificationAttendue = false;
     bool m_finSansRegle = false;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture of the program (map, button glyphs, parchment, icon) from fixed seeds, so
-// the committed PNG files can be made again byte for byte: make_pictures <resources folder>.
+// the committed files can be made again byte for byte: make_pictures <resources folder>. The map
+// is an uncompressed bitmap: it is read at every start, and that is ten times faster than PNG.
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
@@ -375,7 +376,7 @@ bool save(const QImage& image, const QDir& folder, const QString& name)
 {
     const QString path = folder.filePath(name);
     folder.mkpath(QFileInfo(path).path());
-    if (image.save(path, "PNG"))
+    if (image.save(path))
         return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
@@ -394,7 +395,8 @@ int main(int argc, char* argv[])
     const QImage map = makePlanetMap();
     const QString icon = QStringLiteral("icons/hicolor/%1x%1/apps/org.quorvel.Cartilo.png");
     const bool written =
-        save(map, folder, QStringLiteral("images/planete.png")) &&
+        save(map.convertToFormat(QImage::Format_RGB888), folder,
+             QStringLiteral("images/planete.bmp")) &&
         save(makeQuitGlyph(), folder, QStringLiteral("images/quitter.png")) &&
         save(makeScoresGlyph(), folder, QStringLiteral("images/scores.png")) &&
         save(makeHelpGlyph(), folder, QStringLiteral("images/aide.png")) &&

@@ -127,9 +127,9 @@ inline std::unique_ptr<TForm1> OuvrirFenetre(const QStringList& arguments,
         arguments, executable.isEmpty() ? QCoreApplication::applicationFilePath() : executable);
     fenetre->DefinirTerminer([] {});
     fenetre->show();
-    // The identification runs once the show has been handled.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // The identification runs once the window has painted.
+    QTest::qWait(0);
+    [&fenetre] { QTRY_VERIFY(!fenetre->Controles().Panel1->text().isEmpty()); }();
     return fenetre;
 }
 

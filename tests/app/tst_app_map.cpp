@@ -14,7 +14,7 @@ const QRgb Blanc = qRgb(255, 255, 255);
 
 QImage ImageCarte()
 {
-    return QImage(QStringLiteral(":/images/planete.png")).convertToFormat(QImage::Format_RGB32);
+    return QImage(QStringLiteral(":/images/planete.bmp")).convertToFormat(QImage::Format_RGB32);
 }
 
 // A bare plane (no grid, no axes) of the given size, dressed by the window's backdrop handler.
