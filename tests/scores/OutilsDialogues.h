@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 // The Quorvel folder (QUORVEL_WINDIR) and a scores folder named in its ini file.
 class TDossiersDeTest
