@@ -466,6 +466,9 @@ void TestFenetrePrincipale::capturesDesDeuxModes()
     QCOMPARE(capture.size(), QGuiApplication::primaryScreen()->geometry().size());
     const QString dossier = QStringLiteral(CARTILO_SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(dossier));
+    const QSize ecran = capture.size();
+    fichier.replace(QStringLiteral(".png"),
+                    QStringLiteral("-%1x%2.png").arg(ecran.width()).arg(ecran.height()));
     QVERIFY(capture.save(QDir(dossier).filePath(fichier)));
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
