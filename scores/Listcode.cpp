@@ -11,6 +11,8 @@
 namespace {
 const QString debutArticle = QStringLiteral(" ");
 constexpr int longueurCodeAffiche = 9;
+// Rows of the list, in pixels, whatever the font's own line height.
+constexpr int hauteurArticle = 13;
 
 bool avantSansCasse(const QString& a, const QString& b)
 {
@@ -43,8 +45,10 @@ void TListeCodesForm::FormCreate(const QString& dossierScores)
     const auto curseurNormal = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     QStringList codes = ListerCodes(dossierScores);
     std::sort(codes.begin(), codes.end(), avantSansCasse);
-    for (const QString& code : codes)
-        ui->ListBoxCodes->addItem(debutArticle + code);
+    for (const QString& code : codes) {
+        auto* article = new QListWidgetItem(debutArticle + code, ui->ListBoxCodes);
+        article->setSizeHint(QSize(0, hauteurArticle));
+    }
 }
 
 std::optional<QString> TListeCodesForm::CodeChoisi() const

@@ -242,6 +242,11 @@ private Q_SLOTS:
         for (int i = 0; i < boite->count(); ++i)
             articles << boite->item(i)->text();
         QCOMPARE(articles, QStringList({" Albert", " Bruno2", " DUPONT", " martin", " zoe"}));
+        // Rows of 13 pixels, across the whole list.
+        const QRect deuxieme = boite->visualItemRect(boite->item(1));
+        QCOMPARE(deuxieme.top() - boite->visualItemRect(boite->item(0)).top(), 13);
+        QCOMPARE(deuxieme.height(), 13);
+        QCOMPARE(deuxieme.width(), boite->viewport()->width());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
