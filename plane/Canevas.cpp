@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Canevas.h"
 
+#include <QTextLayout>
 #include <algorithm>
 #include <cstring>
 
@@ -29,12 +30,14 @@ void TCanevas::Commencer()
 {
     if (FSessions++ > 0)
         return;
-    FDirect =
-        FImage.format() == QImage::Format_ARGB32_Premultiplied && FImage.devicePixelRatio() == 1.0;
     if (FImage.isNull())
         return; // a control 0 pixels wide or high: nothing to draw on
+    FDirect =
+        FImage.format() == QImage::Format_ARGB32_Premultiplied && FImage.devicePixelRatio() == 1.0;
     FOctets = FImage.bits();
     FOctetsParLigne = FImage.bytesPerLine();
+    FLargeur = FImage.width();
+    FHauteur = FImage.height();
     FPeintre.emplace(&FImage);
     FPlume = TPlume::Aucune;
     FPinceauAJour = false;
@@ -44,9 +47,11 @@ void TCanevas::Terminer()
 {
     if (FSessions == 0 || --FSessions > 0)
         return;
+    TerminerLot();
     Acquitter();
     FPeintre.reset();
     FOctets = nullptr;
+    FDirect = false;
 }
 
 QPainter& TCanevas::Peintre()
@@ -128,8 +133,8 @@ void TCanevas::RemplirDirect(int x1, int y1, int x2, int y2, quint32 pixel)
     // Inclusive corners, clipped to the image.
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
-    x2 = std::min(x2, FImage.width() - 1);
-    y2 = std::min(y2, FImage.height() - 1);
+    x2 = std::min(x2, FLargeur - 1);
+    y2 = std::min(y2, FHauteur - 1);
     for (int y = y1; y <= y2; ++y) {
         auto* ligne = reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne);
         std::fill(ligne + x1, ligne + std::max(x2 + 1, x1), pixel);
@@ -177,11 +182,8 @@ void TCanevas::TracerOblique(QPoint debut, QPoint fin, quint32 pixel)
     int erreur = dx + dy;
     int x = debut.x();
     int y = debut.y();
-    const int largeur = FImage.width();
-    const int hauteur = FImage.height();
     while (x != fin.x() || y != fin.y()) {
-        if (x >= 0 && y >= 0 && x < largeur && y < hauteur)
-            reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne)[x] = pixel;
+        FixerPixel(x, y, pixel);
         const int double_erreur = 2 * erreur;
         if (double_erreur >= dy) {
             erreur += dy;
@@ -196,17 +198,16 @@ void TCanevas::TracerOblique(QPoint debut, QPoint fin, quint32 pixel)
 
 void TCanevas::FixerPixel(int x, int y, const QColor& couleur)
 {
+    FixerPixel(x, y, qPremultiply(couleur.rgba()));
+}
+
+void TCanevas::FixerPixelPeint(int x, int y, quint32 pixel)
+{
     if (!Pret())
         return;
-    if (FDirect) {
-        if (x >= 0 && y >= 0 && x < FImage.width() && y < FImage.height())
-            reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne)[x] =
-                qPremultiply(couleur.rgba());
-        return;
-    }
     Acquitter();
     FPeintre->setCompositionMode(QPainter::CompositionMode_Source);
-    FPeintre->fillRect(QRect(x, y, 1, 1), couleur);
+    FPeintre->fillRect(QRect(x, y, 1, 1), QColor::fromRgba(qUnpremultiply(pixel)));
     FPlume = TPlume::Aucune;
 }
 
@@ -293,9 +294,14 @@ const TCanevas::TTexte& TCanevas::Texte(const QString& texte)
     if (FTextes.size() >= TextesEnCacheMax)
         FTextes.clear();
     TTexte nouveau;
-    nouveau.texte = QStaticText(texte);
-    nouveau.texte.setTextFormat(Qt::PlainText);
-    nouveau.texte.prepare(QTransform(), FPolice);
+    QTextLayout mise(texte, FPolice, &FImage);
+    mise.beginLayout();
+    mise.createLine();
+    mise.endLayout();
+    const QList<QGlyphRun> suites = mise.glyphRuns();
+    nouveau.uneSeulePolice = suites.size() == 1;
+    if (nouveau.uneSeulePolice)
+        nouveau.glyphes = suites.first();
     nouveau.largeur = FMetriques.horizontalAdvance(texte);
     return *FTextes.insert(texte, nouveau);
 }
@@ -307,9 +313,54 @@ int TCanevas::LargeurTexte(const QString& texte)
 
 void TCanevas::EcrireTexte(int x, int y, const QString& texte)
 {
-    if (!Pret())
+    if (!Pret() || texte.isEmpty())
         return;
+    const TTexte& t = Texte(texte);
+    if (!t.uneSeulePolice) {
+        TerminerLot();
+        Acquitter();
+        PreparerPlume(TPlume::Police);
+        FPeintre->drawText(QRect(x, y, t.largeur + 1, FMetriques.height() + 1),
+                           Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, texte);
+        return;
+    }
+    if (!FLotOuvert) {
+        Acquitter();
+        PreparerPlume(TPlume::Police);
+        FPeintre->drawGlyphRun(QPointF(x, y), t.glyphes);
+        return;
+    }
+    if (FLotPolice != t.glyphes.rawFont()) {
+        TerminerLot();
+        FLotOuvert = true;
+        FLotPolice = t.glyphes.rawFont();
+    }
+    FLotGlyphes += t.glyphes.glyphIndexes();
+    const QPointF coin(x, y);
+    for (const QPointF& position : t.glyphes.positions())
+        FLotPositions.append(position + coin);
+}
+
+void TCanevas::CommencerLot()
+{
+    TerminerLot();
+    FLotOuvert = true;
+}
+
+void TCanevas::TerminerLot()
+{
+    if (!FLotOuvert)
+        return;
+    FLotOuvert = false;
+    if (FLotGlyphes.isEmpty() || !Pret())
+        return;
+    QGlyphRun lot;
+    lot.setRawFont(FLotPolice);
+    lot.setGlyphIndexes(FLotGlyphes);
+    lot.setPositions(FLotPositions);
     Acquitter();
     PreparerPlume(TPlume::Police);
-    FPeintre->drawStaticText(QPoint(x, y), Texte(texte).texte);
+    FPeintre->drawGlyphRun(QPointF(0, 0), lot);
+    FLotGlyphes.clear();
+    FLotPositions.clear();
 }

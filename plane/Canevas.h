@@ -6,11 +6,13 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegion>
-#include <QStaticText>
 #include <optional>
 
 // The drawing surface of the plane's back buffer. Like a classic canvas it keeps a pen, a brush,
@@ -49,6 +51,16 @@ public:
     void DeplacerA(int x, int y) { FPosition = QPoint(x, y); }
     void TracerA(int x, int y);
     void FixerPixel(int x, int y, const QColor& couleur);
+    // The same with a premultiplied pixel value worked out once for many points.
+    void FixerPixel(int x, int y, quint32 pixel)
+    {
+        if (FDirect) {
+            if (unsigned(x) < unsigned(FLargeur) && unsigned(y) < unsigned(FHauteur))
+                reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne)[x] = pixel;
+            return;
+        }
+        FixerPixelPeint(x, y, pixel);
+    }
     // Fills with the brush colour.
     void Remplir(const QRect& zone);
     // Fills later with the brush colour of now: opaque pictures laid first are not filled under.
@@ -61,13 +73,18 @@ public:
     int LargeurTexte(const QString& texte);
     int HauteurTexte() const { return FMetriques.height(); }
     void EcrireTexte(int x, int y, const QString& texte);
+    // Texts written between these two calls are drawn at once at the end, in one glyph run: the
+    // caller makes sure nothing drawn meanwhile would look different under them.
+    void CommencerLot();
+    void TerminerLot();
     // Does the pending fill now.
     void Acquitter();
 
 private:
     struct TTexte
     {
-        QStaticText texte;
+        QGlyphRun glyphes; // positions from the text's top-left corner
+        bool uneSeulePolice = false;
         int largeur = 0;
     };
     enum class TPlume
@@ -78,6 +95,7 @@ private:
     };
 
     bool EcritureDirecte(const QPen& stylo) const;
+    void FixerPixelPeint(int x, int y, quint32 pixel);
     void RemplirDirect(int x1, int y1, int x2, int y2, quint32 pixel);
     void TracerFin(QPoint debut, QPoint fin, quint32 pixel);
     void TracerOblique(QPoint debut, QPoint fin, quint32 pixel);
@@ -89,6 +107,9 @@ private:
     int FSessions = 0;
     uchar* FOctets = nullptr;
     qsizetype FOctetsParLigne = 0;
+    int FLargeur = 0;
+    int FHauteur = 0;
+    // Pixels written straight into memory: one device pixel per widget pixel.
     bool FDirect = false;
 
     QPen FCrayon;
@@ -105,4 +126,8 @@ private:
     QRegion FRemplissage;
     QColor FCouleurRemplissage;
     QHash<QString, TTexte> FTextes;
+    bool FLotOuvert = false;
+    QRawFont FLotPolice;
+    QList<quint32> FLotGlyphes;
+    QList<QPointF> FLotPositions;
 };

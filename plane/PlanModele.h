@@ -96,9 +96,9 @@ public:
     void PointVersPixel(double x, double y, qint16& px, qint16& py) const
     {
         const double tx = (x - FXmin) * FPixelsPourX;
-        px = qIsInf(tx) ? (x > 0 ? PixelMax : qint16(-PixelMax)) : BornerPixel(tx);
+        px = std::isinf(tx) ? (x > 0 ? PixelMax : qint16(-PixelMax)) : BornerPixel(tx);
         const double ty = (FYmax - y) * FPixelsPourY;
-        py = qIsInf(ty) ? (y > 0 ? qint16(-PixelMax) : PixelMax) : BornerPixel(ty);
+        py = std::isinf(ty) ? (y > 0 ? qint16(-PixelMax) : PixelMax) : BornerPixel(ty);
         --py;
     }
     // Pixel to world point; the row taken off by PointVersPixel is not added back.
@@ -137,8 +137,13 @@ private:
 
 inline qint16 TPlanModele::BornerPixel(double t)
 {
-    // std::nearbyint rounds halves to the even neighbour under the default rounding mode.
-    if (std::fabs(t) < double(PixelMax))
-        return qint16(std::nearbyint(t));
+    if (std::fabs(t) < double(PixelMax)) {
+        // Adding and taking off 1.5 * 2^52 rounds to the nearest integer, halves to the even
+        // one, under the default rounding mode, like std::nearbyint but inline (strict IEEE
+        // arithmetic keeps the compiler from folding it).
+        constexpr double Arrondisseur = 6755399441055744.0;
+        const double somme = t + Arrondisseur;
+        return qint16(somme - Arrondisseur);
+    }
     return t > 0 ? PixelMax : qint16(-PixelMax);
 }

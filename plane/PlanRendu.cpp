@@ -38,14 +38,12 @@ double Croisement(double min, double max)
     return min < 0 && max > 0 ? 0.0 : min;
 }
 
-QString SeparateurDecimal()
-{
-    return QLocale().decimalPoint();
-}
+// Past this many label texts the cache starts afresh.
+constexpr int EtiquettesEnCacheMax = 4096;
 
 } // namespace
 
-QPoint TRenduPlan::Pixel(double x, double y) const
+inline QPoint TRenduPlan::Pixel(double x, double y) const
 {
     qint16 px = 0;
     qint16 py = 0;
@@ -65,6 +63,21 @@ int TRenduPlan::ValeursMaxY() const
     return std::max(FModele.Height(), 0) + 2;
 }
 
+const QString& TRenduPlan::Etiquette(double valeur, const TRepere& repere)
+{
+    if (repere.motif != FMotifEtiquettes || repere.separateur != FSeparateurEtiquettes ||
+        FEtiquettes.size() >= EtiquettesEnCacheMax) {
+        FEtiquettes.clear();
+        FMotifEtiquettes = repere.motif;
+        FSeparateurEtiquettes = repere.separateur;
+    }
+    auto trouve = FEtiquettes.find(valeur);
+    if (trouve == FEtiquettes.end())
+        trouve = FEtiquettes.insert(
+            valeur, FormatEtiquette::Formater(valeur, repere.motif, repere.separateur));
+    return *trouve;
+}
+
 void TRenduPlan::PreparerFond(const TApparencePlan& apparence, const QRect& rectTampon)
 {
     FCanevas.AffecterPolice(apparence.police, apparence.couleurPolice);
@@ -81,6 +94,7 @@ void TRenduPlan::DessinerRepere(const TApparencePlan& apparence)
     TRepere repere;
     repere.pas = FModele.ValiderPasGradu();
     repere.motif = FormatEtiquette::Motif(repere.pas);
+    repere.separateur = QLocale().decimalPoint();
     repere.x0 = Croisement(FModele.Xmin(), FModele.Xmax());
     repere.y0 = Croisement(FModele.Ymin(), FModele.Ymax());
     DessinerGrille(apparence, repere);
@@ -113,10 +127,11 @@ void TRenduPlan::DessinerGrille(const TApparencePlan& apparence, const TRepere& 
     const double ymin = FModele.Ymin();
     const double ymax = FModele.Ymax();
     if (style == TPlanModele::GrillePoint) {
+        const quint32 point = qPremultiply(apparence.grilleCouleur.rgba());
         ParcourirDeuxSens(r.x0, r.pas, xmin, xmax, ValeursMaxX(), [&](double x) {
             ParcourirDeuxSens(r.y0, r.pas, ymin, ymax, ValeursMaxY(), [&](double y) {
                 const QPoint p = Pixel(x, y);
-                FCanevas.FixerPixel(p.x(), p.y(), apparence.grilleCouleur);
+                FCanevas.FixerPixel(p.x(), p.y(), point);
             });
         });
         return;
@@ -154,16 +169,17 @@ void TRenduPlan::DessinerAxeX(const TApparencePlan& apparence, const TRepere& r)
 void TRenduPlan::GraduerAxeX(const TRepere& r)
 {
     const int f = FModele.Fleche();
-    const QString separateur = SeparateurDecimal();
     const auto graduation = [&](double x) {
         const QPoint t = Pixel(x, r.y0);
         FCanevas.DeplacerA(t.x(), t.y() - f + 1);
         FCanevas.TracerA(t.x(), t.y() + f);
-        const QString texte = FormatEtiquette::Formater(x, r.motif, separateur);
+        const QString& texte = Etiquette(x, r);
         FCanevas.EcrireTexte(t.x() - FCanevas.LargeurTexte(texte) / 2, t.y() + f, texte);
     };
+    FCanevas.CommencerLot();
     Parcourir(r.x0 + r.pas, r.pas, FModele.Xmax(), true, ValeursMaxX(), graduation);
     Parcourir(r.x0 - r.pas, r.pas, FModele.Xmin(), false, ValeursMaxX(), graduation);
+    FCanevas.TerminerLot();
 }
 
 void TRenduPlan::DessinerAxeY(const TApparencePlan& apparence, const TRepere& r)
@@ -183,18 +199,19 @@ void TRenduPlan::DessinerAxeY(const TApparencePlan& apparence, const TRepere& r)
 void TRenduPlan::GraduerAxeY(const TRepere& r)
 {
     const int f = FModele.Fleche();
-    const QString separateur = SeparateurDecimal();
     const int hauteurTexte = FCanevas.HauteurTexte();
     const auto graduation = [&](double y) {
         const QPoint t = Pixel(r.x0, y);
         FCanevas.DeplacerA(t.x() + f - 1, t.y());
         FCanevas.TracerA(t.x() - f, t.y());
-        const QString texte = FormatEtiquette::Formater(y, r.motif, separateur);
+        const QString& texte = Etiquette(y, r);
         FCanevas.EcrireTexte(t.x() - FCanevas.LargeurTexte(texte) - f, t.y() - hauteurTexte / 2,
                              texte);
     };
+    FCanevas.CommencerLot();
     Parcourir(r.y0 + r.pas, r.pas, FModele.Ymax(), true, ValeursMaxY(), graduation);
     Parcourir(r.y0 - r.pas, r.pas, FModele.Ymin(), false, ValeursMaxY(), graduation);
+    FCanevas.TerminerLot();
 }
 
 void TRenduPlan::Cercle(const TCrayon& crayon, double x, double y, double r)

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QRect>
 
 // What the picture takes from its control besides the geometry.
@@ -50,6 +51,7 @@ private:
         double y0 = 0;
         double pas = 1;
         QString motif;
+        QString separateur;
     };
 
     QPoint Pixel(double x, double y) const;
@@ -60,7 +62,12 @@ private:
     void GraduerAxeY(const TRepere& repere);
     int ValeursMaxX() const;
     int ValeursMaxY() const;
+    const QString& Etiquette(double valeur, const TRepere& repere);
 
     TPlanModele& FModele;
     TCanevas& FCanevas;
+    // Label texts by value, for the pattern and separator they were written with.
+    QHash<double, QString> FEtiquettes;
+    QString FMotifEtiquettes;
+    QString FSeparateurEtiquettes;
 };

@@ -7,10 +7,32 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 const QColor GrisCreation(128, 128, 128);
 constexpr double PoucesParMetre = 39.37;
+constexpr std::size_t TaillePage = 4096;
+// Where the buffer starts within its memory page. Window surfaces start on a page boundary (or
+// a few bytes after it); copying rows to an address a few bytes past the source modulo a page
+// hits a slow path of memcpy, so the buffer keeps half a page away from that.
+constexpr std::size_t DecalageDansLaPage = TaillePage / 2;
+
+QImage NouveauTampon(QSize taille, qreal ratio)
+{
+    const qsizetype octetsParLigne = qsizetype(taille.width()) * 4;
+    const std::size_t octets = std::size_t(octetsParLigne) * std::size_t(taille.height());
+    const std::size_t bloc =
+        (octets + DecalageDansLaPage + TaillePage - 1) / TaillePage * TaillePage;
+    void* memoire = taille.isEmpty() ? nullptr : std::aligned_alloc(TaillePage, bloc);
+    if (!memoire)
+        return QImage(taille, QImage::Format_ARGB32_Premultiplied);
+    QImage tampon(static_cast<uchar*>(memoire) + DecalageDansLaPage, taille.width(),
+                  taille.height(), octetsParLigne, QImage::Format_ARGB32_Premultiplied, std::free,
+                  memoire);
+    tampon.setDevicePixelRatio(ratio);
+    return tampon;
+}
 
 void MessageInformation(const QString& texte, const QString& titre)
 {
@@ -21,7 +43,7 @@ void MessageInformation(const QString& texte, const QString& titre)
 TQuorPlan::TQuorPlan(QWidget* parent)
     : QWidget(parent), FCrayon(new TCrayon(this)), FCrayonAxes(new TCrayon(this)),
       FGrilleCouleur(GrisCreation),
-      FTampon(TailleCreation, TailleCreation, QImage::Format_ARGB32_Premultiplied),
+      FTampon(NouveauTampon(QSize(TailleCreation, TailleCreation), 1.0)),
       FRectTampon(0, 0, TailleCreation, TailleCreation), FCanevas(FTampon), FRendu(*this, FCanevas),
       FFonctionMessage(MessageInformation)
 {
@@ -161,8 +183,7 @@ void TQuorPlan::AjusterTampon()
     const QSize taille = FRectTampon.size() * ratio;
     if (FTampon.size() == taille && FTampon.devicePixelRatio() == ratio)
         return;
-    FTampon = QImage(taille, QImage::Format_ARGB32_Premultiplied);
-    FTampon.setDevicePixelRatio(ratio);
+    FTampon = NouveauTampon(taille, ratio);
     // Text in Tampon takes the size it has in the widget.
     FTampon.setDotsPerMeterX(int(std::lround(logicalDpiX() * PoucesParMetre)));
     FTampon.setDotsPerMeterY(int(std::lround(logicalDpiY() * PoucesParMetre)));

@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whole paints of the exercise's map, each beside a plain memcpy of a buffer of the same size,
+// measured in one run; the last lines give the ratios.
+#include "Canevas.h"
+#include "PlanModele.h"
+#include "PlanRendu.h"
+#include "QuorPlan.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int TailleImage = 400;
+constexpr std::size_t Page = 4096;
+const QColor Marine(0, 0, 128);
+const QColor Rouge(255, 0, 0);
+const QColor Fuchsia(255, 0, 255);
+const QColor Blanc(255, 255, 255);
+
+struct TTaille
+{
+    int largeur;
+    int hauteur;
+    std::string Nom() const { return std::to_string(largeur) + "x" + std::to_string(hauteur); }
+};
+const std::vector<TTaille> Tailles = {{640, 480}, {1366, 768}, {1920, 1080}};
+
+// An opaque 400 x 400 picture with some texture, like the planet under the map.
+QImage Planete()
+{
+    QImage image(TailleImage, TailleImage, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int terre = ((x * 7 + y * 13) ^ (x * y)) & 0xff;
+            ligne[x] = terre > 140 ? qRgb(194, 178, 128) : qRgb(20, 40, 160 + (terre & 0x3f));
+        }
+    }
+    return image;
+}
+
+// The map's backdrop: the centre of the picture when it covers the plane, else 3 x 3 tiles.
+void PoserFond(TQuorPlan* plan, const QImage& image)
+{
+    const int w = plan->width();
+    const int h = plan->height();
+    const int pw = image.width();
+    const int ph = image.height();
+    if (pw >= w && ph >= h) {
+        plan->PoserImage(image, QRect((pw - w) / 2, (ph - h) / 2, w, h), QPoint(0, 0));
+        return;
+    }
+    const QPoint centre((w - pw) / 2, (h - ph) / 2);
+    for (int i = -1; i <= 1; ++i) {
+        for (int j = -1; j <= 1; ++j)
+            plan->PoserImage(image, image.rect(), centre + QPoint(i * pw, j * ph));
+    }
+}
+
+// A reading-mode target: thick fuchsia ring, thin white ring inside, thick cross.
+void DessinerMarques(TQuorPlan* plan)
+{
+    TCrayon& crayon = *plan->Crayon();
+    crayon.setCouleur(Fuchsia);
+    crayon.setLargeur(2);
+    plan->Cercle(2.5, -1.5, 0.2);
+    crayon.setLargeur(1);
+    crayon.setCouleur(Blanc);
+    plan->Cercle(2.5, -1.5, 0.2);
+    crayon.setCouleur(Fuchsia);
+    crayon.setLargeur(2);
+    plan->DeplacerVers(2.2, -1.5);
+    plan->TracerVers(2.85, -1.5);
+    plan->DeplacerVers(2.5, -1.8);
+    plan->TracerVers(2.5, -1.15);
+    crayon.setLargeur(1);
+}
+
+struct TLiberer
+{
+    void operator()(void* p) const { std::free(p); }
+};
+using TTamponAligne = std::unique_ptr<unsigned char, TLiberer>;
+
+TTamponAligne Aligne(std::size_t octets)
+{
+    const std::size_t arrondi = (octets + Page - 1) / Page * Page;
+    TTamponAligne tampon(static_cast<unsigned char*>(std::aligned_alloc(Page, arrondi)));
+    std::memset(tampon.get(), 0x5a, arrondi);
+    return tampon;
+}
+
+// The exercise's map at the given size, with its two handlers.
+class TCarte
+{
+public:
+    explicit TCarte(const TTaille& taille) : FImage(Planete())
+    {
+        FPlan.setColor(Marine);
+        FPlan.setGrilleCouleur(Rouge);
+        FPlan.setCrayonCouleur(Fuchsia);
+        FPlan.setCrayonAxesCouleur(Rouge);
+        FPlan.setXmin(-6.55);
+        FPlan.setXmax(6.55);
+        FPlan.setYmin(-6.55);
+        FPlan.setYmax(6.55);
+        FPlan.setPasGradu(1);
+        FPlan.setPixelsPourX(30);
+        FPlan.setPixelsPourY(30);
+        FPlan.setFleche(5);
+        FPlan.setAttribute(Qt::WA_DontShowOnScreen);
+        FPlan.resize(taille.largeur, taille.hauteur);
+        FPlan.show();
+        QObject::connect(&FPlan, &TQuorPlan::OnPerpareRepere, &FPlan,
+                         [this](TQuorPlan* plan) { PoserFond(plan, FImage); });
+        QObject::connect(&FPlan, &TQuorPlan::OnPaint, &FPlan, &DessinerMarques);
+        // The window's surface: under X a shared-memory image, which starts on a page.
+        const int octetsParLigne = taille.largeur * 4;
+        FMemoireEcran = Aligne(std::size_t(octetsParLigne) * taille.hauteur);
+        FEcran = QImage(FMemoireEcran.get(), taille.largeur, taille.hauteur, octetsParLigne,
+                        QImage::Format_ARGB32_Premultiplied);
+        FEcran.fill(Qt::black);
+    }
+
+    void Composer() { FPlan.ComposerTampon(); }
+    // The paint handler's work: the composition, then one plain copy onto a surface like the
+    // window's backing store.
+    void ComposerEtCopier()
+    {
+        FPlan.ComposerTampon();
+        QPainter ecran(&FEcran);
+        ecran.setCompositionMode(QPainter::CompositionMode_Source);
+        ecran.drawImage(QPoint(0, 0), FPlan.TamponLu());
+    }
+    TQuorPlan& Plan() { return FPlan; }
+
+private:
+    QImage FImage;
+    TQuorPlan FPlan;
+    TTamponAligne FMemoireEcran;
+    QImage FEcran;
+};
+
+void Memcpy(benchmark::State& state, TTaille taille)
+{
+    const std::size_t octets = std::size_t(taille.largeur) * taille.hauteur * 4;
+    TTamponAligne source = Aligne(octets);
+    TTamponAligne cible = Aligne(octets);
+    for (auto _ : state) {
+        std::memcpy(cible.get(), source.get(), octets);
+        benchmark::DoNotOptimize(cible.get());
+        benchmark::ClobberMemory();
+    }
+}
+
+void Compose(benchmark::State& state, TTaille taille)
+{
+    TCarte carte(taille);
+    for (auto _ : state) {
+        carte.Composer();
+        benchmark::ClobberMemory();
+    }
+}
+
+void ComposeCopy(benchmark::State& state, TTaille taille)
+{
+    TCarte carte(taille);
+    for (auto _ : state) {
+        carte.ComposerEtCopier();
+        benchmark::ClobberMemory();
+    }
+}
+
+// Grid, axes, ticks, labels and marks alone, over a buffer that already holds the picture.
+void Overlay(benchmark::State& state, TTaille taille)
+{
+    TCarte carte(taille);
+    carte.Composer();
+    TQuorPlan& plan = carte.Plan();
+    QImage& tampon = plan.Tampon();
+    TCanevas canevas(tampon);
+    TRenduPlan rendu(plan, canevas);
+    const TApparencePlan apparence{Marine, plan.font(),    Qt::black,
+                                   Rouge,  *plan.Crayon(), *plan.CrayonAxes()};
+    for (auto _ : state) {
+        canevas.Commencer();
+        rendu.DessinerRepere(apparence);
+        TCrayon& crayon = *plan.Crayon();
+        crayon.setLargeur(2);
+        rendu.Cercle(crayon, 2.5, -1.5, 0.2);
+        crayon.setLargeur(1);
+        crayon.setCouleur(Blanc);
+        rendu.Cercle(crayon, 2.5, -1.5, 0.2);
+        crayon.setCouleur(Fuchsia);
+        crayon.setLargeur(2);
+        rendu.DeplacerVers(2.2, -1.5);
+        rendu.TracerVers(crayon, 2.85, -1.5);
+        rendu.DeplacerVers(2.5, -1.8);
+        rendu.TracerVers(crayon, 2.5, -1.15);
+        crayon.setLargeur(1);
+        canevas.Terminer();
+        benchmark::ClobberMemory();
+    }
+}
+
+// Keeps the time of each benchmark by name while the console shows the usual table.
+class TReleve : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            FTemps[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Temps(const std::string& nom) const
+    {
+        const auto trouve = FTemps.find(nom);
+        return trouve == FTemps.end() ? 0.0 : trouve->second;
+    }
+
+private:
+    std::map<std::string, double> FTemps;
+};
+
+void Enregistrer()
+{
+    for (const TTaille& taille : Tailles) {
+        const std::string nom = taille.Nom();
+        for (const auto& [prefixe, fonction] :
+             std::vector<std::pair<std::string, void (*)(benchmark::State&, TTaille)>>{
+                 {"memcpy/", Memcpy},
+                 {"compose/", Compose},
+                 {"compose+copy/", ComposeCopy},
+                 {"overlay/", Overlay}}) {
+            benchmark::RegisterBenchmark((prefixe + nom).c_str(), fonction, taille)
+                ->Unit(benchmark::kMicrosecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+        }
+    }
+}
+
+void AfficherRapport(const TReleve& releve, const std::string& mesure, const TTaille& taille)
+{
+    const double reference = releve.Temps("memcpy/" + taille.Nom());
+    const double temps = releve.Temps(mesure + "/" + taille.Nom());
+    std::cout << "ratio " << mesure << "/memcpy " << taille.Nom() << ": " << std::fixed
+              << std::setprecision(2) << (reference > 0 ? temps / reference : 0.0) << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Enregistrer();
+    TReleve releve;
+    benchmark::RunSpecifiedBenchmarks(&releve);
+    benchmark::Shutdown();
+    for (const char* mesure : {"compose", "compose+copy"}) {
+        for (const TTaille& taille : Tailles)
+            AfficherRapport(releve, mesure, taille);
+    }
+    for (const TTaille& taille : Tailles)
+        AfficherRapport(releve, "overlay", taille);
+    return 0;
+}
