@@ -12,7 +12,6 @@ int main(int argc, char* argv[])
 {
     TApplicationQuorvel application(argc, argv);
     application.setApplicationName(QStringLiteral("Cartilo"));
-    application.setApplicationDisplayName(QStringLiteral("Cartilo"));
     application.setDesktopFileName(QStringLiteral("org.quorvel.Cartilo"));
     PreparerApparence(application);
 

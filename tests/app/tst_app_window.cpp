@@ -89,9 +89,16 @@ void TestFenetrePrincipale::demarrage_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("choixNiveau");
     QTest::addColumn<QString>("titre");
-    QTest::newRow("sans argument") << QStringList{TDossierEleve::Code} << true << "Cartilo ...";
-    QTest::newRow("/2") << QStringList{"/2", TDossierEleve::Code} << false << "Cartilo ...";
-    QTest::newRow("/-2") << QStringList{"/-2", TDossierEleve::Code} << false << "Torpilix";
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("sans argument")
+        << QStringList{TDossierEleve::Code} << true << "Cartilo ..." << QStringList{};
+    QTest::newRow("/2") << QStringList{"/2", TDossierEleve::Code} << false << "Cartilo ..."
+                        << QStringList{};
+    QTest::newRow("/-2") << QStringList{"/-2", TDossierEleve::Code} << false << "Torpilix"
+                         << QStringList{};
+    // A switch that is no number is reported, then the pupil chooses the level.
+    QTest::newRow("/deux") << QStringList{"/deux", TDossierEleve::Code} << true << "Cartilo ..."
+                           << QStringList{"'deux' n'est pas une valeur entière correcte"};
 }
 
 void TestFenetrePrincipale::demarrage()
@@ -99,10 +106,12 @@ void TestFenetrePrincipale::demarrage()
     QFETCH(QStringList, arguments);
     QFETCH(bool, choixNiveau);
     QFETCH(QString, titre);
+    QFETCH(QStringList, messages);
     TDossierEleve eleve;
     TRepondeur repondeur;
     auto fenetre = OuvrirFenetre(arguments);
     Ui::TForm1& ui = fenetre->Controles();
+    QCOMPARE(repondeur.Textes(), messages);
 
     QCOMPARE(ui.Panel8->isVisible(), choixNiveau);
     QCOMPARE(ui.Label6->isVisible(), true);
@@ -116,8 +125,6 @@ void TestFenetrePrincipale::demarrage()
     QCOMPARE(ui.Memo1->document()->blockCount(), 26);
     QVERIFY(fenetre->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(fenetre->geometry(), QGuiApplication::primaryScreen()->geometry());
-    QCOMPARE(QCoreApplication::applicationName(), QCoreApplication::applicationName());
-    QVERIFY(repondeur.vues.isEmpty());
 
     ui.BitBtn4->click();
     QVERIFY(!ui.BitBtn4->isEnabled());
@@ -412,6 +419,9 @@ void TestFenetrePrincipale::aideParF1DansLaReponse()
     QVERIFY(fenetre->Aide()->isVisible());
     QCOMPARE(fenetre->FichierAide(), dossier.filePath(QStringLiteral("cartilo.hlp")));
     QVERIFY(fenetre->Aide()->Texte()->toPlainText().contains(QStringLiteral("Les niveaux")));
+    QVERIFY(QDir().mkpath(QStringLiteral(CARTILO_SCREENSHOT_DIR)));
+    QVERIFY(
+        fenetre->Aide()->grab().save(QStringLiteral(CARTILO_SCREENSHOT_DIR "/cartilo-aide.png")));
     QVERIFY(repondeur.vues.isEmpty());
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();

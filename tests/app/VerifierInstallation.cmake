@@ -1,0 +1,19 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the build into a fresh prefix and checks that the program and its files are there.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE resultat OUTPUT_QUIET)
+if(NOT resultat EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${resultat}")
+endif()
+foreach(fichier
+        ${BINDIR}/cartilo
+        ${DATADIR}/cartilo/cartilo.hlp
+        ${DATADIR}/applications/org.quorvel.Cartilo.desktop
+        ${DATADIR}/metainfo/org.quorvel.Cartilo.metainfo.xml
+        ${DATADIR}/icons/hicolor/64x64/apps/org.quorvel.Cartilo.png
+        ${DATADIR}/icons/hicolor/256x256/apps/org.quorvel.Cartilo.png)
+    if(NOT EXISTS ${PREFIX}/${fichier})
+        message(FATAL_ERROR "not installed: ${fichier}")
+    endif()
+endforeach()
