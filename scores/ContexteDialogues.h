@@ -44,5 +44,8 @@ struct TContexteDialogues
 // Makes the dialogs' pictures available; every dialog calls it before building its controls.
 void ChargerImagesDialogues();
 
+// Places a dialog about to be shown in the middle of its screen, whatever its owner's place.
+void CentrerSurEcran(QWidget* dialogue);
+
 // Keeps the control's font family but falls back on a fixed-pitch face where it is missing.
 void MettreChasseFixe(QWidget* controle);

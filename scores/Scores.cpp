@@ -35,6 +35,8 @@ TScoresEleveForm::~TScoresEleveForm() = default;
 int TScoresEleveForm::exec()
 {
     FormShow();
+    // Qt would centre it on its owner, the identification dialog, which is never shown here.
+    CentrerSurEcran(this);
     return QDialog::exec();
 }
 

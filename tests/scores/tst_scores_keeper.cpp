@@ -9,8 +9,10 @@
 #include "Quorscor.h"
 #include "Scores.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <memory>
 
 class TestGardienScores : public QObject
@@ -240,12 +242,18 @@ private Q_SLOTS:
         m_gardien->setNote(55);
         m_gardien->EnregistrerScore();
         QString legende;
+        QPoint centre;
         quandModal<TScoresEleveForm>([&](TScoresEleveForm* vue) {
             legende = vue->windowTitle();
+            centre = vue->geometry().center();
             vue->accept();
         });
         m_gardien->VoirScores();
         QCOMPARE(legende, QStringLiteral("Scores    \" DUPONT  Zoé  CM1 \""));
+        // Its owner, the identification dialog, is never shown: the view still opens mid-screen.
+        const QPoint milieu = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((centre - milieu).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("centre %1,%2").arg(centre.x()).arg(centre.y())));
     }
 
     void damagedFileGoesToTheCaller()
