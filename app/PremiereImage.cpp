@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QObject>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -34,8 +35,8 @@ protected:
     {
         if (evenement->type() != QEvent::User)
             return QObject::event(evenement);
-        QCoreApplication::exit(0);
-        return true;
+        // At once: what the program does after its first frame is not part of its startup.
+        std::_Exit(0);
     }
 
 private:
