@@ -65,6 +65,7 @@ private Q_SLOTS:
 
     void demarrage_data();
     void demarrage();
+    void carteOccupeLeResteDeLEcran();
     void identificationMetLeNomDansLaBarre();
     void identificationManqueeTermine();
     void runMarquerJusquAuScore();
@@ -135,6 +136,21 @@ void TestFenetrePrincipale::demarrage()
     QCOMPARE(ui.Panel6->isVisible(), titre != QStringLiteral("Torpilix"));
     QCOMPARE(fenetre->Exercice().NumQuestion(), 0);
     fenetre->DefinirTerminer([] {});
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::carteOccupeLeResteDeLEcran()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({TDossierEleve::Code});
+    // The column (211) and the bar (32), then 14 pixels of frames on each side: 401 x 420 on a
+    // 640 x 480 screen.
+    const QSize ecran = QGuiApplication::primaryScreen()->geometry().size();
+    QCOMPARE(fenetre->Controles().QuorPlan1->size(), ecran - QSize(211 + 2 * 14, 32 + 2 * 14));
+    QCOMPARE(fenetre->Controles().Panel3->width(), 211);
+    QCOMPARE(fenetre->Controles().Panel1->height(), 32);
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
 }
