@@ -22,20 +22,6 @@
 #include <algorithm>
 #include <limits>
 
-// The pictures are compiled into a static library: their registration must be pulled in.
-static void ChargerImagesFenetre()
-{
-    Q_INIT_RESOURCE(main);
-}
-
-static std::unique_ptr<Ui::TForm1> CreerControles(QWidget* fenetre)
-{
-    ChargerImagesFenetre();
-    auto controles = std::make_unique<Ui::TForm1>();
-    controles->setupUi(fenetre);
-    return controles;
-}
-
 namespace {
 
 const QString ThemeDeDepart = QStringLiteral("REPERAGE");
@@ -65,6 +51,24 @@ QString NomExecutable(const QString& executable)
 
 } // namespace
 
+// The pictures are compiled into a static library: their registration must be pulled in.
+static void ChargerImagesFenetre()
+{
+    Q_INIT_RESOURCE(main);
+}
+
+static std::unique_ptr<Ui::TForm1> CreerControles(QWidget* fenetre)
+{
+    ChargerImagesFenetre();
+    // Before the controls exist, so they are built in it rather than changed afterwards.
+    QFont systeme = fenetre->font();
+    systeme.setPixelSize(PoliceSystemePixels);
+    fenetre->setFont(systeme);
+    auto controles = std::make_unique<Ui::TForm1>();
+    controles->setupUi(fenetre);
+    return controles;
+}
+
 TForm1::TForm1(const QStringList& arguments, const QString& executable, QWidget* parent)
     : QWidget(parent), ui(CreerControles(this)), QuorScore1(new TQuorScore(this)),
       Timer1(new QTimer(this)), m_detenteurScore(*QuorScore1), m_carte(*ui->QuorPlan1),
@@ -72,7 +76,7 @@ TForm1::TForm1(const QStringList& arguments, const QString& executable, QWidget*
       m_terminer([] { QCoreApplication::exit(0); })
 {
     setWindowFlag(Qt::FramelessWindowHint);
-    AppliquerPolices();
+    AgrandirTitre();
     QuorScore1->setTheme(ThemeDeDepart);
     QuorScore1->setNote(0);
     QuorScore1->setArguments(arguments);
@@ -102,11 +106,8 @@ void TForm1::Connecter()
     qApp->installEventFilter(this);
 }
 
-void TForm1::AppliquerPolices()
+void TForm1::AgrandirTitre()
 {
-    QFont systeme = font();
-    systeme.setPixelSize(PoliceSystemePixels);
-    setFont(systeme);
     QFont titre = ui->Panel5->font();
     titre.setPixelSize(PoliceTitrePixels);
     ui->Panel5->setFont(titre);

@@ -36,12 +36,11 @@ public:
 
     Ui::TForm1& Controles() const { return *ui; }
     TExercice& Exercice() { return m_exercice; }
-    TQuorScore& Score() const { return *QuorScore1; }
     QTimer& Minuterie() const { return *Timer1; }
     // The help viewer once it has been opened.
     TAideFenetre* Aide() const { return m_aide; }
+    // The help file's name, set at the first request for help.
     QString FichierAide() const { return m_fichierAide; }
-    void DefinirFichierAide(const QString& fichier) { m_fichierAide = fichier; }
     // True once a failed identification has asked the program to end.
     bool FinDemandee() const { return m_finSansRegle; }
     // How the program is ended after a failed identification (default: leave the event loop).
@@ -79,7 +78,7 @@ private:
     void LancerIdentification();
     void Identifier();
     void Connecter();
-    void AppliquerPolices();
+    void AgrandirTitre();
     bool Edit1KeyPress(QKeyEvent* touche);
     bool FormKeyUp(QObject* objet, QKeyEvent* touche);
     void MontrerPanneau(QWidget* panneau, bool visible);
