@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +215,13 @@ void Overlay(benchmark::State& state, TTaille taille)
     }
 }
 
+// The fastest of several repetitions is the least disturbed by other work on the machine.
+constexpr int Repetitions = 7;
+double Minimum(const std::vector<double>& valeurs)
+{
+    return valeurs.empty() ? 0.0 : *std::min_element(valeurs.begin(), valeurs.end());
+}
+
 // Keeps the time of each benchmark by name while the console shows the usual table.
 class TReleve : public benchmark::ConsoleReporter
 {
@@ -221,7 +229,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min")
                 continue;
             FTemps[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
@@ -249,7 +257,8 @@ void Enregistrer()
                  {"overlay/", Overlay}}) {
             benchmark::RegisterBenchmark((prefixe + nom).c_str(), fonction, taille)
                 ->Unit(benchmark::kMicrosecond)
-                ->Repetitions(5)
+                ->Repetitions(Repetitions)
+                ->ComputeStatistics("min", Minimum)
                 ->ReportAggregatesOnly(true);
         }
     }

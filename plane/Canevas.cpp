@@ -3,6 +3,7 @@
 
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -32,12 +33,15 @@ void TCanevas::Commencer()
         return;
     if (FImage.isNull())
         return; // a control 0 pixels wide or high: nothing to draw on
-    FDirect =
-        FImage.format() == QImage::Format_ARGB32_Premultiplied && FImage.devicePixelRatio() == 1.0;
+    const qreal ratio = FImage.devicePixelRatio();
+    const bool ratioEntier = ratio >= 1 && ratio == std::floor(ratio);
+    FEchelle =
+        FImage.format() == QImage::Format_ARGB32_Premultiplied && ratioEntier ? int(ratio) : 0;
     FOctets = FImage.bits();
     FOctetsParLigne = FImage.bytesPerLine();
-    FLargeur = FImage.width();
-    FHauteur = FImage.height();
+    const QSize taille = FImage.deviceIndependentSize().toSize();
+    FLargeur = taille.width();
+    FHauteur = taille.height();
     FPeintre.emplace(&FImage);
     FPlume = TPlume::Aucune;
     FPinceauAJour = false;
@@ -51,7 +55,7 @@ void TCanevas::Terminer()
     Acquitter();
     FPeintre.reset();
     FOctets = nullptr;
-    FDirect = false;
+    FEchelle = 0;
 }
 
 QPainter& TCanevas::Peintre()
@@ -124,20 +128,23 @@ void TCanevas::PreparerPlume(TPlume plume)
 
 bool TCanevas::EcritureDirecte(const QPen& stylo) const
 {
-    return FDirect && stylo.width() <= 1 && stylo.style() == Qt::SolidLine &&
+    return FEchelle > 0 && stylo.width() <= 1 && stylo.style() == Qt::SolidLine &&
            stylo.color().alpha() == 255 && ModeRecouvrant(FMode);
 }
 
 void TCanevas::RemplirDirect(int x1, int y1, int x2, int y2, quint32 pixel)
 {
-    // Inclusive corners, clipped to the image.
+    // Inclusive corners in widget pixels, clipped, then one block of device pixels each.
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
     x2 = std::min(x2, FLargeur - 1);
     y2 = std::min(y2, FHauteur - 1);
-    for (int y = y1; y <= y2; ++y) {
+    if (x1 > x2)
+        return;
+    const int k = FEchelle;
+    for (int y = y1 * k; y < (y2 + 1) * k; ++y) {
         auto* ligne = reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne);
-        std::fill(ligne + x1, ligne + std::max(x2 + 1, x1), pixel);
+        std::fill(ligne + x1 * k, ligne + (x2 + 1) * k, pixel);
     }
 }
 
@@ -205,6 +212,10 @@ void TCanevas::FixerPixelPeint(int x, int y, quint32 pixel)
 {
     if (!Pret())
         return;
+    if (FEchelle > 1) {
+        RemplirDirect(x, y, x, y, pixel);
+        return;
+    }
     Acquitter();
     FPeintre->setCompositionMode(QPainter::CompositionMode_Source);
     FPeintre->fillRect(QRect(x, y, 1, 1), QColor::fromRgba(qUnpremultiply(pixel)));
@@ -269,7 +280,7 @@ void TCanevas::CopierImage(const QImage& image, const QRect& source, const QPoin
     const QPoint origine = depart.topLeft() + (arrivee.topLeft() - coinCible);
     if (image.hasAlphaChannel())
         Acquitter();
-    if (FDirect && image.format() == QImage::Format_RGB32) {
+    if (FEchelle == 1 && image.format() == QImage::Format_RGB32) {
         // Opaque RGB32 pixels are already premultiplied ARGB32 pixels.
         for (int ligne = 0; ligne < arrivee.height(); ++ligne) {
             const uchar* de = image.constScanLine(origine.y() + ligne) + origine.x() * 4;
@@ -354,13 +365,16 @@ void TCanevas::TerminerLot()
     FLotOuvert = false;
     if (FLotGlyphes.isEmpty() || !Pret())
         return;
-    QGlyphRun lot;
-    lot.setRawFont(FLotPolice);
-    lot.setGlyphIndexes(FLotGlyphes);
-    lot.setPositions(FLotPositions);
-    Acquitter();
-    PreparerPlume(TPlume::Police);
-    FPeintre->drawGlyphRun(QPointF(0, 0), lot);
+    {
+        QGlyphRun lot;
+        lot.setRawFont(FLotPolice);
+        lot.setGlyphIndexes(FLotGlyphes);
+        lot.setPositions(FLotPositions);
+        Acquitter();
+        PreparerPlume(TPlume::Police);
+        FPeintre->drawGlyphRun(QPointF(0, 0), lot);
+    }
+    // Once the run has let go of them, the lists keep their room for the next labels.
     FLotGlyphes.clear();
     FLotPositions.clear();
 }

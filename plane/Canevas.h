@@ -54,7 +54,7 @@ public:
     // The same with a premultiplied pixel value worked out once for many points.
     void FixerPixel(int x, int y, quint32 pixel)
     {
-        if (FDirect) {
+        if (FEchelle == 1) {
             if (unsigned(x) < unsigned(FLargeur) && unsigned(y) < unsigned(FHauteur))
                 reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne)[x] = pixel;
             return;
@@ -107,10 +107,12 @@ private:
     int FSessions = 0;
     uchar* FOctets = nullptr;
     qsizetype FOctetsParLigne = 0;
+    // Size in widget pixels.
     int FLargeur = 0;
     int FHauteur = 0;
-    // Pixels written straight into memory: one device pixel per widget pixel.
-    bool FDirect = false;
+    // Device pixels per widget pixel when pixels are written straight into memory (a whole
+    // device pixel ratio), else 0.
+    int FEchelle = 0;
 
     QPen FCrayon;
     QPainter::CompositionMode FMode = QPainter::CompositionMode_SourceOver;
