@@ -62,7 +62,27 @@ QPainter& TCanevas::Peintre()
 {
     Acquitter();
     PreparerPlume(TPlume::Crayon);
+    // Whoever gets the painter may change its pen or brush: set them again before the next
+    // primitive.
+    FPlume = TPlume::Aucune;
+    FPinceauAJour = false;
     return *FPeintre;
+}
+
+void TCanevas::PreterPeintre()
+{
+    if (Pret())
+        FPeintre->save();
+}
+
+void TCanevas::ReprendrePeintre()
+{
+    if (!Pret())
+        return;
+    TerminerLot();
+    FPeintre->restore();
+    FPlume = TPlume::Aucune;
+    FPinceauAJour = false;
 }
 
 void TCanevas::AffecterCrayon(const TCrayon& crayon)

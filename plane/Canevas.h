@@ -38,6 +38,10 @@ public:
     bool Pret() const { return FPeintre.has_value(); }
     // The painter of the running session, with the canvas pen and brush, after any pending fill.
     QPainter& Peintre();
+    // Around code of others that may use the painter: its transform, clipping, opacity and
+    // hints are put back afterwards.
+    void PreterPeintre();
+    void ReprendrePeintre();
 
     void AffecterCrayon(const TCrayon& crayon);
     void FixerCouleurCrayon(const QColor& couleur);

@@ -147,7 +147,9 @@ void TQuorPlan::DessinerPlan()
 {
     const TApparencePlan apparence = Apparence();
     FRendu.PreparerFond(apparence, FRectTampon);
+    FCanevas.PreterPeintre();
     Q_EMIT OnPerpareRepere(this);
+    FCanevas.ReprendrePeintre();
     FRendu.DessinerRepere(apparence);
 }
 
@@ -156,7 +158,9 @@ void TQuorPlan::ComposerTampon()
     AjusterTampon();
     FCanevas.Commencer();
     DessinerPlan();
+    FCanevas.PreterPeintre();
     Q_EMIT OnPaint(this);
+    FCanevas.ReprendrePeintre();
     FCanevas.Terminer();
 }
 

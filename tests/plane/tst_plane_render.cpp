@@ -79,6 +79,7 @@ private Q_SLOTS:
     void pasNulRemplaceParLaPeinture();
     void pasMinusculeNeBloquePas();
     void etatFinalDuCanevas();
+    void peintreRenduApresLesEvenements();
     void fondPoseSousLaGrille();
     void fondPoseIdentiqueAuRemplissage();
     void cercle_data();
@@ -381,6 +382,32 @@ void TestPlanRendu::etatFinalDuCanevas()
     QCOMPARE(pinceau.style(), Qt::NoBrush);
     QCOMPARE(police, fixedTestFont());
     QCOMPARE(plan.Canevas(), nullptr); // no painter outside a paint
+}
+
+void TestPlanRendu::peintreRenduApresLesEvenements()
+{
+    // The owner draws with the painter and leaves it moved, clipped and with another brush: the
+    // grid, the axes and the world marks come out as ever.
+    TQuorPlan plan;
+    Montrer(plan, 393, 393);
+    Carte(plan);
+    connect(&plan, &TQuorPlan::OnPerpareRepere, &plan, [](TQuorPlan* sender) {
+        QPainter* peintre = sender->Canevas();
+        peintre->setBrush(Qt::green);
+        peintre->translate(7, 3);
+        peintre->setClipRect(QRect(0, 0, 10, 10));
+        peintre->setOpacity(0.5);
+    });
+    connect(&plan, &TQuorPlan::OnPaint, &plan, [](TQuorPlan* sender) {
+        sender->Canevas()->setBrush(Qt::green);
+        sender->Cercle(-3, -3, 0.2);
+    });
+    plan.ComposerTampon();
+    QCOMPARE(Compter(plan.TamponLu(), QColor(Qt::green)), 0);
+    const QPoint p = VersPixel(plan, 2, 2);
+    QCOMPARE(Pixel(plan, p.x(), p.y()), Rouge.rgb());
+    const QPoint c = VersPixel(plan, -3, -3);
+    QCOMPARE(Pixel(plan, c.x() - 6, c.y()), Fuchsia.rgb());
 }
 
 void TestPlanRendu::fondPoseSousLaGrille()
