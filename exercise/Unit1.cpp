@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
@@ -76,6 +77,7 @@ TForm1::TForm1(const QStringList& arguments, const QString& executable, QWidget*
       m_terminer([] { QCoreApplication::exit(0); })
 {
     setWindowFlag(Qt::FramelessWindowHint);
+    setWindowIcon(QIcon(QStringLiteral(":/images/cartilo-64.png")));
     AgrandirTitre();
     QuorScore1->setTheme(ThemeDeDepart);
     QuorScore1->setNote(0);
