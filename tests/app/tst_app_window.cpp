@@ -74,6 +74,7 @@ private Q_SLOTS:
     void quitterAvantLeDepart();
     void quitterEnCoursNonPuisOui();
     void fichierAbimeLaFenetreResteOuverte();
+    void scoresAvantLeDepart_data();
     void scoresAvantLeDepart();
     void clicsIgnoresHorsDuModeMarquer();
     void pointDevientSeparateurDuPays_data();
@@ -241,6 +242,7 @@ void TestFenetrePrincipale::runLireJusquAuScore()
     TExercice& exercice = fenetre->Exercice();
     // Question 1: a form error, then the right pair with "." typed for the separator.
     Taper(*fenetre, QStringLiteral("2;3"));
+    QCOMPARE(ui.Edit1->text(), QStringLiteral("2;3")); // Enter judged, not typed
     Taper(*fenetre, TexteCouple(exercice.CibleX(), exercice.CibleY()));
     QCOMPARE(ui.Edit1->text(), QString());
     // Questions 2 to 5: first try.
@@ -338,21 +340,36 @@ void TestFenetrePrincipale::fichierAbimeLaFenetreResteOuverte()
     QCOMPARE(eleve.Octets().size(), 20);
 }
 
+void TestFenetrePrincipale::scoresAvantLeDepart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("attendu");
+    // The level on the command line has already named the line; without it, "REPERAGE" has none.
+    QTest::newRow("/3") << QStringList{"/3", TDossierEleve::Code}
+                        << "0 : score actuel\n3 : nombre d'essais\n60 : score inscrit";
+    QTest::newRow("level chosen later")
+        << QStringList{TDossierEleve::Code}
+        << "0 : score actuel\n0 : nombre d'essais\n0 : score inscrit";
+}
+
 void TestFenetrePrincipale::scoresAvantLeDepart()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, attendu);
     TDossierEleve eleve;
     TLigneScore ligne =
         TLigneScore::pour(QStringLiteral("CARTI3"), QString::fromLatin1(Programme()));
     ligne.NbEssais = 3;
     ligne.Resultat = 60;
     EcrireLigne(eleve.Dossier(), TDossierEleve::Code, ligne);
+    const QByteArray avant = eleve.Octets();
     TRepondeur repondeur;
-    auto fenetre = OuvrirFenetre({QStringLiteral("/3"), TDossierEleve::Code});
+    auto fenetre = OuvrirFenetre(arguments);
     fenetre->Controles().BitBtn2->click();
     QCOMPARE(repondeur.Titres(), QStringList{QStringLiteral("Etat du Score")});
-    QCOMPARE(repondeur.Textes(),
-             QStringList{"0 : score actuel\n3 : nombre d'essais\n60 : score inscrit"});
+    QCOMPARE(repondeur.Textes(), QStringList{attendu});
     QVERIFY(fenetre->Controles().BitBtn4->isEnabled());
+    QCOMPARE(eleve.Octets(), avant);
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
 }
