@@ -10,6 +10,32 @@ namespace {
 // Labels differ per step and range; past this many the cache starts afresh.
 constexpr int TextesEnCacheMax = 4096;
 
+// x * a + y * b per channel, a + b = 255, rounded as the platform's raster drawing does.
+quint32 InterpolerPixel(quint32 x, uint a, quint32 y, uint b)
+{
+    quint32 t = (x & 0xff00ff) * a + (y & 0xff00ff) * b;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// The smallest rectangle of a coverage mask that holds all its non-zero pixels.
+QRect Encre(const QImage& masque)
+{
+    QRect encre;
+    for (int y = 0; y < masque.height(); ++y) {
+        const uchar* ligne = masque.constScanLine(y);
+        for (int x = 0; x < masque.width(); ++x) {
+            if (ligne[x] != 0)
+                encre |= QRect(x, y, 1, 1);
+        }
+    }
+    return encre;
+}
+
 bool ModeRecouvrant(QPainter::CompositionMode mode)
 {
     return mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source;
@@ -317,10 +343,10 @@ void TCanevas::CopierImage(const QImage& image, const QRect& source, const QPoin
         FRemplissage -= arrivee;
 }
 
-const TCanevas::TTexte& TCanevas::Texte(const QString& texte)
+TCanevas::TTexte& TCanevas::Texte(const QString& texte)
 {
-    auto trouve = FTextes.constFind(texte);
-    if (trouve != FTextes.constEnd())
+    auto trouve = FTextes.find(texte);
+    if (trouve != FTextes.end())
         return *trouve;
     if (FTextes.size() >= TextesEnCacheMax)
         FTextes.clear();
@@ -337,6 +363,54 @@ const TCanevas::TTexte& TCanevas::Texte(const QString& texte)
     return *FTextes.insert(texte, nouveau);
 }
 
+const QImage& TCanevas::Masque(TTexte& texte)
+{
+    if (!texte.masque.isNull())
+        return texte.masque;
+    // The ink may reach past the advance and the line: the box holds both, with a pixel to spare.
+    const QRect boite = texte.glyphes.boundingRect()
+                            .toAlignedRect()
+                            .united(QRect(0, 0, texte.largeur, FMetriques.height()))
+                            .adjusted(-2, -2, 2, 2);
+    texte.masque = QImage(boite.size(), QImage::Format_Alpha8);
+    texte.masque.setDotsPerMeterX(FImage.dotsPerMeterX());
+    texte.masque.setDotsPerMeterY(FImage.dotsPerMeterY());
+    texte.masque.fill(0);
+    QPainter peintre(&texte.masque);
+    peintre.setPen(Qt::black);
+    peintre.drawGlyphRun(QPointF(-boite.left(), -boite.top()), texte.glyphes);
+    peintre.end();
+    // Only the inked part is blended at each paint.
+    const QRect encre = Encre(texte.masque);
+    texte.masque = texte.masque.copy(encre);
+    texte.coinMasque = boite.topLeft() + encre.topLeft();
+    return texte.masque;
+}
+
+void TCanevas::PoserMasque(int x, int y, TTexte& texte)
+{
+    // The blend of the platform's glyph drawing: colour and background weighed by coverage.
+    const QImage& masque = Masque(texte);
+    const quint32 couleur = qPremultiply(FCouleurPolice.rgba());
+    const int gauche = x + texte.coinMasque.x();
+    const int haut = y + texte.coinMasque.y();
+    const int x1 = std::max(gauche, 0);
+    const int x2 = std::min(gauche + masque.width(), FLargeur);
+    const int y1 = std::max(haut, 0);
+    const int y2 = std::min(haut + masque.height(), FHauteur);
+    for (int ligne = y1; ligne < y2; ++ligne) {
+        const uchar* couverture = masque.constScanLine(ligne - haut) - gauche;
+        auto* pixels = reinterpret_cast<quint32*>(FOctets + ligne * FOctetsParLigne);
+        for (int colonne = x1; colonne < x2; ++colonne) {
+            const uint a = couverture[colonne];
+            if (a == 255)
+                pixels[colonne] = couleur;
+            else if (a != 0)
+                pixels[colonne] = InterpolerPixel(couleur, a, pixels[colonne], 255 - a);
+        }
+    }
+}
+
 int TCanevas::LargeurTexte(const QString& texte)
 {
     return Texte(texte).largeur;
@@ -346,7 +420,12 @@ void TCanevas::EcrireTexte(int x, int y, const QString& texte)
 {
     if (!Pret() || texte.isEmpty())
         return;
-    const TTexte& t = Texte(texte);
+    TTexte& t = Texte(texte);
+    if (FEchelle == 1 && t.uneSeulePolice && FCouleurPolice.alpha() == 255) {
+        Acquitter();
+        PoserMasque(x, y, t);
+        return;
+    }
     if (!t.uneSeulePolice) {
         TerminerLot();
         Acquitter();

@@ -90,6 +90,9 @@ private:
         QGlyphRun glyphes; // positions from the text's top-left corner
         bool uneSeulePolice = false;
         int largeur = 0;
+        // Coverage of the glyphs, made at first use, and its corner from the text's corner.
+        QImage masque;
+        QPoint coinMasque;
     };
     enum class TPlume
     {
@@ -104,7 +107,9 @@ private:
     void TracerFin(QPoint debut, QPoint fin, quint32 pixel);
     void TracerOblique(QPoint debut, QPoint fin, quint32 pixel);
     void PreparerPlume(TPlume plume);
-    const TTexte& Texte(const QString& texte);
+    TTexte& Texte(const QString& texte);
+    const QImage& Masque(TTexte& texte);
+    void PoserMasque(int x, int y, TTexte& texte);
 
     QImage& FImage;
     std::optional<QPainter> FPeintre;
