@@ -30,8 +30,13 @@
 //
 // Inside either signal the owner draws with PoserImage (the fastest way to lay an opaque
 // picture), with the painter Canevas(), or with the world operations; it must not open a QPainter
-// of its own on Tampon(), which the control is painting on. Coordinates are the widget's pixels
-// whatever the screen's device pixel ratio.
+// of its own on Tampon(), which the control is painting on. Whatever the owner changes on that
+// painter (transform, clipping, pen) is undone when its handler returns; the world operations
+// always draw with Crayon and a hollow brush in OnPaint (a solid Color brush in OnPerpareRepere).
+// Coordinates are the widget's pixels whatever the screen's device pixel ratio.
+//
+// Mouse: OnMouseDown, OnMouseMove, OnMouseUp give the widget pixel (x, y); PixelVersPoint turns
+// it into a world point. OnClick follows a left press and release over the control.
 //
 // A bound that would not keep Xmin < Xmax and Ymin < Ymax is refused with a message in a box
 // titled "QuorPlan"; DefinirFonctionMessage replaces that box (tests, embedding).
