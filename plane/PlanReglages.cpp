@@ -111,7 +111,6 @@ void TPlanReglages::setPasGradu(double valeur)
         FPasGradu = valeur;
     else if (const double automatique = PasGraduAuto(); automatique > 0)
         setPasGradu(automatique); // a range too narrow for any step leaves the step as it is
-
     ChangementDemande();
 }
 
