@@ -245,6 +245,14 @@ void TestPlanReglages::pasGradu()
     // The automatic step is taken once: a later frame does not change it.
     plan.setPixelsPourX(80);
     QCOMPARE(plan.PasGradu(), 0.5);
+
+    // A range so narrow that no step is left: the setting ends and keeps the step.
+    plan.setRepere(TPlanModele::RepereQcq);
+    plan.setXmin(0);
+    plan.setXmax(std::numeric_limits<double>::denorm_min());
+    QCOMPARE(plan.PasGraduAuto(), 0.0);
+    plan.setPasGradu(0);
+    QCOMPARE(plan.PasGradu(), 0.5);
 }
 
 void TestPlanReglages::echellesNonPositivesIgnorees_data()
