@@ -23,9 +23,8 @@ protected:
     {
         if (evenement->type() == QEvent::Paint && !m_vue) {
             m_vue = true;
-            std::puts("premiere-image");
-            std::fflush(stdout);
-            // Ahead of anything else posted meanwhile, once the frame has been flushed.
+            // Handled once the whole window has been painted and flushed to the screen, ahead
+            // of anything else posted meanwhile.
             QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return QObject::eventFilter(objet, evenement);
@@ -35,6 +34,8 @@ protected:
     {
         if (evenement->type() != QEvent::User)
             return QObject::event(evenement);
+        std::puts("premiere-image");
+        std::fflush(stdout);
         // At once: what the program does after its first frame is not part of its startup.
         std::_Exit(0);
     }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the startup benchmark: an empty Qt window shown full screen, which says when
-// its first frame has been painted and leaves.
+// its first frame has been painted and flushed to the screen, and leaves.
 #include <QApplication>
-#include <QMetaObject>
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 class TFenetreNue : public QWidget
@@ -17,11 +18,18 @@ protected:
         QPainter(this).fillRect(rect(), Qt::darkBlue);
         if (m_premiere) {
             m_premiere = false;
-            std::puts("premiere-image");
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(
-                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            // Once the frame is on the screen: the same moment the program reports.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
+    }
+
+    bool event(QEvent* evenement) override
+    {
+        if (evenement->type() != QEvent::User)
+            return QWidget::event(evenement);
+        std::puts("premiere-image");
+        std::fflush(stdout);
+        std::_Exit(0);
     }
 
 private:

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Startup of the program as a pupil meets it: from the start of the process to the first painted
 // frame of the main window (a registered pupil named on the command line, so no dialog waits),
-// side by side with an empty full-screen Qt window, and the peak memory of the program. Needs a
-// display; under Xvfb:
+// side by side with an empty full-screen Qt window, and the peak memory of the program. The two
+// are started in turn, in alternating order, so both see the same state of the machine; the
+// ratio is that of the medians. Needs a display; under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/bench/bench_app_startup
 #include "Enregistrements.h"
 #include "FichierScores.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -25,7 +27,8 @@ extern char** environ;
 
 namespace {
 
-constexpr double OctetsParMio = 1024.0 * 1024.0;
+constexpr double KioParMio = 1024.0;
+constexpr int Demarrages = 25;
 
 struct TDemarrage
 {
@@ -34,17 +37,25 @@ struct TDemarrage
     bool reussi = false;
 };
 
-struct TCumul
+struct TMesures
 {
-    double secondes = 0;
-    int mesures = 0;
-    long picRssKio = 0;
+    std::vector<double> secondes;
+    std::vector<long> picsRssKio;
 };
 
-TCumul g_programme;
-TCumul g_qtNu;
+TMesures g_programme;
+TMesures g_qtNu;
 
-// Starts `programme`, waits for the line it prints at its first frame, then for its end.
+std::vector<char*> Pointeurs(const std::vector<std::string>& textes)
+{
+    std::vector<char*> pointeurs;
+    for (const std::string& texte : textes)
+        pointeurs.push_back(const_cast<char*>(texte.c_str()));
+    return pointeurs;
+}
+
+// Starts `arguments[0]`, waits for the line it prints once its first frame is on the screen,
+// then for its end. Its error output is dropped, so only its own work is timed.
 TDemarrage Demarrer(const std::vector<std::string>& arguments, const std::vector<std::string>& env)
 {
     int tube[2];
@@ -54,15 +65,14 @@ TDemarrage Demarrer(const std::vector<std::string>& arguments, const std::vector
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, tube[0]);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv = Pointeurs(arguments);
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (char** variable = environ; *variable; ++variable)
         envp.push_back(*variable);
-    for (const std::string& variable : env)
-        envp.push_back(const_cast<char*>(variable.c_str()));
+    for (char* variable : Pointeurs(env))
+        envp.push_back(variable);
     envp.push_back(nullptr);
 
     const auto debut = std::chrono::steady_clock::now();
@@ -95,25 +105,20 @@ TDemarrage Demarrer(const std::vector<std::string>& arguments, const std::vector
     return demarrage;
 }
 
-void Mesurer(benchmark::State& state, const std::vector<std::string>& arguments,
-             const std::vector<std::string>& env, TCumul& cumul)
+bool Noter(const TDemarrage& demarrage, TMesures& mesures)
 {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display: run under xvfb-run (see the file's header)");
-        return;
-    }
-    for (auto _ : state) {
-        const TDemarrage demarrage = Demarrer(arguments, env);
-        if (!demarrage.reussi) {
-            state.SkipWithError("the program did not show its first frame");
-            return;
-        }
-        state.SetIterationTime(demarrage.secondes);
-        cumul.secondes += demarrage.secondes;
-        ++cumul.mesures;
-        cumul.picRssKio = std::max(cumul.picRssKio, demarrage.picRssKio);
-    }
-    state.counters["peak_rss_MiB"] = double(cumul.picRssKio) * 1024.0 / OctetsParMio;
+    if (!demarrage.reussi)
+        return false;
+    mesures.secondes.push_back(demarrage.secondes);
+    mesures.picsRssKio.push_back(demarrage.picRssKio);
+    return true;
+}
+
+template <typename T> T Mediane(std::vector<T> valeurs)
+{
+    std::sort(valeurs.begin(), valeurs.end());
+    const std::size_t milieu = valeurs.size() / 2;
+    return valeurs.size() % 2 ? valeurs[milieu] : (valeurs[milieu - 1] + valeurs[milieu]) / 2;
 }
 
 // A scores folder with a registered pupil, named on the command line.
@@ -137,27 +142,46 @@ private:
     bool m_pret = false;
 };
 
-void BM_DemarrageCartilo(benchmark::State& state)
+// Manual time: the program's startup; the bare window's is kept beside it.
+void BM_DemarrageCoteACote(benchmark::State& state)
 {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run (see the file's header)");
+        return;
+    }
     static const TDossierEleve eleve;
     if (!eleve.Pret()) {
         state.SkipWithError("cannot register the pupil");
         return;
     }
-    Mesurer(state, {CARTILO_EXECUTABLE, "/1", "DADEZE"},
-            {eleve.Variable(), "CARTILO_QUITTER_APRES_PREMIERE_IMAGE=1"}, g_programme);
+    const std::vector<std::string> programme = {CARTILO_EXECUTABLE, "/1", "DADEZE"};
+    const std::vector<std::string> envProgramme = {eleve.Variable(),
+                                                   "CARTILO_QUITTER_APRES_PREMIERE_IMAGE=1"};
+    const std::vector<std::string> qtNu = {CARTILO_BARE_QT_EXECUTABLE};
+    bool programmeDAbord = false;
+    for (auto _ : state) {
+        programmeDAbord = !programmeDAbord;
+        TDemarrage demarrageProgramme;
+        TDemarrage demarrageQtNu;
+        if (programmeDAbord)
+            demarrageProgramme = Demarrer(programme, envProgramme);
+        demarrageQtNu = Demarrer(qtNu, {});
+        if (!programmeDAbord)
+            demarrageProgramme = Demarrer(programme, envProgramme);
+        if (!Noter(demarrageProgramme, g_programme) || !Noter(demarrageQtNu, g_qtNu)) {
+            state.SkipWithError("a program did not show its first frame");
+            return;
+        }
+        state.SetIterationTime(demarrageProgramme.secondes);
+    }
+    state.counters["bare_qt_median_ms"] = Mediane(g_qtNu.secondes) * 1000;
+    state.counters["median_ms"] = Mediane(g_programme.secondes) * 1000;
 }
 
-void BM_DemarrageQtNu(benchmark::State& state)
-{
-    Mesurer(state, {CARTILO_BARE_QT_EXECUTABLE}, {}, g_qtNu);
-}
-
-// Alternated, so both see the same state of the machine.
-BENCHMARK(BM_DemarrageQtNu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_DemarrageCartilo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_DemarrageQtNu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_DemarrageCartilo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DemarrageCoteACote)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Demarrages);
 
 } // namespace
 
@@ -168,13 +192,17 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_programme.mesures == 0 || g_qtNu.mesures == 0)
+    if (g_programme.secondes.empty() || g_qtNu.secondes.empty())
         return 1;
-    const double moyenneProgramme = g_programme.secondes / g_programme.mesures;
-    const double moyenneQtNu = g_qtNu.secondes / g_qtNu.mesures;
-    std::printf("startup-ms: %.1f  bare-qt-ms: %.1f\n", moyenneProgramme * 1000,
-                moyenneQtNu * 1000);
-    std::printf("ratio startup/bare-qt: %.2f\n", moyenneProgramme / moyenneQtNu);
-    std::printf("peak-rss-mib: %.1f\n", double(g_programme.picRssKio) / 1024.0);
+    const double programme = Mediane(g_programme.secondes);
+    const double qtNu = Mediane(g_qtNu.secondes);
+    std::printf(
+        "startup-ms: median %.1f min %.1f  bare-qt-ms: median %.1f min %.1f\n", programme * 1000,
+        *std::min_element(g_programme.secondes.begin(), g_programme.secondes.end()) * 1000,
+        qtNu * 1000, *std::min_element(g_qtNu.secondes.begin(), g_qtNu.secondes.end()) * 1000);
+    std::printf("ratio startup/bare-qt: %.2f\n", programme / qtNu);
+    const long picRssKio =
+        *std::max_element(g_programme.picsRssKio.begin(), g_programme.picsRssKio.end());
+    std::printf("peak-rss-mib: %.1f\n", double(picRssKio) / KioParMio);
     return 0;
 }
