@@ -5,6 +5,7 @@
 #include "FondCarte.h"
 #include "QuorPlan.h"
 #include "Quorscor.h"
+#include "RapportErreur.h"
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
@@ -174,7 +175,12 @@ void TForm1::Identifier()
         hide();
         m_terminer();
     });
-    identifie = QuorScore1->Identifier();
+    // An error is reported before the end: once the program is told to end, no box opens.
+    const auto identifier = [this, &identifie] { identifie = QuorScore1->Identifier(); };
+    if (auto* application = qobject_cast<TApplicationQuorvel*>(QCoreApplication::instance()))
+        application->executerEnSurete(identifier);
+    else
+        identifier();
     if (identifie)
         ui->Panel1->setText(QuorScore1->Nom() + QLatin1Char(' ') + QuorScore1->Prenom() +
                             QLatin1Char(' ') + QuorScore1->Classe() + QStringLiteral("   "));

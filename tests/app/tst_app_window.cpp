@@ -68,6 +68,7 @@ private Q_SLOTS:
     void carteOccupeLeResteDeLEcran();
     void identificationMetLeNomDansLaBarre();
     void identificationManqueeTermine();
+    void identificationSurFichierAbimeRapporteAvantDeTerminer();
     void runMarquerJusquAuScore();
     void runLireJusquAuScore();
     void runSansPointsFermeSansInscrire();
@@ -191,6 +192,35 @@ void TestFenetrePrincipale::identificationManqueeTermine()
     fenetre->close();
     QVERIFY(repondeur.vues.isEmpty());
     QCOMPARE(eleve.Octets(), avant);
+}
+
+void TestFenetrePrincipale::identificationSurFichierAbimeRapporteAvantDeTerminer()
+{
+    TDossierEleve eleve;
+    QFile fichier(eleve.Fichier());
+    QVERIFY(fichier.open(QIODevice::ReadWrite));
+    QVERIFY(fichier.resize(20));
+    fichier.close();
+    TRepondeur repondeur;
+    // Once the program is told to end, no box opens any more: the report must come first.
+    QStringList ordre;
+    static_cast<TApplicationQuorvel*>(qApp)->definirRapport(
+        [&ordre](const QString& texte) { ordre << QStringLiteral("rapport ") + texte; });
+    const auto retablir =
+        qScopeGuard([] { static_cast<TApplicationQuorvel*>(qApp)->definirRapport({}); });
+    auto fenetre = std::make_unique<TForm1>(QStringList{TDossierEleve::Code},
+                                            QCoreApplication::applicationFilePath());
+    fenetre->DefinirTerminer([&ordre] { ordre << QStringLiteral("fin"); });
+    fenetre->show();
+    QTRY_VERIFY(fenetre->FinDemandee());
+    QCOMPARE(ordre.size(), 2);
+    QVERIFY(ordre.first().startsWith(QStringLiteral("rapport ")));
+    QVERIFY(ordre.first().contains(TDossierEleve::Code));
+    QCOMPARE(ordre.last(), QStringLiteral("fin"));
+    QVERIFY(!fenetre->isVisible());
+    fenetre->close();
+    QVERIFY(repondeur.vues.isEmpty());
+    QCOMPARE(eleve.Octets().size(), 20);
 }
 
 void TestFenetrePrincipale::runMarquerJusquAuScore()
