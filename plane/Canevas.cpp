@@ -309,8 +309,17 @@ void TCanevas::Ellipse(const QRect& boite)
         return;
     }
     PreparerPlume(TPlume::Crayon);
-    // Qt's outline covers one pixel more than the box's width and height.
-    FPeintre->drawEllipse(boite.adjusted(0, 0, -1, -1));
+    if (FCrayon.width() <= 1) {
+        // Qt's outline covers one pixel more than the box's width and height.
+        FPeintre->drawEllipse(boite.adjusted(0, 0, -1, -1));
+        return;
+    }
+    // A wide outline is centred on the thin one, through the pixel centres: an odd width then
+    // has as many pixels inside as outside, and an even one the extra pixel outside, on every
+    // side alike.
+    const QRectF cercle =
+        FCrayon.width() % 2 == 0 ? QRectF(boite) : QRectF(boite).adjusted(0.5, 0.5, -0.5, -0.5);
+    FPeintre->drawEllipse(cercle);
 }
 
 void TCanevas::CopierImage(const QImage& image, const QRect& source, const QPoint& cible)

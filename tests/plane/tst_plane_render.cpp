@@ -84,6 +84,8 @@ private Q_SLOTS:
     void fondPoseIdentiqueAuRemplissage();
     void cercle_data();
     void cercle();
+    void cercleEpaisCentre_data();
+    void cercleEpaisCentre();
     void cercleRempliSousLeRepere();
     void cercleGeantBorne();
     void traitsEnCoordonneesMonde();
@@ -489,6 +491,49 @@ void TestPlanRendu::cercle()
              QRect(c.x() - ri, c.y() - ri, 2 * ri + 1, 2 * ri + 1));
     if (ri > 1)
         QCOMPARE(Pixel(plan, c.x(), c.y()), Marine.rgb()); // hollow during OnPaint
+}
+
+void TestPlanRendu::cercleEpaisCentre_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<int>("dedans");
+    QTest::addColumn<int>("dehors");
+    // Radius 6 pixels: the ring covers these distances from the centre on every side.
+    QTest::newRow("2: the extra pixel outside") << 2 << 6 << 7;
+    QTest::newRow("3") << 3 << 5 << 7;
+    QTest::newRow("4") << 4 << 5 << 8;
+}
+
+void TestPlanRendu::cercleEpaisCentre()
+{
+    QFETCH(int, largeur);
+    QFETCH(int, dedans);
+    QFETCH(int, dehors);
+    TQuorPlan plan;
+    Montrer(plan, 393, 393);
+    Carte(plan);
+    plan.setGrilleStyle(TQuorPlan::GrilleRien);
+    plan.setAxes(TQuorPlan::AxeRien);
+    plan.Crayon()->setLargeur(largeur);
+    connect(&plan, &TQuorPlan::OnPaint, &plan,
+            [&](TQuorPlan* sender) { sender->Cercle(2.5, -1, 0.2); });
+    plan.ComposerTampon();
+    const QPoint c = VersPixel(plan, 2.5, -1);
+    for (const QPoint sens : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+        for (int d = dedans - 1; d <= dehors + 1; ++d) {
+            const bool encre = d >= dedans && d <= dehors;
+            QCOMPARE(Pixel(plan, c.x() + d * sens.x(), c.y() + d * sens.y()) == Fuchsia.rgb(),
+                     encre);
+        }
+    }
+    // Centred on the point: the same pixels mirrored left to right and top to bottom.
+    const QImage& t = plan.TamponLu();
+    for (int dy = -10; dy <= 10; ++dy) {
+        for (int dx = 0; dx <= 10; ++dx) {
+            QCOMPARE(t.pixel(c.x() + dx, c.y() + dy), t.pixel(c.x() - dx, c.y() + dy));
+            QCOMPARE(t.pixel(c.x() + dy, c.y() + dx), t.pixel(c.x() + dy, c.y() - dx));
+        }
+    }
 }
 
 void TestPlanRendu::cercleRempliSousLeRepere()
