@@ -78,6 +78,7 @@ private Q_SLOTS:
     void scoresAvantLeDepart_data();
     void scoresAvantLeDepart();
     void clicsIgnoresHorsDuModeMarquer();
+    void toutAuClavier();
     void pointDevientSeparateurDuPays_data();
     void pointDevientSeparateurDuPays();
     void defilementDuTexteDeMission();
@@ -417,6 +418,40 @@ void TestFenetrePrincipale::clicsIgnoresHorsDuModeMarquer()
     QCOMPARE(fenetre->Exercice().ClicX(), 0.0);
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
+}
+
+void TestFenetrePrincipale::toutAuClavier()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({TDossierEleve::Code});
+    Ui::TForm1& ui = fenetre->Controles();
+    fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+    const auto touche = [](Qt::Key cle) { QTest::keyClick(QApplication::focusWidget(), cle); };
+    // Down the column as the pupil reads it: level, mode, start; Enter presses the focused button.
+    QCOMPARE(QApplication::focusWidget(), ui.ComboBox1);
+    touche(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui.RadioButton1);
+    touche(Qt::Key_Down);
+    QVERIFY(ui.RadioButton2->isChecked());
+    touche(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui.BitBtn4);
+    touche(Qt::Key_Return);
+    QCOMPARE(fenetre->Exercice().NumQuestion(), 0);
+    QCOMPARE(QApplication::focusWidget(), ui.Edit1);
+    touche(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui.BitBtn5);
+    touche(Qt::Key_Return);
+    QCOMPARE(repondeur.Textes(), QStringList{QStringLiteral("Il faut répondre")});
+    // The offscreen platform gives the window back its activation only when asked.
+    fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+    touche(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui.BitBtn1);
+    repondeur.choix = {QStringLiteral("&Oui")};
+    touche(Qt::Key_Return);
+    QVERIFY(!fenetre->isVisible());
 }
 
 void TestFenetrePrincipale::pointDevientSeparateurDuPays_data()
