@@ -206,11 +206,26 @@ bool TForm1::eventFilter(QObject* objet, QEvent* evenement)
         if (controle && controle->window() == this)
             LancerIdentification();
     }
+    if (evenement->type() == QEvent::KeyPress &&
+        EntreeRepetee(objet, static_cast<QKeyEvent*>(evenement)))
+        return true;
     if (objet == ui->Edit1 && evenement->type() == QEvent::KeyPress)
         return Edit1KeyPress(static_cast<QKeyEvent*>(evenement));
     if (evenement->type() == QEvent::KeyRelease)
         return FormKeyUp(objet, static_cast<QKeyEvent*>(evenement));
     return QWidget::eventFilter(objet, evenement);
+}
+
+// An Enter held down counts once: its repeats would judge the same answer again and again, or
+// close the message it has just opened before the pupil could read it.
+bool TForm1::EntreeRepetee(QObject* objet, QKeyEvent* touche) const
+{
+    auto* controle = qobject_cast<QWidget*>(objet);
+    const bool entree = touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter;
+    if (!entree || !touche->isAutoRepeat() || !controle)
+        return false;
+    const QWidget* fenetre = controle->window();
+    return fenetre == this || fenetre->parentWidget() == this;
 }
 
 bool TForm1::FormKeyUp(QObject* objet, QKeyEvent* touche)

@@ -80,6 +80,7 @@ private:
     void Connecter();
     void AgrandirTitre();
     bool Edit1KeyPress(QKeyEvent* touche);
+    bool EntreeRepetee(QObject* objet, QKeyEvent* touche) const;
     bool FormKeyUp(QObject* objet, QKeyEvent* touche);
     void MontrerPanneau(QWidget* panneau, bool visible);
 

@@ -79,6 +79,8 @@ private Q_SLOTS:
     void scoresAvantLeDepart();
     void clicsIgnoresHorsDuModeMarquer();
     void toutAuClavier();
+    void entreeTenueCompteUneFois_data();
+    void entreeTenueCompteUneFois();
     void pointDevientSeparateurDuPays_data();
     void pointDevientSeparateurDuPays();
     void defilementDuTexteDeMission();
@@ -452,6 +454,36 @@ void TestFenetrePrincipale::toutAuClavier()
     repondeur.choix = {QStringLiteral("&Oui")};
     touche(Qt::Key_Return);
     QVERIFY(!fenetre->isVisible());
+}
+
+void TestFenetrePrincipale::entreeTenueCompteUneFois_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::newRow("answer box") << "Edit1";
+    QTest::newRow("send button") << "BitBtn5";
+}
+
+void TestFenetrePrincipale::entreeTenueCompteUneFois()
+{
+    QFETCH(QString, controle);
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/-1"), TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    QTest::keyClicks(fenetre->Controles().Edit1, QStringLiteral("(99;99)"));
+    auto* cible = fenetre->findChild<QWidget*>(controle);
+    QVERIFY(cible);
+    // A pupil who keeps Enter down: one press, then the keyboard's repeats.
+    for (int repetition = 0; repetition <= 8; ++repetition) {
+        QKeyEvent touche(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                         repetition > 0);
+        QApplication::sendEvent(cible, &touche);
+    }
+    QCOMPARE(repondeur.Textes(),
+             QStringList{QStringLiteral("Ce ne sont pas les bonnes coordonnées !")});
+    QCOMPARE(fenetre->Exercice().PointsQuestion(), 16);
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
 }
 
 void TestFenetrePrincipale::pointDevientSeparateurDuPays_data()
