@@ -206,7 +206,12 @@ void TCanevas::TracerA(int x, int y)
         return;
     }
     PreparerPlume(TPlume::Crayon);
-    FPeintre->drawLine(debut, FPosition);
+    // Qt fills a wide straight line from its top or left end on: one that runs up or left is
+    // moved one pixel back, so that it too keeps its start pixel and leaves out its end pixel.
+    const bool large = FCrayon.width() > 1;
+    const QPoint recul(large && debut.y() == FPosition.y() && FPosition.x() < debut.x(),
+                       large && debut.x() == FPosition.x() && FPosition.y() < debut.y());
+    FPeintre->drawLine(debut + recul, FPosition + recul);
 }
 
 void TCanevas::TracerFin(QPoint debut, QPoint fin, quint32 pixel)

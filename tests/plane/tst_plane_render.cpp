@@ -89,6 +89,8 @@ private Q_SLOTS:
     void cercleRempliSousLeRepere();
     void cercleGeantBorne();
     void traitsEnCoordonneesMonde();
+    void traitsLargesDansLesQuatreSens_data();
+    void traitsLargesDansLesQuatreSens();
     void premierTraitDepuisLaCreation();
     void crayonChangeEnPeignant();
     void marqueHorsPeintureInvisible();
@@ -594,6 +596,45 @@ void TestPlanRendu::traitsEnCoordonneesMonde()
     QCOMPARE(Pixel(plan, c.x(), c.y()), Fuchsia.rgb());
     QCOMPARE(Pixel(plan, d.x(), d.y()), Fuchsia.rgb());
     QCOMPARE(QPoint(plan.PosCrayonX(), plan.PosCrayonY()), d);
+}
+
+void TestPlanRendu::traitsLargesDansLesQuatreSens_data()
+{
+    QTest::addColumn<QPointF>("depart");
+    QTest::addColumn<QPointF>("arrivee");
+    QTest::newRow("right") << QPointF(-1, 0) << QPointF(1, 0);
+    QTest::newRow("left") << QPointF(1, 0) << QPointF(-1, 0);
+    QTest::newRow("down") << QPointF(0, 1) << QPointF(0, -1);
+    QTest::newRow("up") << QPointF(0, -1) << QPointF(0, 1);
+}
+
+void TestPlanRendu::traitsLargesDansLesQuatreSens()
+{
+    QFETCH(QPointF, depart);
+    QFETCH(QPointF, arrivee);
+    TQuorPlan plan;
+    Montrer(plan, 393, 393);
+    Carte(plan);
+    plan.setGrilleStyle(TQuorPlan::GrilleRien);
+    plan.setAxes(TQuorPlan::AxeRien);
+    plan.Crayon()->setLargeur(3);
+    connect(&plan, &TQuorPlan::OnPaint, &plan, [&](TQuorPlan* sender) {
+        sender->DeplacerVers(depart.x(), depart.y());
+        sender->TracerVers(arrivee.x(), arrivee.y());
+    });
+    plan.ComposerTampon();
+    const QPoint a = VersPixel(plan, depart.x(), depart.y());
+    const QPoint b = VersPixel(plan, arrivee.x(), arrivee.y());
+    const QPoint pas = (b - a) / 60; // 30 pixels a unit
+    const QPoint travers(pas.y(), pas.x());
+    // The whole width at the start, the end pixel alone at the end, nothing past it.
+    for (const int k : {-1, 0, 1})
+        QCOMPARE(Pixel(plan, a.x() + k * travers.x(), a.y() + k * travers.y()), Fuchsia.rgb());
+    QCOMPARE(Pixel(plan, a.x() - pas.x(), a.y() - pas.y()), Marine.rgb());
+    QCOMPARE(Pixel(plan, b.x(), b.y()), Fuchsia.rgb());
+    QCOMPARE(Pixel(plan, b.x() + travers.x(), b.y() + travers.y()), Marine.rgb());
+    QCOMPARE(Pixel(plan, b.x() + pas.x(), b.y() + pas.y()), Marine.rgb());
+    QCOMPARE(Compter(plan.TamponLu(), Fuchsia), 60 * 3 + 1);
 }
 
 void TestPlanRendu::premierTraitDepuisLaCreation()
