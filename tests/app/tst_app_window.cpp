@@ -52,6 +52,23 @@ QString TexteCouple(double x, double y)
     return QStringLiteral("(%1;%2)").arg(x).arg(y); // typed with "." for the separator
 }
 
+// The title and mission panels at the top of the column, the lower panel shown (if any) filling
+// the rest and covering "Appuyez sur commencer ...", which is seen when there is none.
+void ColonneEnPlace(Ui::TForm1& ui, QWidget* panneauBas)
+{
+    const int largeur = ui.Panel3->width();
+    QCOMPARE(ui.Panel5->geometry(), QRect(0, 0, largeur, 64));
+    QCOMPARE(ui.Panel7->geometry(), QRect(0, 64, largeur, 196));
+    QWidget* auDessusDuTexte = ui.Panel3->childAt(ui.Label6->geometry().center());
+    if (!panneauBas) {
+        QCOMPARE(auDessusDuTexte, ui.Label6);
+        return;
+    }
+    QCOMPARE(panneauBas->geometry(), QRect(0, 260, largeur, ui.Panel3->height() - 260));
+    QVERIFY(auDessusDuTexte &&
+            (auDessusDuTexte == panneauBas || panneauBas->isAncestorOf(auDessusDuTexte)));
+}
+
 const QString ScoreFinal = QStringLiteral("%1 !\nTon score est de %2%.\n");
 
 } // namespace
@@ -120,7 +137,7 @@ void TestFenetrePrincipale::demarrage()
     QCOMPARE(repondeur.Textes(), messages);
 
     QCOMPARE(ui.Panel8->isVisible(), choixNiveau);
-    QCOMPARE(ui.Label6->isVisible(), true);
+    ColonneEnPlace(ui, choixNiveau ? ui.Panel8 : nullptr);
     QCOMPARE(ui.Panel5->text(), titre);
     QVERIFY(ui.Panel6->isHidden() && ui.Panel9->isHidden());
     if (choixNiveau)
@@ -139,6 +156,7 @@ void TestFenetrePrincipale::demarrage()
     QVERIFY(fenetre->Minuterie().isActive());
     QCOMPARE(ui.Panel9->isVisible(), titre == QStringLiteral("Torpilix"));
     QCOMPARE(ui.Panel6->isVisible(), titre != QStringLiteral("Torpilix"));
+    ColonneEnPlace(ui, ui.Panel9->isVisible() ? ui.Panel9 : ui.Panel6);
     QCOMPARE(fenetre->Exercice().NumQuestion(), 0);
     fenetre->DefinirTerminer([] {});
     repondeur.choix = {QStringLiteral("&Oui")};
