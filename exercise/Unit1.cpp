@@ -11,6 +11,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -20,6 +22,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -46,9 +49,26 @@ constexpr double BrasCroixLong = 0.35;
 constexpr int CrayonEpais = 2;
 constexpr int CrayonFin = 1;
 
+// Room for the icon and the buttons of a window manager's title bar beside a box's title.
+constexpr int PlaceBarreDeTitre = 120;
+
 QString NomExecutable(const QString& executable)
 {
     return QFileInfo(executable).fileName();
+}
+
+// A box is as wide as its text: "Bien" alone would leave the title "Réussi" cut short.
+void ElargirPourLeTitre(QMessageBox& boite)
+{
+    auto* grille = qobject_cast<QGridLayout*>(boite.layout());
+    if (!grille)
+        return;
+    QFont gras = boite.font();
+    gras.setBold(true);
+    const int largeur =
+        QFontMetrics(gras).horizontalAdvance(boite.windowTitle()) + PlaceBarreDeTitre;
+    grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    grille->rowCount(), 0, 1, grille->columnCount());
 }
 
 } // namespace
@@ -383,6 +403,7 @@ TBoutonPresse TForm1::AfficherBoite(const QString& texte, const QString& titre, 
 {
     QMessageBox boite(QMessageBox::NoIcon, titre, texte, QMessageBox::NoButton, this);
     boite.setTextFormat(Qt::PlainText);
+    ElargirPourLeTitre(boite);
     if (boutons == TBoutons::Ok) {
         boite.addButton(QMessageBox::Ok);
         boite.exec();
@@ -401,6 +422,7 @@ void TForm1::AfficherAvis(const QString& texte)
     QMessageBox avis(QMessageBox::NoIcon, NomExecutable(m_executable), texte, QMessageBox::Ok,
                      this);
     avis.setTextFormat(Qt::PlainText);
+    ElargirPourLeTitre(avis);
     avis.exec();
 }
 

@@ -30,6 +30,7 @@ struct TBoiteVue
 {
     QString titre;
     QString texte;
+    int largeur = 0;
 };
 
 // Answers every modal box as soon as it opens: a box with one button gets it pressed, a box with
@@ -71,7 +72,7 @@ private:
         if (!modal || !modal->isVisible())
             return;
         if (auto* boite = qobject_cast<QMessageBox*>(modal)) {
-            vues.append({boite->windowTitle(), boite->text()});
+            vues.append({boite->windowTitle(), boite->text(), boite->width()});
             const QList<QAbstractButton*> boutons = boite->buttons();
             QAbstractButton* presse = boutons.value(0);
             if (boutons.size() > 1) {

@@ -69,6 +69,16 @@ void ColonneEnPlace(Ui::TForm1& ui, QWidget* panneauBas)
             (auDessusDuTexte == panneauBas || panneauBas->isAncestorOf(auDessusDuTexte)));
 }
 
+// Every box is wide enough for its title beside a title bar's icon and buttons.
+void TitresLisibles(const TRepondeur& repondeur)
+{
+    QFont gras = QApplication::font("QMessageBox");
+    gras.setBold(true);
+    const QFontMetrics mesure(gras);
+    for (const TBoiteVue& vue : repondeur.vues)
+        QVERIFY2(vue.largeur >= mesure.horizontalAdvance(vue.titre) + 100, qPrintable(vue.titre));
+}
+
 const QString ScoreFinal = QStringLiteral("%1 !\nTon score est de %2%.\n");
 
 } // namespace
@@ -276,6 +286,7 @@ void TestFenetrePrincipale::runMarquerJusquAuScore()
     QCOMPARE(repondeur.vues.at(1).titre, nomProgramme);
     QCOMPARE(repondeur.vues.at(0).titre, QStringLiteral("Réussi"));
     QCOMPARE(repondeur.vues.last().titre, QStringLiteral("Info score"));
+    TitresLisibles(repondeur);
     QVERIFY(!fenetre->isVisible());
     QCOMPARE(eleve.Octets().mid(TFicheEleve::taille), OctetsLigne("CARTI3", Programme(), 1, 74));
 }
@@ -305,6 +316,7 @@ void TestFenetrePrincipale::runLireJusquAuScore()
               << QStringList(5, QStringLiteral("Ce sont les bonnes coordonnées !"))
               << ScoreFinal.arg("Bravo").arg(99)));
     QCOMPARE(repondeur.vues.first().titre, QStringLiteral("Erreur..."));
+    TitresLisibles(repondeur);
     QVERIFY(!fenetre->isVisible());
     QCOMPARE(eleve.Octets().mid(TFicheEleve::taille), OctetsLigne("CARTI2Lu", Programme(), 1, 99));
 }
