@@ -331,6 +331,8 @@ void TForm1::BitBtn5Click()
     }
     if (suite)
         m_exercice.QuestionSuivante();
+    else // the send button took the focus: the pupil corrects the answer straight away
+        ActiverReponse();
 }
 
 void TForm1::Timer1Timer()

@@ -108,6 +108,7 @@ private Q_SLOTS:
     void toutAuClavier();
     void entreeTenueCompteUneFois_data();
     void entreeTenueCompteUneFois();
+    void corrigerApresUnEnvoiManque();
     void pointDevientSeparateurDuPays_data();
     void pointDevientSeparateurDuPays();
     void defilementDuTexteDeMission();
@@ -479,6 +480,8 @@ void TestFenetrePrincipale::toutAuClavier()
     // The offscreen platform gives the window back its activation only when asked.
     fenetre->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+    QCOMPARE(QApplication::focusWidget(), ui.Edit1);
+    touche(Qt::Key_Tab);
     touche(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ui.BitBtn1);
     repondeur.choix = {QStringLiteral("&Oui")};
@@ -512,6 +515,34 @@ void TestFenetrePrincipale::entreeTenueCompteUneFois()
     QCOMPARE(repondeur.Textes(),
              QStringList{QStringLiteral("Ce ne sont pas les bonnes coordonnées !")});
     QCOMPARE(fenetre->Exercice().PointsQuestion(), 16);
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::corrigerApresUnEnvoiManque()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/-1"), TDossierEleve::Code});
+    Ui::TForm1& ui = fenetre->Controles();
+    fenetre->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+    ui.BitBtn4->click();
+    QTest::keyClicks(ui.Edit1, QStringLiteral("(9;9"));
+    // Sent with the mouse, then with its shortcut: the pupil goes on typing in the answer box.
+    const auto reprendreLaMain = [&fenetre] {
+        // The offscreen platform gives the window back its activation only when asked.
+        fenetre->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+        QVERIFY(QApplication::focusWidget());
+    };
+    QTest::mouseClick(ui.BitBtn5, Qt::LeftButton);
+    reprendreLaMain();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(repondeur.vues.size(), 2);
+    reprendreLaMain();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(")"));
+    QCOMPARE(ui.Edit1->text(), QStringLiteral("(9;9)"));
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
 }
