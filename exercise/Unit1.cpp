@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "AideCartilo.h"
+#include "BoiteMessage.h"
 #include "FondCarte.h"
 #include "QuorPlan.h"
 #include "Quorscor.h"
@@ -11,8 +12,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -22,7 +21,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSpacerItem>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -49,26 +47,9 @@ constexpr double BrasCroixLong = 0.35;
 constexpr int CrayonEpais = 2;
 constexpr int CrayonFin = 1;
 
-// Room for the icon and the buttons of a window manager's title bar beside a box's title.
-constexpr int PlaceBarreDeTitre = 120;
-
 QString NomExecutable(const QString& executable)
 {
     return QFileInfo(executable).fileName();
-}
-
-// A box is as wide as its text: "Bien" alone would leave the title "Réussi" cut short.
-void ElargirPourLeTitre(QMessageBox& boite)
-{
-    auto* grille = qobject_cast<QGridLayout*>(boite.layout());
-    if (!grille)
-        return;
-    QFont gras = boite.font();
-    gras.setBold(true);
-    const int largeur =
-        QFontMetrics(gras).horizontalAdvance(boite.windowTitle()) + PlaceBarreDeTitre;
-    grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                    grille->rowCount(), 0, 1, grille->columnCount());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ContexteDialogues.h"
 
+#include "BoiteMessage.h"
+
 #include <QScreen>
 #include <QWidget>
 
@@ -15,6 +17,7 @@ QMessageBox::StandardButton AfficherMessage(QWidget* proprietaire, const TMessag
 {
     QMessageBox boite(message.icone, message.titre, message.texte, message.boutons, proprietaire);
     boite.setTextFormat(Qt::PlainText);
+    ElargirPourLeTitre(boite);
     return static_cast<QMessageBox::StandardButton>(boite.exec());
 }
 

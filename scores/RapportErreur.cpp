@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RapportErreur.h"
 
+#include "BoiteMessage.h"
 #include "ErreurFichier.h"
 
 #include <QMessageBox>
@@ -15,6 +16,7 @@ void afficherRapport(const QString& texte)
     QMessageBox boite(QMessageBox::Critical, QApplication::applicationDisplayName(), texte,
                       QMessageBox::Ok, proprietaire);
     boite.setTextFormat(Qt::PlainText);
+    ElargirPourLeTitre(boite);
     boite.exec();
 }
 } // namespace

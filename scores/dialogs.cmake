@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The pupil dialogs, the score keeper and the application's error report.
 add_library(cartilo_scores_ui STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/BoiteMessage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BoiteMessage.h
     ${CMAKE_CURRENT_LIST_DIR}/CodeElev.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CodeElev.h
     ${CMAKE_CURRENT_LIST_DIR}/ContexteDialogues.cpp

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pupil dialogs driven as a pupil would: typing, Enter, buttons, the list and the arrows.
+#include "BoiteMessage.h"
 #include "CodeElev.h"
 #include "ErreurFichier.h"
 #include "Inscrip.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -573,6 +575,24 @@ private Q_SLOTS:
         // The button still works after the error.
         QTest::mouseClick(&bouton, Qt::LeftButton);
         QCOMPARE(rapports.textes().size(), 2);
+    }
+
+    // A box with a short text is still as wide as its title, whatever the title's length.
+    void messageBoxIsAsWideAsItsTitle_data()
+    {
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("score state") << QStringLiteral("Etat du Score");
+        QTest::newRow("identification") << QStringLiteral("Idnetification Quorvel");
+        QTest::newRow("long") << QStringLiteral("Un titre bien plus long que le texte de la boîte");
+    }
+    void messageBoxIsAsWideAsItsTitle()
+    {
+        QFETCH(QString, titre);
+        QMessageBox boite(QMessageBox::NoIcon, titre, QStringLiteral("Bien"), QMessageBox::Ok);
+        ElargirPourLeTitre(boite);
+        QFont gras = boite.font();
+        gras.setBold(true);
+        QVERIFY(boite.sizeHint().width() > QFontMetrics(gras).horizontalAdvance(titre));
     }
 
     // Saves a picture of each dialog under the build folder (see the README).
