@@ -36,7 +36,6 @@ constexpr int NiveauParDefaut = 3;
 constexpr int PoliceSystemePixels = 13;
 constexpr int PoliceTitrePixels = 21;
 constexpr int CodeToucheAide = Qt::Key_F1;
-constexpr int DelaiIdentificationMax = 300;
 
 // The marks of the answers, in world units and pixels.
 const QColor CouleurMarque(255, 0, 255);
@@ -76,7 +75,11 @@ TForm1::TForm1(const QStringList& arguments, const QString& executable, QWidget*
     : QWidget(parent), ui(CreerControles(this)), QuorScore1(new TQuorScore(this)),
       Timer1(new QTimer(this)), m_detenteurScore(*QuorScore1), m_carte(*ui->QuorPlan1),
       m_exercice(m_detenteurScore, m_carte, *this), m_executable(executable),
-      m_terminer([] { QCoreApplication::exit(0); })
+      // Posted: the identification may run before the event loop has started.
+      m_terminer([] {
+          QMetaObject::invokeMethod(
+              qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+      })
 {
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowIcon(QIcon(QStringLiteral(":/images/cartilo-64.png")));
@@ -150,18 +153,8 @@ void TForm1::FormShow()
     if (!PremierAffichage)
         return;
     PremierAffichage = false;
-    // Once the window has painted its first frame, so the identification dialog opens over the
-    // map rather than over an empty screen; a window that never paints is not kept waiting.
-    m_identificationAttendue = true;
-    QTimer::singleShot(DelaiIdentificationMax, this, &TForm1::LancerIdentification);
-}
-
-void TForm1::LancerIdentification()
-{
-    if (!m_identificationAttendue)
-        return;
-    m_identificationAttendue = false;
-    QMetaObject::invokeMethod(this, &TForm1::Identifier, Qt::QueuedConnection);
+    // Before the window reaches the screen, so an unidentified pupil never sees the exercise.
+    Identifier();
 }
 
 void TForm1::Identifier()
@@ -173,7 +166,9 @@ void TForm1::Identifier()
         if (identifie)
             return;
         m_finSansRegle = true;
-        hide();
+        // Called while the window is being shown: it must not reach the screen at all.
+        setAttribute(Qt::WA_DontShowOnScreen);
+        QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
         m_terminer();
     });
     // An error is reported before the end: once the program is told to end, no box opens.
@@ -201,12 +196,6 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (m_identificationAttendue && evenement->type() == QEvent::Paint) {
-        auto* controle = qobject_cast<QWidget*>(objet);
-        // Posted now, run once this paint has reached the screen.
-        if (controle && controle->window() == this)
-            LancerIdentification();
-    }
     if (evenement->type() == QEvent::KeyPress &&
         EntreeRepetee(objet, static_cast<QKeyEvent*>(evenement)))
         return true;

@@ -75,7 +75,6 @@ protected:
 private:
     void FormCreate(const QStringList& arguments);
     void FormShow();
-    void LancerIdentification();
     void Identifier();
     void Connecter();
     void AgrandirTitre();
@@ -99,6 +98,5 @@ private:
     qint16 TicsDefilement = 0;
     bool DefilementEnCours = false;
     bool PremierAffichage = true;
-    bool m_identificationAttendue = false;
     bool m_finSansRegle = false;
 };

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QWindow>
 
 namespace {
 
@@ -209,17 +210,22 @@ void TestFenetrePrincipale::identificationManqueeTermine()
     TRepondeur repondeur;
     bool termine = false;
     int dialoguesVus = 0;
-    repondeur.dialogue = [&dialoguesVus](QDialog* dialogue) {
+    std::unique_ptr<TForm1> fenetre;
+    bool exerciceEnVue = false;
+    repondeur.dialogue = [&](QDialog* dialogue) {
         ++dialoguesVus;
+        // The pupil is asked for a code before the exercise reaches the screen.
+        exerciceEnVue = fenetre->windowHandle() && fenetre->windowHandle()->isExposed();
         dialogue->reject();
     };
-    auto fenetre = std::make_unique<TForm1>(QStringList{}, QCoreApplication::applicationFilePath());
+    fenetre = std::make_unique<TForm1>(QStringList{}, QCoreApplication::applicationFilePath());
     fenetre->DefinirTerminer([&termine] { termine = true; });
     fenetre->show();
     QTRY_VERIFY(termine);
     QCOMPARE(dialoguesVus, 1);
+    QVERIFY(!exerciceEnVue);
     QVERIFY(fenetre->FinDemandee());
-    QVERIFY(!fenetre->isVisible());
+    QTRY_VERIFY(!fenetre->isVisible());
     // Ending runs no close rule: no confirmation, nothing recorded.
     fenetre->close();
     QVERIFY(repondeur.vues.isEmpty());
@@ -249,7 +255,7 @@ void TestFenetrePrincipale::identificationSurFichierAbimeRapporteAvantDeTerminer
     QVERIFY(ordre.first().startsWith(QStringLiteral("rapport ")));
     QVERIFY(ordre.first().contains(TDossierEleve::Code));
     QCOMPARE(ordre.last(), QStringLiteral("fin"));
-    QVERIFY(!fenetre->isVisible());
+    QTRY_VERIFY(!fenetre->isVisible());
     fenetre->close();
     QVERIFY(repondeur.vues.isEmpty());
     QCOMPARE(eleve.Octets().size(), 20);
