@@ -17,12 +17,14 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <future>
 #include <limits>
 
 namespace {
@@ -59,15 +61,36 @@ static void ChargerImagesFenetre()
     Q_INIT_RESOURCE(main);
 }
 
+namespace {
+// The pictures of the hidden map holder and of the parchment.
+struct TImagesFenetre
+{
+    QImage carte;
+    QImage parchemin;
+};
+
+TImagesFenetre LireImagesFenetre()
+{
+    return {QImage(QStringLiteral(":/images/planete.bmp")).convertToFormat(QImage::Format_RGB32),
+            QImage(QStringLiteral(":/images/parchemin.png"))};
+}
+} // namespace
+
 static std::unique_ptr<Ui::TForm1> CreerControles(QWidget* fenetre)
 {
     ChargerImagesFenetre();
+    // Decoded on a worker thread while the controls are built, of which they were the longest
+    // part.
+    auto images = std::async(std::launch::async, LireImagesFenetre);
     // Before the controls exist, so they are built in it rather than changed afterwards.
     QFont systeme = fenetre->font();
     systeme.setPixelSize(PoliceSystemePixels);
     fenetre->setFont(systeme);
     auto controles = std::make_unique<Ui::TForm1>();
     controles->setupUi(fenetre);
+    const TImagesFenetre lues = images.get();
+    controles->Image1->setPixmap(QPixmap::fromImage(lues.carte));
+    controles->Image2->setPixmap(QPixmap::fromImage(lues.parchemin));
     return controles;
 }
 
