@@ -216,7 +216,7 @@ void Overlay(benchmark::State& state, TTaille taille)
 }
 
 // The fastest of several repetitions is the least disturbed by other work on the machine.
-constexpr int Repetitions = 7;
+constexpr int Repetitions = 12;
 double Minimum(const std::vector<double>& valeurs)
 {
     return valeurs.empty() ? 0.0 : *std::min_element(valeurs.begin(), valeurs.end());
@@ -279,7 +279,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of all the measures run in a shuffled order, so the paints and their
+    // memcpy yardstick see the same moments of the machine.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string melange = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, melange.data());
+    int nombre = int(arguments.size());
+    benchmark::Initialize(&nombre, arguments.data());
     Enregistrer();
     TReleve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
