@@ -30,9 +30,13 @@ std::size_t Arrondir(std::size_t octets, std::size_t multiple)
 // page mapped at once.
 void PreparerPages(void* memoire, std::size_t octets)
 {
+#ifdef MADV_HUGEPAGE
     if (const std::size_t grandes = octets / TailleGrandePage * TailleGrandePage)
         madvise(memoire, grandes, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
     madvise(memoire, octets, MADV_POPULATE_WRITE);
+#endif
 }
 
 QImage NouveauTampon(QSize taille, qreal ratio)
