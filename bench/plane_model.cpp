@@ -14,34 +14,33 @@ TPlanModele Carte()
     return modele;
 }
 
-void PointVersPixel(benchmark::State& state)
+// Converts the points (x, -x) for x = debut, suivant(debut), ... until x leaves [debut, fin).
+template <typename Suivant>
+void Convertir(benchmark::State& state, double debut, double fin, Suivant suivant)
 {
     const TPlanModele modele = Carte();
-    double x = -6.5;
+    double x = debut;
     for (auto _ : state) {
         qint16 px = 0;
         qint16 py = 0;
         modele.PointVersPixel(x, -x, px, py);
         benchmark::DoNotOptimize(px);
         benchmark::DoNotOptimize(py);
-        x = x < 6.5 ? x + 0.001 : -6.5;
+        x = x < fin ? suivant(x) : debut;
     }
+}
+
+// Points of the picture, as the exercise converts them.
+void PointVersPixel(benchmark::State& state)
+{
+    Convertir(state, -6.5, 6.5, [](double x) { return x + 0.001; });
 }
 BENCHMARK(PointVersPixel);
 
 // Points far outside the picture take the clamping branches.
 void PointVersPixelBorne(benchmark::State& state)
 {
-    const TPlanModele modele = Carte();
-    double x = 1e4;
-    for (auto _ : state) {
-        qint16 px = 0;
-        qint16 py = 0;
-        modele.PointVersPixel(x, -x, px, py);
-        benchmark::DoNotOptimize(px);
-        benchmark::DoNotOptimize(py);
-        x = x < 1e300 ? x * 3 : 1e4;
-    }
+    Convertir(state, 1e4, 1e300, [](double x) { return x * 3; });
 }
 BENCHMARK(PointVersPixelBorne);
 
