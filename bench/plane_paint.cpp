@@ -2,6 +2,7 @@
 // Whole paints of the exercise's map, each beside a plain memcpy of a buffer of the same size,
 // measured in one run; the last lines give the ratios.
 #include "Canevas.h"
+#include "CarteExercice.h"
 #include "PlanModele.h"
 #include "PlanRendu.h"
 #include "QuorPlan.h"
@@ -24,10 +25,10 @@ namespace {
 
 constexpr int TailleImage = 400;
 constexpr std::size_t Page = 4096;
-const QColor Marine(0, 0, 128);
-const QColor Rouge(255, 0, 0);
-const QColor Fuchsia(255, 0, 255);
-const QColor Blanc(255, 255, 255);
+using CarteExercice::Blanc;
+using CarteExercice::Fuchsia;
+using CarteExercice::Marine;
+using CarteExercice::Rouge;
 
 struct TTaille
 {
@@ -109,17 +110,7 @@ public:
     explicit TCarte(const TTaille& taille) : FImage(Planete())
     {
         FPlan.setColor(Marine);
-        FPlan.setGrilleCouleur(Rouge);
-        FPlan.setCrayonCouleur(Fuchsia);
-        FPlan.setCrayonAxesCouleur(Rouge);
-        FPlan.setXmin(-6.55);
-        FPlan.setXmax(6.55);
-        FPlan.setYmin(-6.55);
-        FPlan.setYmax(6.55);
-        FPlan.setPasGradu(1);
-        FPlan.setPixelsPourX(30);
-        FPlan.setPixelsPourY(30);
-        FPlan.setFleche(5);
+        CarteExercice::Configurer(FPlan);
         FPlan.setAttribute(Qt::WA_DontShowOnScreen);
         FPlan.resize(taille.largeur, taille.hauteur);
         FPlan.show();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CarteExercice.h"
 #include "QuorPlan.h"
 #include "TestFont.h"
 
@@ -9,10 +10,10 @@
 
 namespace PlanTest {
 
-inline const QColor Marine(0, 0, 128);
-inline const QColor Rouge(255, 0, 0);
-inline const QColor Fuchsia(255, 0, 255);
-inline const QColor Blanc(255, 255, 255);
+using CarteExercice::Blanc;
+using CarteExercice::Fuchsia;
+using CarteExercice::Marine;
+using CarteExercice::Rouge;
 
 // A plane already shown at its size, so that its buffer and frame match it, with the test font.
 inline void Montrer(TQuorPlan& plan, int largeur, int hauteur)
@@ -27,24 +28,10 @@ inline void Montrer(TQuorPlan& plan, int largeur, int hauteur)
     plan.show();
 }
 
-// The exercise's map: navy, red dots and axes, fuchsia pen, -6.55..6.55 at 30 pixels a unit.
+// The exercise's map.
 inline void Carte(TQuorPlan& plan)
 {
-    plan.setGrilleCouleur(Rouge);
-    plan.setCrayonCouleur(Fuchsia);
-    plan.setCrayonAxesCouleur(Rouge);
-    plan.setAxes(TQuorPlan::AxeXY);
-    plan.setAxesGradu(TQuorPlan::GraduXY);
-    plan.setGrilleStyle(TQuorPlan::GrillePoint);
-    plan.setRepere(TQuorPlan::RepereOrthoCentre);
-    plan.setXmin(-6.55);
-    plan.setXmax(6.55);
-    plan.setYmin(-6.55);
-    plan.setYmax(6.55);
-    plan.setPasGradu(1);
-    plan.setPixelsPourX(30);
-    plan.setPixelsPourY(30);
-    plan.setFleche(5);
+    CarteExercice::Configurer(plan);
 }
 
 inline QRgb Pixel(const TQuorPlan& plan, int x, int y)
