@@ -24,6 +24,18 @@ TFichierIni fichierIni()
 {
     return TFichierIni(CheminFichierIni());
 }
+
+// "Scores" exactly as read, else "Dossier" plus "EXER6", else the Quorvel folder.
+QString dossierNommeParIni(const TFichierIni& ini)
+{
+    const QString scores = ini.lireTexte(sectionInstallation, cleScores, QString());
+    if (!scores.isEmpty())
+        return scores;
+    const QString installation = ini.lireTexte(sectionInstallation, cleDossier, QString());
+    return sansSeparateurFinal(installation.isEmpty()
+                                   ? sansSeparateurFinal(DossierQuorvel())
+                                   : installation + QDir::separator() + sousDossierExercices);
+}
 } // namespace
 
 QString DossierQuorvel()
@@ -43,20 +55,17 @@ QString CheminFichierIni()
 
 void ChercherDossierScores(QString& dossierScores)
 {
-    const QString repli = sansSeparateurFinal(DossierQuorvel());
     TFichierIni ini = fichierIni();
     if (dossierScores.isEmpty())
-        dossierScores = ini.lireTexte(sectionInstallation, cleScores, QString());
-    if (dossierScores.isEmpty()) {
-        const QString installation = ini.lireTexte(sectionInstallation, cleDossier, QString());
-        dossierScores = installation.isEmpty()
-                            ? repli
-                            : installation + QDir::separator() + sousDossierExercices;
-        dossierScores = sansSeparateurFinal(dossierScores);
-    }
+        dossierScores = dossierNommeParIni(ini);
     // A value read from the ini file goes back exactly as it was read.
     ini.ecrireTexte(sectionInstallation, cleScores, dossierScores);
     dossierScores = sansSeparateurFinal(dossierScores);
+}
+
+QString LireDossierScores()
+{
+    return sansSeparateurFinal(dossierNommeParIni(fichierIni()));
 }
 
 void ChangerDossierScores(QString& dossierScores, const QString& valeur)

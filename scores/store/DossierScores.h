@@ -17,6 +17,10 @@ QString CheminFichierIni();
 // cannot be written.
 void ChercherDossierScores(QString& dossierScores);
 
+// The folder that ChercherDossierScores would find, without a trailing separator, for programs
+// that only read the register: the ini file is never written.
+QString LireDossierScores();
+
 // Sets `dossierScores` to `valeur` without its trailing separator and writes it to the ini file;
 // does nothing when `valeur` is the current folder.
 void ChangerDossierScores(QString& dossierScores, const QString& valeur);

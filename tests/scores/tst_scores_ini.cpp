@@ -302,6 +302,9 @@ void TestScoresIni::lookupChain()
     QFETCH(QString, dossierAttendu);
     QFETCH(QByteArray, iniAttendu);
     ecrireIni(contenu);
+    // The read-only lookup finds the same folder and leaves the file alone.
+    QCOMPARE(LireDossierScores(), dossierAttendu);
+    QCOMPARE(lireIni(), contenu);
     QString dossierScores;
     ChercherDossierScores(dossierScores);
     QCOMPARE(dossierScores, dossierAttendu);
@@ -312,6 +315,8 @@ void TestScoresIni::lookupWithoutIniWritesTheFallback()
 {
     const QString quorvel = m_racine->filePath(QStringLiteral("nouveau"));
     qputenv(variable, (quorvel + QLatin1Char('/')).toUtf8());
+    QCOMPARE(LireDossierScores(), natif(quorvel));
+    QVERIFY(!QFileInfo::exists(quorvel));
     QString dossierScores;
     ChercherDossierScores(dossierScores);
     QCOMPARE(dossierScores, natif(quorvel));
