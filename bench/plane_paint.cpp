@@ -182,7 +182,8 @@ void Overlay(benchmark::State& state, TTaille taille)
     TQuorPlan& plan = carte.Plan();
     QImage& tampon = plan.Tampon();
     TCanevas canevas(tampon);
-    TRenduPlan rendu(plan, canevas);
+    TPlanModele modele = plan.ModeleLu();
+    TRenduPlan rendu(modele, canevas);
     const TApparencePlan apparence{Marine, plan.font(),    Qt::black,
                                    Rouge,  *plan.Crayon(), *plan.CrayonAxes()};
     for (auto _ : state) {

@@ -6,8 +6,8 @@
 #include <cmath>
 
 // Geometry of the coordinate plane: the world rectangle, its three frame modes, the automatic
-// graduation step and the conversions between world points and pixels. It needs no window: a
-// width and a height in pixels are all it reads from its control.
+// graduation step and the conversions between world points and pixels. It needs no window: its
+// control gives it a width and a height in pixels, and it never calls back.
 class TPlanModele
 {
     Q_GADGET
@@ -51,13 +51,10 @@ public:
     static constexpr int TailleCreation = 100;
 
     TPlanModele();
-    virtual ~TPlanModele() = default;
-    TPlanModele(const TPlanModele&) = default;
-    TPlanModele& operator=(const TPlanModele&) = default;
 
-    // Size of the control in pixels. A widget reports its own size; a bare model its stored one.
-    virtual int Width() const { return FLargeur; }
-    virtual int Height() const { return FHauteur; }
+    // Size of the control in pixels, as its owner last gave it.
+    int Width() const { return FLargeur; }
+    int Height() const { return FHauteur; }
     // Stores a new size without deriving the frame again (the owner calls Recalculer).
     void FixerTaille(int largeur, int hauteur);
 

@@ -31,116 +31,117 @@ QString TPlanReglages::MessageYmax()
     return QStringLiteral("La valeur de Ymax doit être supérieure à celle de Ymin");
 }
 
-template <typename T> void TPlanReglages::ReglerSimple(T& champ, T valeur)
+template <typename T> TEffetReglage TPlanReglages::ReglerSimple(T& champ, T valeur)
 {
     if (valeur == champ)
-        return;
+        return {};
     champ = valeur;
-    ChangementDemande();
+    return {true, {}};
 }
 
-void TPlanReglages::setAxes(TOptionAxes valeur)
+TEffetReglage TPlanReglages::setAxes(TOptionAxes valeur)
 {
-    ReglerSimple(FAxes, valeur);
+    return ReglerSimple(FAxes, valeur);
 }
 
-void TPlanReglages::setAxesGradu(TOptionGradu valeur)
+TEffetReglage TPlanReglages::setAxesGradu(TOptionGradu valeur)
 {
-    ReglerSimple(FAxesGradu, valeur);
+    return ReglerSimple(FAxesGradu, valeur);
 }
 
-void TPlanReglages::setGrilleStyle(TOptionGrille valeur)
+TEffetReglage TPlanReglages::setGrilleStyle(TOptionGrille valeur)
 {
-    ReglerSimple(FGrilleStyle, valeur);
+    return ReglerSimple(FGrilleStyle, valeur);
 }
 
-void TPlanReglages::setFleche(qint16 valeur)
+TEffetReglage TPlanReglages::setFleche(qint16 valeur)
 {
-    ReglerSimple(FFleche, valeur);
+    return ReglerSimple(FFleche, valeur);
 }
 
-void TPlanReglages::setRepere(TOptionRepere valeur)
+TEffetReglage TPlanReglages::setRepere(TOptionRepere valeur)
 {
     if (valeur == FRepere)
-        return;
+        return {};
     FRepere = valeur;
     Recalculer();
-    ChangementDemande();
+    return {true, {}};
 }
 
-void TPlanReglages::ReglerBorne(double& borne, double valeur, bool acceptee, const QString& message)
+TEffetReglage TPlanReglages::ReglerBorne(double& borne, double valeur, bool acceptee,
+                                         const QString& message)
 {
     if (MemeValeur(borne, valeur))
-        return;
-    if (!acceptee) {
-        ErreurDePlage(message);
-        return;
-    }
+        return {};
+    if (!acceptee)
+        return {false, message};
     borne = valeur;
     if (FReglageEnCours)
-        return;
+        return {};
     Recalculer();
-    ChangementDemande();
+    return {true, {}};
 }
 
-void TPlanReglages::setXmin(double valeur)
+TEffetReglage TPlanReglages::setXmin(double valeur)
 {
-    ReglerBorne(FXmin, valeur, valeur < FXmax, MessageXmin());
+    return ReglerBorne(FXmin, valeur, valeur < FXmax, MessageXmin());
 }
 
-void TPlanReglages::setXmax(double valeur)
+TEffetReglage TPlanReglages::setXmax(double valeur)
 {
-    ReglerBorne(FXmax, valeur, valeur > FXmin, MessageXmax());
+    return ReglerBorne(FXmax, valeur, valeur > FXmin, MessageXmax());
 }
 
-void TPlanReglages::setYmin(double valeur)
+TEffetReglage TPlanReglages::setYmin(double valeur)
 {
-    ReglerBorne(FYmin, valeur, valeur < FYmax, MessageYmin());
+    return ReglerBorne(FYmin, valeur, valeur < FYmax, MessageYmin());
 }
 
-void TPlanReglages::setYmax(double valeur)
+TEffetReglage TPlanReglages::setYmax(double valeur)
 {
-    ReglerBorne(FYmax, valeur, valeur > FYmin, MessageYmax());
+    return ReglerBorne(FYmax, valeur, valeur > FYmin, MessageYmax());
 }
 
-void TPlanReglages::setPasGradu(double valeur)
+TEffetReglage TPlanReglages::setPasGradu(double valeur)
 {
     if (MemeValeur(FPasGradu, valeur) || valeur < 0)
-        return;
+        return {};
     if (valeur != 0)
         FPasGradu = valeur;
     else if (const double automatique = PasGraduAuto(); automatique > 0)
-        setPasGradu(automatique); // a range too narrow for any step leaves the step as it is
-    ChangementDemande();
+        (void)setPasGradu(automatique); // a range too narrow for any step leaves the step as it is
+    return {true, {}};
 }
 
-void TPlanReglages::DeplacerBorneLibre(void (TPlanReglages::*setter)(double), double valeur)
+// The free frame's scale moves one bound through that bound's own setter, whose test and message
+// apply, while the frame is not derived again.
+TEffetReglage TPlanReglages::DeplacerBorneLibre(TEffetReglage (TPlanReglages::*setter)(double),
+                                                double valeur)
 {
     FReglageEnCours = true;
-    (this->*setter)(valeur);
+    const TEffetReglage borne = (this->*setter)(valeur);
     FReglageEnCours = false;
+    return {true, borne.refus};
 }
 
-void TPlanReglages::setPixelsPourX(double valeur)
+TEffetReglage TPlanReglages::setPixelsPourX(double valeur)
 {
     if (MemeValeur(FPixelsPourX, valeur) || !(valeur > 0))
-        return;
+        return {};
     FPixelsPourX = valeur;
     if (FRepere == RepereQcq)
-        DeplacerBorneLibre(&TPlanReglages::setXmax, Width() / FPixelsPourX + FXmin);
-    else
-        Recalculer();
-    ChangementDemande();
+        return DeplacerBorneLibre(&TPlanReglages::setXmax, Width() / FPixelsPourX + FXmin);
+    Recalculer();
+    return {true, {}};
 }
 
-void TPlanReglages::setPixelsPourY(double valeur)
+TEffetReglage TPlanReglages::setPixelsPourY(double valeur)
 {
     if (MemeValeur(FPixelsPourY, valeur) || !(valeur > 0))
-        return;
+        return {};
     FPixelsPourY = valeur;
     if (FRepere == RepereQcq)
-        DeplacerBorneLibre(&TPlanReglages::setYmax, Height() / FPixelsPourY + FYmin);
-    else
-        Recalculer();
-    ChangementDemande();
+        return DeplacerBorneLibre(&TPlanReglages::setYmax, Height() / FPixelsPourY + FYmin);
+    Recalculer();
+    return {true, {}};
 }

@@ -5,26 +5,34 @@
 
 #include <QString>
 
+// What a setting asks of the control that owns the rules: a repaint of the whole control, and
+// the text of a refused bound to show to the user.
+struct TEffetReglage
+{
+    bool changement = false;
+    QString refus;
+};
+
 // The property rules of the plane on top of its geometry: equal values do nothing, bounds are
 // tested against the opposite bound, scales and steps that make no sense are ignored, and every
-// accepted change asks for a repaint. The platform is reached through two hooks only, so the
-// rules run and are tested without a window.
+// accepted change asks for a repaint. The rules never reach the platform: each setter returns
+// what its control has to do, so they run and are tested without a window.
 class TPlanReglages : public TPlanModele
 {
 public:
-    void setAxes(TOptionAxes valeur);
-    void setAxesGradu(TOptionGradu valeur);
-    void setGrilleStyle(TOptionGrille valeur);
-    void setRepere(TOptionRepere valeur);
+    [[nodiscard]] TEffetReglage setAxes(TOptionAxes valeur);
+    [[nodiscard]] TEffetReglage setAxesGradu(TOptionGradu valeur);
+    [[nodiscard]] TEffetReglage setGrilleStyle(TOptionGrille valeur);
+    [[nodiscard]] TEffetReglage setRepere(TOptionRepere valeur);
     void setOpCoord(bool valeur) { FOpCoord = valeur; }
-    void setXmin(double valeur);
-    void setXmax(double valeur);
-    void setYmin(double valeur);
-    void setYmax(double valeur);
-    void setPasGradu(double valeur);
-    void setPixelsPourX(double valeur);
-    void setPixelsPourY(double valeur);
-    void setFleche(qint16 valeur);
+    [[nodiscard]] TEffetReglage setXmin(double valeur);
+    [[nodiscard]] TEffetReglage setXmax(double valeur);
+    [[nodiscard]] TEffetReglage setYmin(double valeur);
+    [[nodiscard]] TEffetReglage setYmax(double valeur);
+    [[nodiscard]] TEffetReglage setPasGradu(double valeur);
+    [[nodiscard]] TEffetReglage setPixelsPourX(double valeur);
+    [[nodiscard]] TEffetReglage setPixelsPourY(double valeur);
+    [[nodiscard]] TEffetReglage setFleche(qint16 valeur);
     void setPosPointAuto(bool valeur) { FPosPointAuto = valeur; }
 
     static QString MessageXmin();
@@ -32,14 +40,8 @@ public:
     static QString MessageYmin();
     static QString MessageYmax();
 
-protected:
-    // A repaint request of the whole control.
-    virtual void ChangementDemande() {}
-    // A refused bound; the control shows the text in a message box.
-    virtual void ErreurDePlage(const QString& texte) { Q_UNUSED(texte) }
-
 private:
-    template <typename T> void ReglerSimple(T& champ, T valeur);
-    void ReglerBorne(double& borne, double valeur, bool acceptee, const QString& message);
-    void DeplacerBorneLibre(void (TPlanReglages::*setter)(double), double valeur);
+    template <typename T> static TEffetReglage ReglerSimple(T& champ, T valeur);
+    TEffetReglage ReglerBorne(double& borne, double valeur, bool acceptee, const QString& message);
+    TEffetReglage DeplacerBorneLibre(TEffetReglage (TPlanReglages::*setter)(double), double valeur);
 };

@@ -67,15 +67,15 @@ void MessageInformation(const QString& texte, const QString& titre)
 TQuorPlan::TQuorPlan(QWidget* parent)
     : QWidget(parent), FCrayon(new TCrayon(this)), FCrayonAxes(new TCrayon(this)),
       FGrilleCouleur(GrisCreation),
-      FTampon(NouveauTampon(QSize(TailleCreation, TailleCreation), 1.0)),
-      FRectTampon(0, 0, TailleCreation, TailleCreation), FCanevas(FTampon), FRendu(*this, FCanevas),
-      FFonctionMessage(MessageInformation)
+      FTampon(NouveauTampon(QSize(TPlanModele::TailleCreation, TPlanModele::TailleCreation), 1.0)),
+      FRectTampon(0, 0, TPlanModele::TailleCreation, TPlanModele::TailleCreation),
+      FCanevas(FTampon), FRendu(FModele, FCanevas), FFonctionMessage(MessageInformation)
 {
     connect(FCrayonAxes, &TCrayon::Change, this, [this] { Changement(FCrayonAxes); });
     // Every paint covers the whole widget with Tampon: nothing to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    resize(TailleCreation, TailleCreation);
+    resize(TPlanModele::TailleCreation, TPlanModele::TailleCreation);
     FTampon.fill(Qt::white);
 }
 
@@ -86,9 +86,23 @@ void TQuorPlan::DefinirFonctionMessage(TFonctionMessage fonction)
     FFonctionMessage = fonction ? std::move(fonction) : TFonctionMessage(MessageInformation);
 }
 
-void TQuorPlan::ErreurDePlage(const QString& texte)
+void TQuorPlan::DonnerTaille()
 {
-    FFonctionMessage(texte, TitreMessage());
+    FModele.FixerTaille(width(), height());
+}
+
+TPlanReglages& TQuorPlan::Modele()
+{
+    DonnerTaille();
+    return FModele;
+}
+
+void TQuorPlan::Appliquer(const TEffetReglage& effet)
+{
+    if (!effet.refus.isEmpty())
+        FFonctionMessage(effet.refus, TitreMessage());
+    if (effet.changement)
+        Changement(this);
 }
 
 void TQuorPlan::setGrilleCouleur(const QColor& couleur)
@@ -179,6 +193,7 @@ void TQuorPlan::DessinerPlan()
 
 void TQuorPlan::ComposerTampon()
 {
+    DonnerTaille();
     AjusterTampon();
     FCanevas.Commencer();
     DessinerPlan();
@@ -222,7 +237,7 @@ void TQuorPlan::Redimensionner()
 {
     FRectTampon = QRect(0, 0, width(), height());
     AjusterTampon();
-    Recalculer();
+    Modele().Recalculer();
     Changement(this);
 }
 

@@ -40,7 +40,10 @@
 //
 // A bound that would not keep Xmin < Xmax and Ymin < Ymax is refused with a message in a box
 // titled "QuorPlan"; DefinirFonctionMessage replaces that box (tests, embedding).
-class TQuorPlan : public QWidget, public TPlanReglages
+//
+// The geometry and the property rules are a model of their own (TPlanReglages), which the
+// control owns and forwards to; the model knows nothing of the widget.
+class TQuorPlan : public QWidget
 {
     Q_OBJECT
     // In the order a form applies them.
@@ -76,9 +79,58 @@ public:
     // Replaces the modal information box of range errors; an empty function restores it.
     void DefinirFonctionMessage(TFonctionMessage fonction);
 
-    // The size the geometry reads: the widget's own.
-    int Width() const override { return width(); }
-    int Height() const override { return height(); }
+    TPlanModele::TOptionRepere Repere() const { return FModele.Repere(); }
+    TPlanModele::TOptionAxes Axes() const { return FModele.Axes(); }
+    TPlanModele::TOptionGradu AxesGradu() const { return FModele.AxesGradu(); }
+    TPlanModele::TOptionGrille GrilleStyle() const { return FModele.GrilleStyle(); }
+    bool OpCoord() const { return FModele.OpCoord(); }
+    double Xmin() const { return FModele.Xmin(); }
+    double Xmax() const { return FModele.Xmax(); }
+    double Ymin() const { return FModele.Ymin(); }
+    double Ymax() const { return FModele.Ymax(); }
+    qint16 Fleche() const { return FModele.Fleche(); }
+    double PasGradu() const { return FModele.PasGradu(); }
+    double RapportXY() const { return FModele.RapportXY(); }
+    double PixelsPourX() const { return FModele.PixelsPourX(); }
+    double PixelsPourY() const { return FModele.PixelsPourY(); }
+    bool ReglageEnCours() const { return FModele.ReglageEnCours(); }
+    bool PosPointAuto() const { return FModele.PosPointAuto(); }
+    qint16 PosCrayonX() const { return FModele.PosCrayonX(); }
+    qint16 PosCrayonY() const { return FModele.PosCrayonY(); }
+
+    void setAxes(TPlanModele::TOptionAxes valeur) { Appliquer(Modele().setAxes(valeur)); }
+    void setAxesGradu(TPlanModele::TOptionGradu valeur)
+    {
+        Appliquer(Modele().setAxesGradu(valeur));
+    }
+    void setGrilleStyle(TPlanModele::TOptionGrille valeur)
+    {
+        Appliquer(Modele().setGrilleStyle(valeur));
+    }
+    void setRepere(TPlanModele::TOptionRepere valeur) { Appliquer(Modele().setRepere(valeur)); }
+    void setOpCoord(bool valeur) { FModele.setOpCoord(valeur); }
+    void setXmin(double valeur) { Appliquer(Modele().setXmin(valeur)); }
+    void setXmax(double valeur) { Appliquer(Modele().setXmax(valeur)); }
+    void setYmin(double valeur) { Appliquer(Modele().setYmin(valeur)); }
+    void setYmax(double valeur) { Appliquer(Modele().setYmax(valeur)); }
+    void setPasGradu(double valeur) { Appliquer(Modele().setPasGradu(valeur)); }
+    void setPixelsPourX(double valeur) { Appliquer(Modele().setPixelsPourX(valeur)); }
+    void setPixelsPourY(double valeur) { Appliquer(Modele().setPixelsPourY(valeur)); }
+    void setFleche(qint16 valeur) { Appliquer(Modele().setFleche(valeur)); }
+    void setPosPointAuto(bool valeur) { FModele.setPosPointAuto(valeur); }
+
+    // World point to pixel, clamped; pixel to world point (the row is not added back).
+    void PointVersPixel(double x, double y, qint16& px, qint16& py) const
+    {
+        FModele.PointVersPixel(x, y, px, py);
+    }
+    void PixelVersPoint(qint16 px, qint16 py, double& x, double& y) const
+    {
+        FModele.PixelVersPoint(px, py, x, y);
+    }
+    double PasGraduAuto() const { return FModele.PasGraduAuto(); }
+    // The geometry and rules as they stand, for reading.
+    const TPlanReglages& ModeleLu() const { return FModele; }
 
     QColor GrilleCouleur() const { return FGrilleCouleur; }
     void setGrilleCouleur(const QColor& couleur);
@@ -134,8 +186,9 @@ Q_SIGNALS:
                    int y);
 
 protected:
-    void ChangementDemande() override { Changement(this); }
-    void ErreurDePlage(const QString& texte) override;
+    // The model, once it holds the widget's current size: a hidden widget takes a new size at
+    // once but hears of it only when shown, and the rules read the size it has now.
+    TPlanReglages& Modele();
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -145,12 +198,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The model reads the widget's size as it is now.
+    void DonnerTaille();
+    // Shows a refused bound, then asks for the repaint a setting wants.
+    void Appliquer(const TEffetReglage& effet);
     void Redimensionner();
     void AjusterTampon();
     void DessinerPlan();
     void AfficherTampon(QPainter& ecran);
     TApparencePlan Apparence() const;
 
+    TPlanReglages FModele;
     TCrayon* FCrayon;
     TCrayon* FCrayonAxes;
     QColor FGrilleCouleur;

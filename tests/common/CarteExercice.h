@@ -20,10 +20,10 @@ inline void Configurer(TQuorPlan& plan)
     plan.setGrilleCouleur(Rouge);
     plan.setCrayonCouleur(Fuchsia);
     plan.setCrayonAxesCouleur(Rouge);
-    plan.setAxes(TQuorPlan::AxeXY);
-    plan.setAxesGradu(TQuorPlan::GraduXY);
-    plan.setGrilleStyle(TQuorPlan::GrillePoint);
-    plan.setRepere(TQuorPlan::RepereOrthoCentre);
+    plan.setAxes(TPlanModele::AxeXY);
+    plan.setAxesGradu(TPlanModele::GraduXY);
+    plan.setGrilleStyle(TPlanModele::GrillePoint);
+    plan.setRepere(TPlanModele::RepereOrthoCentre);
     plan.setXmin(-6.55);
     plan.setXmax(6.55);
     plan.setYmin(-6.55);

@@ -72,8 +72,8 @@ void TestPlanHautesDensites::fondEtMarques()
 {
     TQuorPlan plan;
     Montrer(plan, 400, 300);
-    plan.setGrilleStyle(TQuorPlan::GrilleRien);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setGrilleStyle(TPlanModele::GrilleRien);
+    plan.setAxes(TPlanModele::AxeRien);
     QImage image(100, 50, QImage::Format_RGB32);
     image.fill(QColor(0, 128, 0));
     connect(&plan, &TQuorPlan::OnPerpareRepere, &plan,

@@ -15,8 +15,13 @@ namespace {
 // Writes the stored step directly, as nothing but a paint may replace it.
 class TPlanOuvert : public TQuorPlan
 {
+    struct TChamps : TPlanModele
+    {
+        static constexpr double TPlanModele::*Pas = &TChamps::FPasGradu;
+    };
+
 public:
-    void ForcerPasGradu(double pas) { FPasGradu = pas; }
+    void ForcerPasGradu(double pas) { Modele().*TChamps::Pas = pas; }
 };
 
 // A 400 x 300 plane in the centred frame at 20 pixels a unit: origin at (200, 149).
@@ -30,7 +35,7 @@ void Centre400x300(TQuorPlan& plan)
 
 void SansGrille(TQuorPlan& plan)
 {
-    plan.setGrilleStyle(TQuorPlan::GrilleRien);
+    plan.setGrilleStyle(TPlanModele::GrilleRien);
 }
 
 // The label as the platform draws a text by its top-left corner, on the background alone.
@@ -102,7 +107,7 @@ void TestPlanRendu::fondSeul()
     TQuorPlan plan;
     Centre400x300(plan);
     SansGrille(plan);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setAxes(TPlanModele::AxeRien);
     plan.ComposerTampon();
     QCOMPARE(plan.TamponLu().size(), QSize(400, 300));
     QCOMPARE(plan.TamponLu().format(), QImage::Format_ARGB32_Premultiplied);
@@ -117,7 +122,7 @@ void TestPlanRendu::grilleDePointsDeLaCarte()
     TQuorPlan plan;
     Montrer(plan, 393, 393);
     Carte(plan);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setAxes(TPlanModele::AxeRien);
     plan.ComposerTampon();
     QCOMPARE(Compter(plan.TamponLu(), Rouge), 13 * 13);
     for (int i = -6; i <= 6; ++i) {
@@ -132,8 +137,8 @@ void TestPlanRendu::grilleDeLignes()
 {
     TQuorPlan plan;
     Centre400x300(plan);
-    plan.setGrilleStyle(TQuorPlan::GrilleTrame);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setGrilleStyle(TPlanModele::GrilleTrame);
+    plan.setAxes(TPlanModele::AxeRien);
     plan.ComposerTampon();
     const QImage& t = plan.TamponLu();
     // Rows for y = -7..7, columns for x = -9..9, every line across the whole picture.
@@ -154,7 +159,7 @@ void TestPlanRendu::axesEtFleches()
     TQuorPlan plan;
     Centre400x300(plan);
     SansGrille(plan);
-    plan.setAxesGradu(TQuorPlan::GraduRien);
+    plan.setAxesGradu(TPlanModele::GraduRien);
     plan.setFleche(4);
     plan.ComposerTampon();
     const QImage& t = plan.TamponLu();
@@ -290,11 +295,11 @@ void TestPlanRendu::croisementHorsPlage()
     QFETCH(QList<int>, colonnes);
     TQuorPlan plan;
     Centre400x300(plan);
-    plan.setRepere(TQuorPlan::RepereQcq);
+    plan.setRepere(TPlanModele::RepereQcq);
     plan.setXmin(-100);
     plan.setXmax(xmax);
     plan.setXmin(xmin);
-    plan.setAxes(TQuorPlan::AxeXY);
+    plan.setAxes(TPlanModele::AxeXY);
     plan.ComposerTampon();
     const QImage& t = plan.TamponLu();
     for (int y = 0; y < 300; ++y)
@@ -316,8 +321,8 @@ void TestPlanRendu::axeSansSesGraduations()
     TQuorPlan plan;
     Centre400x300(plan);
     SansGrille(plan);
-    plan.setAxes(TQuorPlan::AxeY);
-    plan.setAxesGradu(TQuorPlan::GraduX);
+    plan.setAxes(TPlanModele::AxeY);
+    plan.setAxesGradu(TPlanModele::GraduX);
     plan.ComposerTampon();
     const int f = plan.Fleche();
     QCOMPARE(Compter(plan.TamponLu(), Rouge), 300 + 2 * f);
@@ -345,10 +350,10 @@ void TestPlanRendu::pasMinusculeNeBloquePas()
     for (const double pas : {1e-6, 1e-300}) {
         TPlanOuvert plan;
         Centre400x300(plan);
-        plan.setRepere(TQuorPlan::RepereQcq);
+        plan.setRepere(TPlanModele::RepereQcq);
         plan.setXmax(1e6);
         plan.ForcerPasGradu(pas);
-        for (const auto style : {TQuorPlan::GrillePoint, TQuorPlan::GrilleTrame}) {
+        for (const auto style : {TPlanModele::GrillePoint, TPlanModele::GrilleTrame}) {
             plan.setGrilleStyle(style);
             QElapsedTimer chrono;
             chrono.start();
@@ -445,7 +450,7 @@ void TestPlanRendu::fondPoseIdentiqueAuRemplissage()
     TQuorPlan plan;
     Centre400x300(plan);
     SansGrille(plan);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setAxes(TPlanModele::AxeRien);
     connect(&plan, &TQuorPlan::OnPerpareRepere, &plan, [&](TQuorPlan* sender) {
         sender->PoserImage(opaque, QRect(10, 5, 100, 80), QPoint(-30, 250));
         sender->PoserImage(opaque, opaque.rect(), QPoint(300, 0));
@@ -483,8 +488,8 @@ void TestPlanRendu::cercle()
     TQuorPlan plan;
     Montrer(plan, 393, 393);
     Carte(plan);
-    plan.setGrilleStyle(TQuorPlan::GrilleRien);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setGrilleStyle(TPlanModele::GrilleRien);
+    plan.setAxes(TPlanModele::AxeRien);
     connect(&plan, &TQuorPlan::OnPaint, &plan,
             [&](TQuorPlan* sender) { sender->Cercle(2.5, -1, rayon); });
     plan.ComposerTampon();
@@ -514,8 +519,8 @@ void TestPlanRendu::cercleEpaisCentre()
     TQuorPlan plan;
     Montrer(plan, 393, 393);
     Carte(plan);
-    plan.setGrilleStyle(TQuorPlan::GrilleRien);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setGrilleStyle(TPlanModele::GrilleRien);
+    plan.setAxes(TPlanModele::AxeRien);
     plan.Crayon()->setLargeur(largeur);
     connect(&plan, &TQuorPlan::OnPaint, &plan,
             [&](TQuorPlan* sender) { sender->Cercle(2.5, -1, 0.2); });
@@ -576,8 +581,8 @@ void TestPlanRendu::traitsEnCoordonneesMonde()
     TQuorPlan plan;
     Montrer(plan, 393, 393);
     Carte(plan);
-    plan.setGrilleStyle(TQuorPlan::GrilleRien);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setGrilleStyle(TPlanModele::GrilleRien);
+    plan.setAxes(TPlanModele::AxeRien);
     connect(&plan, &TQuorPlan::OnPaint, &plan, [&](TQuorPlan* sender) {
         sender->DeplacerVers(-1, 1);
         sender->TracerVers(1, 1);
@@ -615,8 +620,8 @@ void TestPlanRendu::traitsLargesDansLesQuatreSens()
     TQuorPlan plan;
     Montrer(plan, 393, 393);
     Carte(plan);
-    plan.setGrilleStyle(TQuorPlan::GrilleRien);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setGrilleStyle(TPlanModele::GrilleRien);
+    plan.setAxes(TPlanModele::AxeRien);
     plan.Crayon()->setLargeur(3);
     connect(&plan, &TQuorPlan::OnPaint, &plan, [&](TQuorPlan* sender) {
         sender->DeplacerVers(depart.x(), depart.y());
@@ -642,7 +647,7 @@ void TestPlanRendu::premierTraitDepuisLaCreation()
     TQuorPlan plan;
     Centre400x300(plan);
     SansGrille(plan);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setAxes(TPlanModele::AxeRien);
     plan.Crayon()->setCouleur(Fuchsia);
     connect(&plan, &TQuorPlan::OnPaint, &plan,
             [&](TQuorPlan* sender) { sender->TracerVers(7.5, 5); });
@@ -662,8 +667,8 @@ void TestPlanRendu::crayonChangeEnPeignant()
     TQuorPlan plan;
     Montrer(plan, 393, 393);
     Carte(plan);
-    plan.setGrilleStyle(TQuorPlan::GrilleRien);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setGrilleStyle(TPlanModele::GrilleRien);
+    plan.setAxes(TPlanModele::AxeRien);
     QTest::qWait(20); // the repaints the settings asked for
     int peintures = 0;
     connect(&plan, &TQuorPlan::OnPaint, &plan, [&](TQuorPlan* sender) {
@@ -690,7 +695,7 @@ void TestPlanRendu::marqueHorsPeintureInvisible()
     TQuorPlan plan;
     Centre400x300(plan);
     SansGrille(plan);
-    plan.setAxes(TQuorPlan::AxeRien);
+    plan.setAxes(TPlanModele::AxeRien);
     plan.Crayon()->setCouleur(Fuchsia);
     plan.DeplacerVers(-5, 0);
     plan.TracerVers(5, 0);

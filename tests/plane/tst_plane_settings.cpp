@@ -7,7 +7,7 @@
 
 namespace {
 
-// The rules with a recording platform: repaint requests are counted, messages kept.
+// The rules with a recording control: repaint requests are counted, refusals kept.
 class TReglagesTemoin : public TPlanReglages
 {
 public:
@@ -18,7 +18,6 @@ public:
     }
     int changements = 0;
     QStringList messages;
-    bool reglageVuDansMessage = false;
 
     void Oublier()
     {
@@ -26,12 +25,25 @@ public:
         messages.clear();
     }
 
-protected:
-    void ChangementDemande() override { ++changements; }
-    void ErreurDePlage(const QString& texte) override
+    void setAxes(TOptionAxes v) { Noter(TPlanReglages::setAxes(v)); }
+    void setAxesGradu(TOptionGradu v) { Noter(TPlanReglages::setAxesGradu(v)); }
+    void setGrilleStyle(TOptionGrille v) { Noter(TPlanReglages::setGrilleStyle(v)); }
+    void setRepere(TOptionRepere v) { Noter(TPlanReglages::setRepere(v)); }
+    void setXmin(double v) { Noter(TPlanReglages::setXmin(v)); }
+    void setXmax(double v) { Noter(TPlanReglages::setXmax(v)); }
+    void setYmin(double v) { Noter(TPlanReglages::setYmin(v)); }
+    void setYmax(double v) { Noter(TPlanReglages::setYmax(v)); }
+    void setPasGradu(double v) { Noter(TPlanReglages::setPasGradu(v)); }
+    void setPixelsPourX(double v) { Noter(TPlanReglages::setPixelsPourX(v)); }
+    void setPixelsPourY(double v) { Noter(TPlanReglages::setPixelsPourY(v)); }
+    void setFleche(qint16 v) { Noter(TPlanReglages::setFleche(v)); }
+
+private:
+    void Noter(const TEffetReglage& effet)
     {
-        messages << texte;
-        reglageVuDansMessage = ReglageEnCours();
+        if (!effet.refus.isEmpty())
+            messages << effet.refus;
+        changements += effet.changement;
     }
 };
 
@@ -140,8 +152,9 @@ void TestPlanReglages::bornesRefusees()
     QFETCH(double, valeur);
     QFETCH(QString, message);
     TLibre plan;
-    void (TPlanReglages::*setters[])(double) = {&TPlanReglages::setXmin, &TPlanReglages::setXmax,
-                                                &TPlanReglages::setYmin, &TPlanReglages::setYmax};
+    void (TReglagesTemoin::*setters[])(double) = {
+        &TReglagesTemoin::setXmin, &TReglagesTemoin::setXmax, &TReglagesTemoin::setYmin,
+        &TReglagesTemoin::setYmax};
     (plan.*setters[borne])(valeur);
     QCOMPARE(plan.messages, QStringList{message});
     QCOMPARE(plan.changements, 0);
@@ -175,7 +188,7 @@ void TestPlanReglages::echelleLibreRefuseeMontreLeMessage()
     TLibre plan;
     plan.setPixelsPourX(1e300);
     QCOMPARE(plan.messages, QStringList{TPlanReglages::MessageXmax()});
-    QVERIFY(plan.reglageVuDansMessage);
+    QCOMPARE(plan.changements, 1); // the scale itself was taken
     QVERIFY(!plan.ReglageEnCours());
     QCOMPARE(plan.Xmax(), 10.0);
     QCOMPARE(plan.PixelsPourX(), 1e300); // stored before the bound is tried

@@ -89,9 +89,9 @@ void TestPlanWidget::proprietesDansLOrdreDuFormulaire()
     // Enumerations are known by name, as a stored form gives them.
     TQuorPlan plan;
     QVERIFY(plan.setProperty("Repere", QStringLiteral("RepereQcq")));
-    QCOMPARE(plan.Repere(), TQuorPlan::RepereQcq);
+    QCOMPARE(plan.Repere(), TPlanModele::RepereQcq);
     QVERIFY(plan.setProperty("GrilleStyle", QStringLiteral("GrilleTrame")));
-    QCOMPARE(plan.GrilleStyle(), TQuorPlan::GrilleTrame);
+    QCOMPARE(plan.GrilleStyle(), TPlanModele::GrilleTrame);
 }
 
 void TestPlanWidget::formulaireDeLaCarte()
@@ -122,7 +122,7 @@ void TestPlanWidget::formulaireDeLaCarte()
 void TestPlanWidget::messageInjecte()
 {
     TPlanAffiche a(400, 300);
-    a.plan.setRepere(TQuorPlan::RepereQcq);
+    a.plan.setRepere(TPlanModele::RepereQcq);
     a.Calmer();
     a.plan.setXmin(10);
     a.plan.setYmax(-7.5);
@@ -231,7 +231,7 @@ void TestPlanWidget::redimensionnerCentre()
 void TestPlanWidget::redimensionnerLibre()
 {
     TPlanAffiche a(400, 300);
-    a.plan.setRepere(TQuorPlan::RepereQcq);
+    a.plan.setRepere(TPlanModele::RepereQcq);
     a.plan.resize(200, 300);
     QTRY_COMPARE(a.plan.TamponLu().size(), QSize(200, 300));
     QCOMPARE(a.plan.Xmin(), -10.0);
