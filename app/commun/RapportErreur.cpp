@@ -4,7 +4,6 @@
 #include "BoiteMessage.h"
 #include "ErreurFichier.h"
 
-#include <QMessageBox>
 #include <QScopeGuard>
 
 namespace {
@@ -13,11 +12,8 @@ void afficherRapport(const QString& texte)
     QWidget* proprietaire = QApplication::activeModalWidget();
     if (!proprietaire)
         proprietaire = QApplication::activeWindow();
-    QMessageBox boite(QMessageBox::Critical, QApplication::applicationDisplayName(), texte,
-                      QMessageBox::Ok, proprietaire);
-    boite.setTextFormat(Qt::PlainText);
-    ElargirPourLeTitre(boite);
-    boite.exec();
+    AfficherMessage(proprietaire, {texte, QApplication::applicationDisplayName(),
+                                   QMessageBox::Critical, QMessageBox::Ok});
 }
 } // namespace
 

@@ -107,6 +107,9 @@ TForm1::TForm1(const QStringList& arguments, const QString& executable, QWidget*
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowIcon(QIcon(QStringLiteral(":/images/cartilo-64.png")));
     AgrandirTitre();
+    ui->QuorPlan1->DefinirFonctionMessage([this](const QString& texte, const QString& titre) {
+        AfficherMessage(this, {texte, titre, QMessageBox::Information, QMessageBox::Ok});
+    });
     QuorScore1->setTheme(ThemeDeDepart);
     QuorScore1->setNote(0);
     QuorScore1->setArguments(arguments);
@@ -283,14 +286,12 @@ void TForm1::BitBtn3Click()
     if (!m_aide)
         m_aide = new TAideFenetre(this);
     if (fichier.isEmpty() || !m_aide->Ouvrir(fichier)) {
-        QMessageBox boite(
-            QMessageBox::Information, QStringLiteral("Aide"),
-            QStringLiteral("Le fichier d'aide « %1 » est introuvable.\n"
-                           "Il doit se trouver à côté du programme, dans %2,\n"
-                           "ou dans le dossier des données de Cartilo.")
-                .arg(QFileInfo(m_fichierAide).fileName(), QFileInfo(m_fichierAide).absolutePath()),
-            QMessageBox::Ok, this);
-        boite.exec();
+        AfficherMessage(this, {QStringLiteral("Le fichier d'aide « %1 » est introuvable.\n"
+                                              "Il doit se trouver à côté du programme, dans %2,\n"
+                                              "ou dans le dossier des données de Cartilo.")
+                                   .arg(QFileInfo(m_fichierAide).fileName(),
+                                        QFileInfo(m_fichierAide).absolutePath()),
+                               QStringLiteral("Aide"), QMessageBox::Information, QMessageBox::Ok});
         return;
     }
     m_aide->show();
@@ -396,29 +397,41 @@ void TForm1::QuorPlan1Paint(TQuorPlan*)
 
 TBoutonPresse TForm1::AfficherBoite(const QString& texte, const QString& titre, TBoutons boutons)
 {
-    QMessageBox boite(QMessageBox::NoIcon, titre, texte, QMessageBox::NoButton, this);
-    boite.setTextFormat(Qt::PlainText);
-    ElargirPourLeTitre(boite);
-    if (boutons == TBoutons::Ok) {
-        boite.addButton(QMessageBox::Ok);
-        boite.exec();
+    const bool ouiNon = boutons != TBoutons::Ok;
+    const QMessageBox::StandardButton reponse = AfficherMessage(
+        this, {texte, titre, QMessageBox::NoIcon,
+               ouiNon ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, PlacesDesMarques()});
+    if (!ouiNon)
         return TBoutonPresse::Ok;
-    }
-    QPushButton* oui = boite.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
-    QPushButton* non = boite.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
-    boite.setDefaultButton(oui);
-    boite.setEscapeButton(non);
-    boite.exec();
-    return boite.clickedButton() == oui ? TBoutonPresse::Oui : TBoutonPresse::Non;
+    return reponse == QMessageBox::Yes ? TBoutonPresse::Oui : TBoutonPresse::Non;
 }
 
 void TForm1::AfficherAvis(const QString& texte)
 {
-    QMessageBox avis(QMessageBox::NoIcon, NomExecutable(m_executable), texte, QMessageBox::Ok,
-                     this);
-    avis.setTextFormat(Qt::PlainText);
-    ElargirPourLeTitre(avis);
-    avis.exec();
+    AfficherMessage(this, {texte, NomExecutable(m_executable), QMessageBox::NoIcon, QMessageBox::Ok,
+                           PlacesDesMarques()});
+}
+
+// The marks the pupil is looking at, on the screen: the target in reading mode, the click's
+// cross and the place of the target in marking mode.
+QList<QRect> TForm1::PlacesDesMarques() const
+{
+    if (!m_exercice.MarqueVisible())
+        return {};
+    TQuorPlan& plan = *ui->QuorPlan1;
+    const auto autourDe = [&plan](double x, double y) {
+        qint16 gauche = 0, haut = 0, droite = 0, bas = 0;
+        plan.PointVersPixel(x - BrasCroixLong, y + BrasCroixLong, gauche, haut);
+        plan.PointVersPixel(x + BrasCroixLong, y - BrasCroixLong, droite, bas);
+        const QRect place = QRect(QPoint(gauche, haut), QPoint(droite, bas)).normalized();
+        const QRect vue = place.intersected(plan.rect());
+        return vue.isEmpty() ? QRect() : QRect(plan.mapToGlobal(vue.topLeft()), vue.size());
+    };
+    QList<QRect> places{autourDe(m_exercice.CibleX(), m_exercice.CibleY())};
+    if (!m_exercice.ModeLecture())
+        places << autourDe(m_exercice.ClicX(), m_exercice.ClicY());
+    places.removeAll(QRect());
+    return places;
 }
 
 void TForm1::DessinerMarques()

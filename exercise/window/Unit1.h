@@ -82,6 +82,7 @@ private:
     bool EntreeRepetee(QObject* objet, QKeyEvent* touche) const;
     bool FormKeyUp(QObject* objet, QKeyEvent* touche);
     void MontrerPanneau(QWidget* panneau, bool visible);
+    QList<QRect> PlacesDesMarques() const;
 
     std::unique_ptr<Ui::TForm1> ui;
     TQuorScore* QuorScore1;

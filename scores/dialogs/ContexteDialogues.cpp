@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ContexteDialogues.h"
 
-#include "BoiteMessage.h"
-
 #include <QScreen>
 #include <QWidget>
 
@@ -11,19 +9,6 @@ static int enregistrerImages()
 {
     Q_INIT_RESOURCE(dialogs);
     return 0;
-}
-
-QMessageBox::StandardButton AfficherMessage(QWidget* proprietaire, const TMessage& message)
-{
-    QMessageBox boite(message.icone, message.titre, message.texte, message.boutons, proprietaire);
-    boite.setTextFormat(Qt::PlainText);
-    ElargirPourLeTitre(boite);
-    return static_cast<QMessageBox::StandardButton>(boite.exec());
-}
-
-TMessage Avertissement(const QString& texte)
-{
-    return {texte, QStringLiteral("Avertissement"), QMessageBox::Warning, QMessageBox::Ok};
 }
 
 void ChargerImagesDialogues()

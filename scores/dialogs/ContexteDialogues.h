@@ -4,34 +4,13 @@
 // What the pupil dialogs share: the register they work on, the way they put a question to the
 // pupil, and the command line that may name the pupil.
 
+#include "BoiteMessage.h"
 #include "Registre.h"
 
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QWidget;
-
-// One modal message: text, title, icon and buttons. "\n" starts a new line.
-struct TMessage
-{
-    QString texte;
-    QString titre;
-    QMessageBox::Icon icone = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons boutons = QMessageBox::Ok;
-};
-
-// Shows a message owned by `proprietaire` (nullptr: the application) and returns the button
-// pressed. Tests replace it to read and answer the messages.
-using TFonctionMessage =
-    std::function<QMessageBox::StandardButton(QWidget* proprietaire, const TMessage& message)>;
-
-// The real message box, modal, with the text shown exactly as given.
-QMessageBox::StandardButton AfficherMessage(QWidget* proprietaire, const TMessage& message);
-
-// The warning box with the title "Avertissement" and a single OK button.
-TMessage Avertissement(const QString& texte);
 
 struct TContexteDialogues
 {

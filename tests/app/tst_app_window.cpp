@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void defilementDuTexteDeMission();
     void aideParF1DansLaReponse();
     void aideIntrouvable();
+    void menuContextuelEnFrancais();
     void capturesDesDeuxModes_data();
     void capturesDesDeuxModes();
 };
@@ -637,6 +639,21 @@ void TestFenetrePrincipale::aideIntrouvable()
     QVERIFY(fenetre->isVisible());
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
+}
+
+// Qt's own texts, such as the answer box's context menu, come from its French translations.
+void TestFenetrePrincipale::menuContextuelEnFrancais()
+{
+    QLineEdit reponse;
+    reponse.setText(QStringLiteral("( 2 ; 3 )"));
+    reponse.selectAll();
+    const std::unique_ptr<QMenu> menu(reponse.createStandardContextMenu());
+    QStringList textes;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            textes << action->text().section(QLatin1Char('\t'), 0, 0);
+    QVERIFY2(textes.contains(QStringLiteral("Cop&ier")), qPrintable(textes.join(u' ')));
+    QVERIFY(textes.contains(QStringLiteral("Tout sélectionner")));
 }
 
 void TestFenetrePrincipale::capturesDesDeuxModes_data()

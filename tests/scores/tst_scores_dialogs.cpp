@@ -190,6 +190,34 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_dossiers->chemin("NOUVEAU.sco")));
     }
 
+    // The real box, as the pupil meets it: French buttons, Annuler keeps the dialog open.
+    void unknownCodeBoxReadsOKAndAnnuler()
+    {
+        TCodeEleveForm dialogue({m_registre, AfficherMessage, {}});
+        QStringList boutons;
+        quandModal<TCodeEleveForm>([&](TCodeEleveForm* d) {
+            taper(boiteCode(d), QStringLiteral("NOUVEAU"));
+            quandModal<QMessageBox>([&](QMessageBox* boite) {
+                for (QAbstractButton* bouton : boite->buttons())
+                    boutons << bouton->text();
+                QCOMPARE(boite->text(), texteCodeInconnu);
+                QCOMPARE(boite->defaultButton(), boite->button(QMessageBox::Ok));
+                const QDir dossier(QStringLiteral(CARTILO_CAPTURES_DIR));
+                QVERIFY(dossier.mkpath(QStringLiteral(".")));
+                QVERIFY(boite->grab().save(dossier.filePath(QStringLiteral("CodeInconnu.png"))));
+                QTest::mouseClick(boite->button(QMessageBox::Cancel), Qt::LeftButton);
+            });
+            cliquer(d, "BitBtnOK");
+            QVERIFY(d->isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), d);
+            cliquer(d, "BitBtnAnnuler");
+        });
+        QString nom, prenom, classe;
+        QCOMPARE(dialogue.IdentifierEleve(false, nom, prenom, classe), int(QDialog::Rejected));
+        boutons.sort();
+        QCOMPARE(boutons, QStringList({"&Annuler", "OK"}));
+    }
+
     void unknownCodeLeadsToRegistration_data()
     {
         QTest::addColumn<bool>("inscrit");
@@ -588,11 +616,43 @@ private Q_SLOTS:
     void messageBoxIsAsWideAsItsTitle()
     {
         QFETCH(QString, titre);
-        QMessageBox boite(QMessageBox::NoIcon, titre, QStringLiteral("Bien"), QMessageBox::Ok);
-        ElargirPourLeTitre(boite);
-        QFont gras = boite.font();
+        const std::unique_ptr<QMessageBox> boite =
+            ConstruireBoite(nullptr, {QStringLiteral("Bien"), titre});
+        QFont gras = boite->font();
         gras.setBold(true);
-        QVERIFY(boite.sizeHint().width() > QFontMetrics(gras).horizontalAdvance(titre));
+        QVERIFY(boite->sizeHint().width() > QFontMetrics(gras).horizontalAdvance(titre));
+    }
+
+    // Every box names its buttons in French; Escape answers Annuler or Non, or OK when alone.
+    void messageBoxButtonsAreFrench_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButtons>("boutons");
+        QTest::addColumn<QStringList>("textes");
+        QTest::addColumn<QMessageBox::StandardButton>("echap");
+        QTest::newRow("OK") << QMessageBox::StandardButtons(QMessageBox::Ok) << QStringList{"OK"}
+                            << QMessageBox::Ok;
+        QTest::newRow("OK, Annuler") << (QMessageBox::Ok | QMessageBox::Cancel)
+                                     << QStringList{"&Annuler", "OK"} << QMessageBox::Cancel;
+        QTest::newRow("Oui, Non") << (QMessageBox::Yes | QMessageBox::No)
+                                  << QStringList{"&Non", "&Oui"} << QMessageBox::No;
+    }
+    void messageBoxButtonsAreFrench()
+    {
+        QFETCH(QMessageBox::StandardButtons, boutons);
+        QFETCH(QStringList, textes);
+        QFETCH(QMessageBox::StandardButton, echap);
+        QStringList vus;
+        quandModal<QMessageBox>([&](QMessageBox* boite) {
+            for (QAbstractButton* bouton : boite->buttons())
+                vus << bouton->text();
+            QTest::keyClick(boite, Qt::Key_Escape);
+        });
+        const QMessageBox::StandardButton reponse =
+            AfficherMessage(nullptr, {QStringLiteral("Texte"), QStringLiteral("Titre"),
+                                      QMessageBox::NoIcon, boutons});
+        vus.sort();
+        QCOMPARE(vus, textes);
+        QCOMPARE(reponse, echap);
     }
 
     // Saves a picture of each dialog under the build folder (see the README).
