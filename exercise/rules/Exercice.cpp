@@ -182,7 +182,7 @@ void TExercice::QuestionSuivante()
 
 QString TExercice::TexteCoordonnees() const
 {
-    return QStringLiteral("( %1 ; %2 )").arg(EcrireNombre(m_cibleX), EcrireNombre(m_cibleY));
+    return TexteCouple(m_cibleX, m_cibleY);
 }
 
 bool TExercice::VerifierClic(qint16 x, qint16 y)

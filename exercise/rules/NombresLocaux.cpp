@@ -30,6 +30,11 @@ QString EcrireNombre(double valeur)
     return texte;
 }
 
+QString TexteCouple(double x, double y)
+{
+    return QStringLiteral("( %1 ; %2 )").arg(EcrireNombre(x), EcrireNombre(y));
+}
+
 std::optional<double> LireNombre(const QString& texte)
 {
     const QString separateur = SeparateurDecimal();

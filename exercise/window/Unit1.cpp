@@ -4,6 +4,7 @@
 #include "AideCartilo.h"
 #include "BoiteMessage.h"
 #include "FondCarte.h"
+#include "GenreErreur.h"
 #include "QuorPlan.h"
 #include "Quorscor.h"
 #include "RapportErreur.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <future>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -47,6 +50,17 @@ constexpr double BrasCroix = 0.3;
 constexpr double BrasCroixLong = 0.35;
 constexpr int CrayonEpais = 2;
 constexpr int CrayonFin = 1;
+
+// The keyboard cursor: an aiming reticle whose arms leave its centre free, so the click's cross
+// drawn on the same point stays visible; a white halo keeps it seen on sea, land and clouds.
+const QColor CouleurCurseur(255, 128, 0);
+const QColor CouleurHalo(255, 255, 255);
+constexpr double BrasCurseurDebut = 0.15;
+constexpr double BrasCurseurFin = 0.55;
+constexpr int CrayonCurseur = 3;
+constexpr int CrayonHalo = 7;
+// The frame that shows the map has the keyboard focus, inside its edge.
+constexpr int CadreFocus = 3;
 
 QString NomExecutable(const QString& executable)
 {
@@ -135,6 +149,7 @@ void TForm1::Connecter()
     connect(ui->QuorPlan1, &TQuorPlan::OnPerpareRepere, this, &TForm1::QuorPlan1PerpareRepere);
     connect(ui->QuorPlan1, &TQuorPlan::OnPaint, this, &TForm1::QuorPlan1Paint);
     ui->Edit1->installEventFilter(this);
+    ui->QuorPlan1->installEventFilter(this);
     // Key preview: the window sees F1 whichever of its controls has the focus.
     qApp->installEventFilter(this);
 }
@@ -227,6 +242,8 @@ bool TForm1::eventFilter(QObject* objet, QEvent* evenement)
         return true;
     if (objet == ui->Edit1 && evenement->type() == QEvent::KeyPress)
         return Edit1KeyPress(static_cast<QKeyEvent*>(evenement));
+    if (objet == ui->QuorPlan1 && QuorPlan1Evenement(evenement))
+        return true;
     if (evenement->type() == QEvent::KeyRelease)
         return FormKeyUp(objet, static_cast<QKeyEvent*>(evenement));
     return QWidget::eventFilter(objet, evenement);
@@ -306,6 +323,13 @@ void TForm1::BitBtn4Click()
     if (niveauChoisiIci)
         MontrerPanneau(ui->Panel8, false);
     MontrerPanneau(m_exercice.ModeLecture() ? ui->Panel9 : ui->Panel6, true);
+    // There is no answer box in marking mode: the map takes the keys.
+    if (!m_exercice.ModeLecture()) {
+        ui->QuorPlan1->setFocusPolicy(Qt::StrongFocus);
+        // Down the column, then the map, then the bottom bar.
+        setTabOrder(ui->Memo1, ui->QuorPlan1);
+        setTabOrder(ui->QuorPlan1, ui->BitBtn1);
+    }
     Timer1->start();
     ui->Memo1->setEnabled(true);
     ui->BitBtn4->setEnabled(false);
@@ -356,6 +380,154 @@ void TForm1::QuorPlan1MouseUp(TQuorPlan*, Qt::MouseButton, Qt::KeyboardModifiers
         m_exercice.QuestionSuivante();
 }
 
+bool TForm1::QuorPlan1Evenement(QEvent* evenement)
+{
+    switch (evenement->type()) {
+    case QEvent::KeyPress:
+        return QuorPlan1KeyDown(static_cast<QKeyEvent*>(evenement));
+    case QEvent::FocusIn:
+        if (const auto raison = static_cast<QFocusEvent*>(evenement)->reason();
+            raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason) {
+            m_clavierSurCarte = true;
+            MontrerCurseur();
+        }
+        ui->QuorPlan1->Rafraichir();
+        return false;
+    case QEvent::FocusOut:
+        ui->QuorPlan1->Rafraichir();
+        return false;
+    case QEvent::Resize:
+        BornerCurseur();
+        return false;
+    default:
+        return false;
+    }
+}
+
+// Marking from the keyboard: the arrows move the cursor, Enter or Space answers where it is.
+bool TForm1::QuorPlan1KeyDown(QKeyEvent* touche)
+{
+    if (ui->Panel6->isHidden())
+        return false;
+    const bool grand = touche->modifiers().testFlag(Qt::ShiftModifier);
+    switch (touche->key()) {
+    case Qt::Key_Left:
+        DeplacerCurseur(-1, 0, grand);
+        return true;
+    case Qt::Key_Right:
+        DeplacerCurseur(1, 0, grand);
+        return true;
+    case Qt::Key_Up:
+        DeplacerCurseur(0, 1, grand);
+        return true;
+    case Qt::Key_Down:
+        DeplacerCurseur(0, -1, grand);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // A key held down answers once, as a mouse button does.
+        if (!touche->isAutoRepeat())
+            RepondreAuCurseur(touche->modifiers());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm1::PreparerCurseur()
+{
+    m_curseur.DefinirPas(PasDuNiveau(m_exercice.Niveau()));
+    BornerCurseur();
+    MontrerCurseur();
+}
+
+// The cursor reaches the points whose pixel the map shows: PointVersPixel puts Xmax one column
+// past the last and Ymax one row above the first.
+void TForm1::BornerCurseur()
+{
+    const TQuorPlan& plan = *ui->QuorPlan1;
+    const double xmax = plan.Xmax() - 1.0 / plan.PixelsPourX();
+    const double ymax = plan.Ymax() - 1.0 / plan.PixelsPourY();
+    m_curseur.DefinirLimites(plan.Xmin(), xmax, plan.Ymin(), ymax);
+    NommerCarte();
+    MontrerCurseur();
+}
+
+void TForm1::DeplacerCurseur(int dx, int dy, bool grand)
+{
+    m_clavierSurCarte = true;
+    m_curseur.Deplacer(dx, dy, grand);
+    MontrerCurseur();
+    ui->QuorPlan1->Rafraichir();
+}
+
+// Exactly what a mouse release on the cursor's pixel does.
+void TForm1::RepondreAuCurseur(Qt::KeyboardModifiers shift)
+{
+    m_clavierSurCarte = true;
+    MontrerCurseur();
+    qint16 px = 0;
+    qint16 py = 0;
+    ui->QuorPlan1->PointVersPixel(m_curseur.X(), m_curseur.Y(), px, py);
+    QuorPlan1MouseUp(ui->QuorPlan1, Qt::NoButton, shift, px, py);
+}
+
+void TForm1::MontrerCurseur()
+{
+    if (ui->Panel6->isHidden())
+        return;
+    const QString texte = m_curseur.Texte();
+    ui->LabelCurseur->setText(texte);
+    ui->LabelCurseur->setVisible(m_clavierSurCarte);
+    ui->QuorPlan1->setAccessibleDescription(texte);
+}
+
+// While marking mode runs, once the keyboard was used on the map, and as long as the map keeps
+// the window's focus (also while a message of the rules is open over it).
+bool TForm1::CurseurVisible() const
+{
+    return m_clavierSurCarte && !ui->Panel6->isHidden() && focusWidget() == ui->QuorPlan1;
+}
+
+void TForm1::DessinerAidesClavier(TQuorPlan& plan)
+{
+    if (!CurseurVisible())
+        return;
+    QPainter* canevas = plan.Canevas();
+    if (canevas && plan.hasFocus()) {
+        canevas->setPen(QPen(CouleurHalo, CadreFocus));
+        canevas->setBrush(Qt::NoBrush);
+        const int marge = CadreFocus / 2;
+        canevas->drawRect(plan.rect().adjusted(marge, marge, -marge - 1, -marge - 1));
+    }
+    TCrayon& crayon = *plan.Crayon();
+    const QPen avant = crayon.Stylo();
+    const double x = m_curseur.X();
+    const double y = m_curseur.Y();
+    for (const auto& [couleur, largeur] :
+         {std::pair{CouleurHalo, CrayonHalo}, std::pair{CouleurCurseur, CrayonCurseur}}) {
+        crayon.setCouleur(couleur);
+        crayon.setLargeur(largeur);
+        for (const int sens : {-1, 1}) {
+            plan.DeplacerVers(x + sens * BrasCurseurDebut, y);
+            plan.TracerVers(x + sens * BrasCurseurFin, y);
+            plan.DeplacerVers(x, y + sens * BrasCurseurDebut);
+            plan.TracerVers(x, y + sens * BrasCurseurFin);
+        }
+    }
+    // The marks that follow are drawn with the pen as the form set it.
+    crayon.Assigner(avant);
+}
+
+void TForm1::NommerCarte()
+{
+    const TQuorPlan& plan = *ui->QuorPlan1;
+    ui->QuorPlan1->setAccessibleName(
+        NomAccessibleCarte(plan.Xmin(), plan.Xmax() - 1.0 / plan.PixelsPourX(), plan.Ymin(),
+                           plan.Ymax() - 1.0 / plan.PixelsPourY()));
+}
+
 void TForm1::QuorPlan1PerpareRepere(TQuorPlan* sender)
 {
     for (const TCopieFond& copie : CopiesFondCarte(sender->size(), m_imageCarte.size()))
@@ -364,9 +536,10 @@ void TForm1::QuorPlan1PerpareRepere(TQuorPlan* sender)
 
 void TForm1::QuorPlan1Paint(TQuorPlan*)
 {
+    TQuorPlan& plan = *ui->QuorPlan1;
+    DessinerAidesClavier(plan);
     if (!m_exercice.MarqueVisible())
         return;
-    TQuorPlan& plan = *ui->QuorPlan1;
     TCrayon& crayon = *plan.Crayon();
     if (!m_exercice.ModeLecture()) {
         const double x = m_exercice.ClicX();
@@ -442,6 +615,10 @@ void TForm1::DessinerMarques()
 void TForm1::AfficherCoordonnees(const QString& texte)
 {
     ui->Label2->setText(texte);
+    // A new question in marking mode: the cursor starts again at the origin, on the map.
+    PreparerCurseur();
+    ui->QuorPlan1->setFocus();
+    ui->QuorPlan1->Rafraichir();
 }
 
 void TForm1::ActiverReponse()

@@ -4,6 +4,7 @@
 #include "AdaptateursFenetre.h"
 #include "AideCartilo.h"
 #include "Collaborateurs.h"
+#include "CurseurClavier.h"
 #include "Exercice.h"
 
 #include <QImage>
@@ -43,6 +44,8 @@ public:
     QString FichierAide() const { return m_fichierAide; }
     // True once a failed identification has asked the program to end.
     bool FinDemandee() const { return m_finSansRegle; }
+    // The keyboard cursor of marking mode.
+    const TCurseurClavier& Curseur() const { return m_curseur; }
     // How the program is ended after a failed identification (default: leave the event loop).
     void DefinirTerminer(std::function<void()> terminer) { m_terminer = std::move(terminer); }
 
@@ -83,6 +86,16 @@ private:
     bool FormKeyUp(QObject* objet, QKeyEvent* touche);
     void MontrerPanneau(QWidget* panneau, bool visible);
     QList<QRect> PlacesDesMarques() const;
+    bool QuorPlan1Evenement(QEvent* evenement);
+    bool QuorPlan1KeyDown(QKeyEvent* touche);
+    void PreparerCurseur();
+    void BornerCurseur();
+    void DeplacerCurseur(int dx, int dy, bool grand);
+    void RepondreAuCurseur(Qt::KeyboardModifiers shift);
+    void MontrerCurseur();
+    bool CurseurVisible() const;
+    void DessinerAidesClavier(TQuorPlan& plan);
+    void NommerCarte();
 
     std::unique_ptr<Ui::TForm1> ui;
     TQuorScore* QuorScore1;
@@ -90,6 +103,7 @@ private:
     TScoreQuorScore m_detenteurScore;
     TCarteQuorPlan m_carte;
     TExercice m_exercice;
+    TCurseurClavier m_curseur;
     QImage m_imageCarte;
     QString m_executable;
     QString m_fichierAide;
@@ -100,4 +114,7 @@ private:
     bool DefilementEnCours = false;
     bool PremierAffichage = true;
     bool m_finSansRegle = false;
+    // Set once the pupil uses the keyboard on the map: only then are the cursor and the map's
+    // focus frame drawn, so a pupil with a mouse sees the map as before.
+    bool m_clavierSurCarte = false;
 };
