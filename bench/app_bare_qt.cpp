@@ -1,48 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The yardstick of the startup benchmark: an empty Qt window shown full screen, which says when
+// A yardstick of the startup benchmark: an empty Qt window shown full screen, which says when
 // its first frame has been painted and flushed to the screen, and leaves.
+#include "PremiereImage.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 class TFenetreNue : public QWidget
 {
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Qt::darkBlue);
-        // Only a frame of the whole screen counts, as the program's does.
-        if (m_premiere && size() == screen()->size()) {
-            m_premiere = false;
-            // Once the frame is on the screen: the same moment the program reports.
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
-        }
-    }
-
-    bool event(QEvent* evenement) override
-    {
-        if (evenement->type() != QEvent::User)
-            return QWidget::event(evenement);
-        std::puts("premiere-image");
-        std::fflush(stdout);
-        std::_Exit(0);
-    }
-
-private:
-    bool m_premiere = true;
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::darkBlue); }
 };
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Only a frame of the whole screen counts, as the program's does.
+    QuitterApresPremiereImage(application, EstFenetrePleinEcran);
     TFenetreNue fenetre;
     fenetre.setWindowFlag(Qt::FramelessWindowHint);
     // At its final size from the start, as the program's window: without this the first frame

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Startup of the program as a pupil meets it: from the start of the process to the first painted
 // frame of the main window (a registered pupil named on the command line, so no dialog waits),
-// side by side with an empty full-screen Qt window, and the peak memory of the program. The two
-// are started in turn, in alternating order, so both see the same state of the machine; the
-// ratio is that of the medians. Needs a display; under Xvfb:
+// side by side with two yardsticks: an empty full-screen Qt window, and the floor, a full-screen
+// window with one text label and a full-screen picture painted through a back buffer. Peak
+// memory is compared with the floor's. The three are started in turn, in a rotating order, so
+// all see the same state of the machine; time ratios are those of the medians, memory ratios
+// those of the peaks. Needs a display; under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/bench/bench_app_startup
 #include "Enregistrements.h"
 #include "FichierScores.h"
@@ -28,7 +30,8 @@ extern char** environ;
 namespace {
 
 constexpr double KioParMio = 1024.0;
-constexpr int Demarrages = 25;
+// A multiple of the three programs, so each comes first as often as the others.
+constexpr int Demarrages = 24;
 
 struct TDemarrage
 {
@@ -45,6 +48,7 @@ struct TMesures
 
 TMesures g_programme;
 TMesures g_qtNu;
+TMesures g_plancher;
 
 std::vector<char*> Pointeurs(const std::vector<std::string>& textes)
 {
@@ -121,6 +125,16 @@ template <typename T> T Mediane(std::vector<T> valeurs)
     return valeurs.size() % 2 ? valeurs[milieu] : (valeurs[milieu - 1] + valeurs[milieu]) / 2;
 }
 
+template <typename T> T Minimum(const std::vector<T>& valeurs)
+{
+    return *std::min_element(valeurs.begin(), valeurs.end());
+}
+
+template <typename T> T Maximum(const std::vector<T>& valeurs)
+{
+    return *std::max_element(valeurs.begin(), valeurs.end());
+}
+
 // A scores folder with a registered pupil, named on the command line.
 class TDossierEleve
 {
@@ -154,27 +168,34 @@ void BM_DemarrageCoteACote(benchmark::State& state)
         state.SkipWithError("cannot register the pupil");
         return;
     }
-    const std::vector<std::string> programme = {CARTILO_EXECUTABLE, "/1", "DADEZE"};
-    const std::vector<std::string> envProgramme = {eleve.Variable(),
-                                                   "CARTILO_QUITTER_APRES_PREMIERE_IMAGE=1"};
-    const std::vector<std::string> qtNu = {CARTILO_BARE_QT_EXECUTABLE};
-    bool programmeDAbord = false;
+    struct TLance
+    {
+        std::vector<std::string> arguments;
+        std::vector<std::string> env;
+        TMesures& mesures;
+    };
+    const std::vector<TLance> lances = {
+        {{CARTILO_EXECUTABLE, "/1", "DADEZE"}, {eleve.Variable()}, g_programme},
+        {{CARTILO_BARE_QT_EXECUTABLE}, {}, g_qtNu},
+        {{CARTILO_FLOOR_EXECUTABLE}, {}, g_plancher}};
+    std::size_t premier = 0;
     for (auto _ : state) {
-        programmeDAbord = !programmeDAbord;
-        TDemarrage demarrageProgramme;
-        TDemarrage demarrageQtNu;
-        if (programmeDAbord)
-            demarrageProgramme = Demarrer(programme, envProgramme);
-        demarrageQtNu = Demarrer(qtNu, {});
-        if (!programmeDAbord)
-            demarrageProgramme = Demarrer(programme, envProgramme);
-        if (!Noter(demarrageProgramme, g_programme) || !Noter(demarrageQtNu, g_qtNu)) {
-            state.SkipWithError("a program did not show its first frame");
-            return;
+        double secondesProgramme = 0;
+        for (std::size_t k = 0; k < lances.size(); ++k) {
+            const TLance& lance = lances[(premier + k) % lances.size()];
+            const TDemarrage demarrage = Demarrer(lance.arguments, lance.env);
+            if (!Noter(demarrage, lance.mesures)) {
+                state.SkipWithError("a program did not show its first frame");
+                return;
+            }
+            if (&lance.mesures == &g_programme)
+                secondesProgramme = demarrage.secondes;
         }
-        state.SetIterationTime(demarrageProgramme.secondes);
+        premier = (premier + 1) % lances.size();
+        state.SetIterationTime(secondesProgramme);
     }
     state.counters["bare_qt_median_ms"] = Mediane(g_qtNu.secondes) * 1000;
+    state.counters["floor_median_ms"] = Mediane(g_plancher.secondes) * 1000;
     state.counters["median_ms"] = Mediane(g_programme.secondes) * 1000;
 }
 
@@ -192,17 +213,22 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_programme.secondes.empty() || g_qtNu.secondes.empty())
+    if (g_programme.secondes.empty() || g_qtNu.secondes.empty() || g_plancher.secondes.empty())
         return 1;
     const double programme = Mediane(g_programme.secondes);
     const double qtNu = Mediane(g_qtNu.secondes);
-    std::printf(
-        "startup-ms: median %.1f min %.1f  bare-qt-ms: median %.1f min %.1f\n", programme * 1000,
-        *std::min_element(g_programme.secondes.begin(), g_programme.secondes.end()) * 1000,
-        qtNu * 1000, *std::min_element(g_qtNu.secondes.begin(), g_qtNu.secondes.end()) * 1000);
+    const double plancher = Mediane(g_plancher.secondes);
+    std::printf("startup-ms: median %.1f min %.1f  bare-qt-ms: median %.1f min %.1f\n",
+                programme * 1000, Minimum(g_programme.secondes) * 1000, qtNu * 1000,
+                Minimum(g_qtNu.secondes) * 1000);
+    std::printf("floor-ms: median %.1f min %.1f\n", plancher * 1000,
+                Minimum(g_plancher.secondes) * 1000);
     std::printf("ratio startup/bare-qt: %.2f\n", programme / qtNu);
-    const long picRssKio =
-        *std::max_element(g_programme.picsRssKio.begin(), g_programme.picsRssKio.end());
+    std::printf("ratio startup/floor: %.2f\n", programme / plancher);
+    const long picRssKio = Maximum(g_programme.picsRssKio);
+    const long picRssPlancherKio = Maximum(g_plancher.picsRssKio);
     std::printf("peak-rss-mib: %.1f\n", double(picRssKio) / KioParMio);
+    std::printf("floor-peak-rss-mib: %.1f\n", double(picRssPlancherKio) / KioParMio);
+    std::printf("ratio rss/floor: %.2f\n", double(picRssKio) / double(picRssPlancherKio));
     return 0;
 }

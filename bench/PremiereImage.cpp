@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PremiereImage.h"
 
-#include "QuorPlan.h"
-#include "Unit1.h"
-#include "ui_Unit1.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QScreen>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,12 +14,16 @@ namespace {
 class TGuetteurPremiereImage : public QObject
 {
 public:
-    using QObject::QObject;
+    TGuetteurPremiereImage(QObject* parent, TEstPremiereImage estPremiereImage)
+        : QObject(parent), m_estPremiereImage(std::move(estPremiereImage))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override
     {
-        if (evenement->type() == QEvent::Paint && !m_vue) {
+        if (evenement->type() == QEvent::Paint && !m_vue && objet->isWidgetType() &&
+            m_estPremiereImage(*static_cast<QWidget*>(objet))) {
             m_vue = true;
             // Handled once the whole window has been painted and flushed to the screen, ahead
             // of anything else posted meanwhile.
@@ -36,20 +38,23 @@ protected:
             return QObject::event(evenement);
         std::puts("premiere-image");
         std::fflush(stdout);
-        // At once: what the program does after its first frame is not part of its startup.
         std::_Exit(0);
     }
 
 private:
+    TEstPremiereImage m_estPremiereImage;
     bool m_vue = false;
 };
 
 } // namespace
 
-void QuitterApresPremiereImageSiDemande(TForm1& fenetre)
+void QuitterApresPremiereImage(QCoreApplication& application, TEstPremiereImage estPremiereImage)
 {
-    if (qEnvironmentVariableIsEmpty("CARTILO_QUITTER_APRES_PREMIERE_IMAGE"))
-        return;
-    TQuorPlan* plan = fenetre.Controles().QuorPlan1;
-    plan->installEventFilter(new TGuetteurPremiereImage(plan));
+    application.installEventFilter(
+        new TGuetteurPremiereImage(&application, std::move(estPremiereImage)));
+}
+
+bool EstFenetrePleinEcran(const QWidget& peint)
+{
+    return peint.isWindow() && peint.screen() && peint.size() == peint.screen()->size();
 }
