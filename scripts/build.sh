@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Configures and builds Cartilo into build/ (or $CARTILO_BUILD_DIR).
+# Configures and builds Cartilo into build/ (or $CARTILO_BUILD_DIR); CARTILO_SANITIZE=ON builds
+# it under the address and undefined-behaviour sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${CARTILO_BUILD_DIR:-"$root/build"}
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} \
+    -DCARTILO_SANITIZE=${CARTILO_SANITIZE:-OFF} >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"

@@ -39,13 +39,7 @@ bool TApplicationQuorvel::notify(QObject* destinataire, QEvent* evenement)
 
 bool TApplicationQuorvel::executerEnSurete(const std::function<void()>& action)
 {
-    try {
-        action();
-        return true;
-    } catch (...) {
-        rapporter(std::current_exception());
-        return false;
-    }
+    return ExecuterEnSurete(action);
 }
 
 QString TApplicationQuorvel::texteErreur(const std::exception_ptr& erreur)
@@ -70,4 +64,16 @@ void TApplicationQuorvel::rapporter(const std::exception_ptr& erreur)
     m_rapportEnCours = true;
     const auto finDuRapport = qScopeGuard([this] { m_rapportEnCours = false; });
     m_rapport(texteErreur(erreur));
+}
+
+void RapporterErreur(const std::exception_ptr& erreur) noexcept
+{
+    // A report that fails in turn has nowhere left to go: it is dropped.
+    try {
+        if (auto* application = qobject_cast<TApplicationQuorvel*>(QCoreApplication::instance()))
+            application->rapporter(erreur);
+        else
+            afficherRapport(TApplicationQuorvel::texteErreur(erreur));
+    } catch (...) {
+    }
 }

@@ -139,15 +139,17 @@ TForm1::~TForm1() = default;
 
 void TForm1::Connecter()
 {
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
-    connect(ui->BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
-    connect(ui->BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
-    connect(ui->BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(ui->QuorPlan1, &TQuorPlan::OnMouseUp, this, &TForm1::QuorPlan1MouseUp);
-    connect(ui->QuorPlan1, &TQuorPlan::OnPerpareRepere, this, &TForm1::QuorPlan1PerpareRepere);
-    connect(ui->QuorPlan1, &TQuorPlan::OnPaint, this, &TForm1::QuorPlan1Paint);
+    // Every slot catches its own errors: none may unwind through Qt.
+    connect(ui->BitBtn1, &QPushButton::clicked, this, EnSurete(this, &TForm1::BitBtn1Click));
+    connect(ui->BitBtn2, &QPushButton::clicked, this, EnSurete(this, &TForm1::BitBtn2Click));
+    connect(ui->BitBtn3, &QPushButton::clicked, this, EnSurete(this, &TForm1::BitBtn3Click));
+    connect(ui->BitBtn4, &QPushButton::clicked, this, EnSurete(this, &TForm1::BitBtn4Click));
+    connect(ui->BitBtn5, &QPushButton::clicked, this, EnSurete(this, &TForm1::BitBtn5Click));
+    connect(Timer1, &QTimer::timeout, this, EnSurete(this, &TForm1::Timer1Timer));
+    connect(ui->QuorPlan1, &TQuorPlan::OnMouseUp, this, EnSurete(this, &TForm1::QuorPlan1MouseUp));
+    connect(ui->QuorPlan1, &TQuorPlan::OnPerpareRepere, this,
+            EnSurete(this, &TForm1::QuorPlan1PerpareRepere));
+    connect(ui->QuorPlan1, &TQuorPlan::OnPaint, this, EnSurete(this, &TForm1::QuorPlan1Paint));
     ui->Edit1->installEventFilter(this);
     ui->QuorPlan1->installEventFilter(this);
     // Key preview: the window sees F1 whichever of its controls has the focus.
@@ -186,7 +188,7 @@ void TForm1::MontrerPanneau(QWidget* panneau, bool visible)
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    FormShow();
+    ExecuterEnSurete([this] { FormShow(); });
 }
 
 void TForm1::FormShow()
@@ -213,11 +215,7 @@ void TForm1::Identifier()
         m_terminer();
     });
     // An error is reported before the end: once the program is told to end, no box opens.
-    const auto identifier = [this, &identifie] { identifie = QuorScore1->Identifier(); };
-    if (auto* application = qobject_cast<TApplicationQuorvel*>(QCoreApplication::instance()))
-        application->executerEnSurete(identifier);
-    else
-        identifier();
+    ExecuterEnSurete([this, &identifie] { identifie = QuorScore1->Identifier(); });
     if (identifie)
         ui->Panel1->setText(QuorScore1->Nom() + QLatin1Char(' ') + QuorScore1->Prenom() +
                             QLatin1Char(' ') + QuorScore1->Classe() + QStringLiteral("   "));
@@ -231,11 +229,21 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     // Refused until the rule allows it, so an error while recording leaves the window open.
     event->ignore();
-    if (m_exercice.Quitter())
-        event->accept();
+    ExecuterEnSurete([this, event] {
+        if (m_exercice.Quitter())
+            event->accept();
+    });
 }
 
 bool TForm1::eventFilter(QObject* objet, QEvent* evenement)
+{
+    // An event whose handling failed goes no further.
+    bool filtre = true;
+    ExecuterEnSurete([&] { filtre = FiltrerEvenement(objet, evenement); });
+    return filtre;
+}
+
+bool TForm1::FiltrerEvenement(QObject* objet, QEvent* evenement)
 {
     if (evenement->type() == QEvent::KeyPress &&
         EntreeRepetee(objet, static_cast<QKeyEvent*>(evenement)))

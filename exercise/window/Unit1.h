@@ -80,6 +80,7 @@ private:
     void FormShow();
     void Identifier();
     void Connecter();
+    bool FiltrerEvenement(QObject* objet, QEvent* evenement);
     void AgrandirTitre();
     bool Edit1KeyPress(QKeyEvent* touche);
     bool EntreeRepetee(QObject* objet, QKeyEvent* touche) const;

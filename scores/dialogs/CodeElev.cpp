@@ -5,6 +5,7 @@
 #include "FichierScores.h"
 #include "Inscrip.h"
 #include "Listcode.h"
+#include "RapportErreur.h"
 #include "Scores.h"
 #include "ui_CodeElev.h"
 
@@ -53,9 +54,12 @@ TCodeEleveForm::TCodeEleveForm(TContexteDialogues contexte, QWidget* parent)
     MettreChasseFixe(ui->MaskCodeEleve);
     MettreChasseFixe(ui->PanelCodeEleve);
     ui->MaskCodeEleve->installEventFilter(this);
-    connect(ui->MaskCodeEleve, &QLineEdit::textChanged, this, &TCodeEleveForm::MaskCodeEleveChange);
-    connect(ui->BitBtnOK, &QPushButton::clicked, this, &TCodeEleveForm::TraiterCode);
-    connect(ui->BitBtnLister, &QPushButton::clicked, this, &TCodeEleveForm::BitBtnListerClick);
+    connect(ui->MaskCodeEleve, &QLineEdit::textChanged, this,
+            EnSurete(this, &TCodeEleveForm::MaskCodeEleveChange));
+    connect(ui->BitBtnOK, &QPushButton::clicked, this,
+            EnSurete(this, &TCodeEleveForm::TraiterCode));
+    connect(ui->BitBtnLister, &QPushButton::clicked, this,
+            EnSurete(this, &TCodeEleveForm::BitBtnListerClick));
     ui->MaskCodeEleve->setFocus();
     FormCreate();
 }
@@ -160,7 +164,7 @@ bool TCodeEleveForm::eventFilter(QObject* objet, QEvent* evenement)
         const int touche = static_cast<QKeyEvent*>(evenement)->key();
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
             // Handled here only, so the default button does not run it a second time.
-            TraiterCode();
+            ExecuterEnSurete([this] { TraiterCode(); });
             return true;
         }
     }

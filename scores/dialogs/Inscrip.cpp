@@ -3,6 +3,7 @@
 
 #include "CodePage.h"
 #include "FichierScores.h"
+#include "RapportErreur.h"
 #include "ui_Inscrip.h"
 
 #include <QKeyEvent>
@@ -26,7 +27,8 @@ TInscriptionForm::TInscriptionForm(TContexteDialogues contexte, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     for (QLineEdit* boite : {ui->EditNom, ui->EditPrenom, ui->EditClasse})
         boite->installEventFilter(this);
-    connect(ui->BitBtnOK, &QPushButton::clicked, this, &TInscriptionForm::BitBtnOKClick);
+    connect(ui->BitBtnOK, &QPushButton::clicked, this,
+            EnSurete(this, &TInscriptionForm::BitBtnOKClick));
     ui->EditNom->setFocus();
 }
 
@@ -43,16 +45,22 @@ void TInscriptionForm::BitBtnOKClick()
         return;
     }
     TRegistre& registre = m_contexte.registre;
-    registre.FicheEleve.Nom = AnsiVersOem(nom);
-    registre.FicheEleve.Prenom = AnsiVersOem(prenom);
-    registre.FicheEleve.Classe = AnsiVersOem(classe);
-    if (!CreerFiche(registre.DossierScores, m_code, registre.FicheEleve))
+    TFicheEleve fiche = registre.FicheEleve;
+    fiche.Nom = AnsiVersOem(nom);
+    fiche.Prenom = AnsiVersOem(prenom);
+    fiche.Classe = AnsiVersOem(classe);
+    // A file that fails half-written throws: the dialog stays open and the pupil in memory is
+    // still the one before.
+    const bool creee = CreerFiche(registre.DossierScores, m_code, fiche);
+    registre.FicheEleve = fiche;
+    if (!creee)
         m_contexte.message(this, Avertissement(texteFicheNonCreee));
     accept();
 }
 
 bool TInscriptionForm::eventFilter(QObject* objet, QEvent* evenement)
 {
+    // Only moves the focus: nothing here can fail.
     if (evenement->type() == QEvent::KeyPress)
         return FormKeyDown(static_cast<QKeyEvent*>(evenement)->key());
     if (evenement->type() == QEvent::KeyRelease)

@@ -2,6 +2,7 @@
 #include "Listcode.h"
 
 #include "FichierScores.h"
+#include "RapportErreur.h"
 #include "ui_Listcode.h"
 
 #include <QGuiApplication>
@@ -30,9 +31,10 @@ TListeCodesForm::TListeCodesForm(const TContexteDialogues& contexte, QWidget* pa
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     MettreChasseFixe(ui->ListBoxCodes);
-    connect(ui->BitBtnOK, &QPushButton::clicked, this, &TListeCodesForm::BitBtnOKClick);
+    connect(ui->BitBtnOK, &QPushButton::clicked, this,
+            EnSurete(this, &TListeCodesForm::BitBtnOKClick));
     connect(ui->ListBoxCodes, &QListWidget::itemDoubleClicked, this,
-            &TListeCodesForm::BitBtnOKClick);
+            EnSurete(this, &TListeCodesForm::BitBtnOKClick));
     FormCreate(contexte.registre.DossierScores);
 }
 

@@ -3,6 +3,7 @@
 
 #include "CodePage.h"
 #include "FichierScores.h"
+#include "RapportErreur.h"
 #include "ui_Scores.h"
 
 #include <QScrollBar>
@@ -27,7 +28,8 @@ TScoresEleveForm::TScoresEleveForm(const TContexteDialogues& contexte, QWidget* 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui->ScrollBoxScores->verticalScrollBar()->setSingleStep(hauteurLigne);
-    connect(ui->BitBtnOk, &QPushButton::clicked, this, &TScoresEleveForm::BitBtnOkClick);
+    connect(ui->BitBtnOk, &QPushButton::clicked, this,
+            EnSurete(this, &TScoresEleveForm::BitBtnOkClick));
 }
 
 TScoresEleveForm::~TScoresEleveForm() = default;

@@ -85,6 +85,10 @@ const QString ScoreFinal = QStringLiteral("%1 !\nTon score est de %2%.\n");
 
 } // namespace
 
+// What the pupil does in the window during a test.
+using TActionEleve = std::function<void(TForm1&)>;
+Q_DECLARE_METATYPE(TActionEleve)
+
 class TestFenetrePrincipale : public QObject
 {
     Q_OBJECT
@@ -104,6 +108,8 @@ private Q_SLOTS:
     void quitterAvantLeDepart();
     void quitterEnCoursNonPuisOui();
     void fichierAbimeLaFenetreResteOuverte();
+    void fichierAbimeRapporteUneFoisEtLaFenetreContinue_data();
+    void fichierAbimeRapporteUneFoisEtLaFenetreContinue();
     void scoresAvantLeDepart_data();
     void scoresAvantLeDepart();
     void clicsIgnoresHorsDuModeMarquer();
@@ -410,6 +416,66 @@ void TestFenetrePrincipale::fichierAbimeLaFenetreResteOuverte()
     QVERIFY(fenetre->isVisible());
     QVERIFY(!repondeur.Titres().contains(QStringLiteral("Info score")));
     QCOMPARE(eleve.Octets().size(), 20);
+}
+
+// The pupil's own action (a click, a key) meets a damaged file: its handler reports it once, in
+// French, and the window goes on. Nothing reaches Qt's event delivery: the event was handled.
+void TestFenetrePrincipale::fichierAbimeRapporteUneFoisEtLaFenetreContinue_data()
+{
+    QTest::addColumn<QString>("niveau");
+    QTest::addColumn<TActionEleve>("action");
+    QTest::addColumn<QString>("boiteManquante");
+    QTest::newRow("scores button") << QStringLiteral("/1") << TActionEleve([](TForm1& f) {
+        QTest::mouseClick(f.Controles().BitBtn2, Qt::LeftButton);
+    }) << QStringLiteral("Etat du Score");
+    QTest::newRow("last click of a run") << QStringLiteral("/1") << TActionEleve([](TForm1& f) {
+        for (int question = 0; question < 5; ++question)
+            Cliquer(f, PixelCible(f));
+    }) << QStringLiteral("Info score");
+    QTest::newRow("last Enter of a run") << QStringLiteral("/-1") << TActionEleve([](TForm1& f) {
+        for (int question = 0; question < 5; ++question)
+            Taper(f, TexteCouple(f.Exercice().CibleX(), f.Exercice().CibleY()));
+    }) << QStringLiteral("Info score");
+}
+
+void TestFenetrePrincipale::fichierAbimeRapporteUneFoisEtLaFenetreContinue()
+{
+    QFETCH(QString, niveau);
+    QFETCH(TActionEleve, action);
+    QFETCH(QString, boiteManquante);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("not accepted")));
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    QStringList rapports;
+    static_cast<TApplicationQuorvel*>(qApp)->definirRapport(
+        [&rapports](const QString& texte) { rapports << texte; });
+    const auto retablir =
+        qScopeGuard([] { static_cast<TApplicationQuorvel*>(qApp)->definirRapport({}); });
+    auto fenetre = OuvrirFenetre({niveau, TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    const QByteArray intact = eleve.Octets();
+    QFile fichier(eleve.Fichier());
+    QVERIFY(fichier.open(QIODevice::ReadWrite));
+    QVERIFY(fichier.resize(20));
+    fichier.close();
+
+    action(*fenetre);
+    QCOMPARE(rapports.size(), 1);
+    QVERIFY2(rapports.first().contains(TDossierEleve::Code), qPrintable(rapports.first()));
+    QVERIFY(fenetre->isVisible());
+    QVERIFY(!repondeur.Titres().contains(boiteManquante));
+    QCOMPARE(eleve.Octets().size(), 20);
+
+    // Once the file is whole again, the scores button works as before.
+    QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(fichier.write(intact), intact.size());
+    fichier.close();
+    repondeur.vues.clear();
+    QTest::mouseClick(fenetre->Controles().BitBtn2, Qt::LeftButton);
+    QCOMPARE(repondeur.Titres(), QStringList{QStringLiteral("Etat du Score")});
+    QCOMPARE(rapports.size(), 1);
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
 }
 
 void TestFenetrePrincipale::scoresAvantLeDepart_data()

@@ -4,8 +4,10 @@
 #include "CodeElev.h"
 #include "ErreurFichier.h"
 #include "Inscrip.h"
+#include "LimiteTaille.h"
 #include "Listcode.h"
 #include "OutilsDialogues.h"
+#include "RapportErreur.h"
 #include "Scores.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -544,16 +546,26 @@ private Q_SLOTS:
         QCOMPARE(vue.exec(), int(QDialog::Accepted));
     }
 
+    void damagedFileInTheDialogIsReported_data()
+    {
+        QTest::addColumn<bool>("parEntree");
+        QTest::newRow("Enter in the box") << true;
+        QTest::newRow("OK button") << false;
+    }
     void damagedFileInTheDialogIsReported()
     {
+        QFETCH(bool, parEntree);
+        // The dialog's own handler catches the error: Qt delivers the event as handled.
+        QTest::failOnWarning(QRegularExpression("not accepted"));
         m_dossiers->ecrire(QStringLiteral("ABIME.sco"), QByteArray(20, 'x'));
         TRapportsDeTest rapports;
-        // The key event that failed counts as not handled.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not accepted"));
         bool resteOuvert = false;
         const int resultat = identifier([&](TCodeEleveForm* d) {
             taper(boiteCode(d), QStringLiteral("ABIME"));
-            QTest::keyClick(boiteCode(d), Qt::Key_Return);
+            if (parEntree)
+                QTest::keyClick(boiteCode(d), Qt::Key_Return);
+            else
+                cliquer(d, "BitBtnOK");
             resteOuvert = QApplication::activeModalWidget() == d && d->isVisible();
             QTest::keyClick(d, Qt::Key_Escape);
         });
@@ -563,6 +575,41 @@ private Q_SLOTS:
         QVERIFY2(rapports.textes().first().contains(QStringLiteral("ABIME.sco")),
                  qPrintable(rapports.textes().first()));
         QVERIFY(m_registre.CodeEleve.isEmpty());
+        QVERIFY(m_messages->recus().isEmpty());
+    }
+
+    // The new file cannot be written whole (a full disk): the report says so once, the dialog
+    // stays open for another try, and neither the file nor the pupil in memory changes.
+    void registrationThatCannotBeWrittenIsReported()
+    {
+        QTest::failOnWarning(QRegularExpression("not accepted"));
+        m_registre.FicheEleve = ficheDe("AVANT", "Ada", "CM1");
+        TRapportsDeTest rapports;
+        TInscriptionForm inscription(contexte());
+        inscription.setCode(QStringLiteral("PLEIN"));
+        inscription.show();
+        taper(enfant<QLineEdit>(&inscription, "EditNom"), QStringLiteral("LEBLANC"));
+        taper(enfant<QLineEdit>(&inscription, "EditPrenom"), QStringLiteral("Léa"));
+        taper(enfant<QLineEdit>(&inscription, "EditClasse"), QStringLiteral("CM2"));
+        {
+            const TLimiteTaille disquePlein(TFicheEleve::taille / 2);
+            cliquer(&inscription, "BitBtnOK");
+        }
+        QCOMPARE(rapports.textes().size(), 1);
+        QVERIFY2(rapports.textes().first().contains(QStringLiteral("PLEIN.sco")),
+                 qPrintable(rapports.textes().first()));
+        QVERIFY(inscription.isVisible());
+        QCOMPARE(inscription.result(), 0);
+        QCOMPARE(m_registre.FicheEleve.Nom.octets(), QByteArray("AVANT"));
+        QVERIFY(!QFileInfo::exists(m_dossiers->chemin(QStringLiteral("PLEIN.sco"))));
+        QVERIFY(m_messages->recus().isEmpty());
+
+        // Once there is room again, the same OK records the pupil.
+        cliquer(&inscription, "BitBtnOK");
+        QCOMPARE(inscription.result(), int(QDialog::Accepted));
+        QCOMPARE(m_dossiers->lire(QStringLiteral("PLEIN.sco")),
+                 ficheDe("LEBLANC", "Léa", "CM2").versOctets());
+        QCOMPARE(rapports.textes().size(), 1);
     }
 
     void damagedFileLeavesTheScoresView()
@@ -575,26 +622,26 @@ private Q_SLOTS:
         QVERIFY(dialogue.findChildren<TScoresEleveForm*>().isEmpty());
     }
 
-    void applicationReportsErrorsOfEvents_data()
+    void handlerErrorsAreReportedOnce_data()
     {
         QTest::addColumn<bool>("erreurFichier");
         QTest::newRow("file error") << true;
         QTest::newRow("other error") << false;
     }
-    void applicationReportsErrorsOfEvents()
+    void handlerErrorsAreReportedOnce()
     {
         QFETCH(bool, erreurFichier);
+        QTest::failOnWarning(QRegularExpression("not accepted"));
         TRapportsDeTest rapports;
         QPushButton bouton;
-        connect(&bouton, &QPushButton::clicked, this, [erreurFichier] {
+        int clics = 0;
+        connect(&bouton, &QPushButton::clicked, this, EnSurete([erreurFichier, &clics] {
+            ++clics;
             if (erreurFichier)
                 throw ErreurFichier(QStringLiteral("Impossible d'écrire « X.sco »."));
             throw std::runtime_error("bad state");
-        });
+        }));
         bouton.show();
-        // The mouse release that failed counts as not handled.
-        for (int clic = 0; clic < 2; ++clic)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not accepted"));
         QTest::mouseClick(&bouton, Qt::LeftButton);
         QCOMPARE(rapports.textes(),
                  QStringList(erreurFichier ? QStringLiteral("Impossible d'écrire « X.sco ».")
@@ -602,7 +649,24 @@ private Q_SLOTS:
         QVERIFY(!bouton.isDown());
         // The button still works after the error.
         QTest::mouseClick(&bouton, Qt::LeftButton);
+        QCOMPARE(clics, 2);
         QCOMPARE(rapports.textes().size(), 2);
+    }
+
+    // The last net: an error that a handler let out still ends at the report, once. Thrown from a
+    // bare object's own event handler, so that no widget's frame is crossed on the way.
+    void applicationReportsErrorsThatLeaveAnEvent()
+    {
+        class TObjetFautif : public QObject
+        {
+        public:
+            bool event(QEvent*) override { throw ErreurFichier(QStringLiteral("Perdu.")); }
+        };
+        TRapportsDeTest rapports;
+        TObjetFautif objet;
+        QEvent evenement(QEvent::User);
+        QVERIFY(!QCoreApplication::sendEvent(&objet, &evenement));
+        QCOMPARE(rapports.textes(), QStringList{QStringLiteral("Perdu.")});
     }
 
     // A box with a short text is still as wide as its title, whatever the title's length.
