@@ -37,16 +37,9 @@ QString texteChemin(const QString& chemin)
     return QDir::toNativeSeparators(chemin);
 }
 
-// The entry of the pupil in the folder, whatever the case of its name. When several spellings
-// exist the first in name order wins, so that one code always reaches the same file.
 QString entreeDuCode(const QString& dossier, const QString& code)
 {
-    if (dossier.isEmpty() || !estCodeSur(code))
-        return {};
-    const QDir repertoire(dossier);
-    const QStringList noms =
-        repertoire.entryList({code + extensionScores}, toutesLesEntrees, QDir::Name);
-    return noms.isEmpty() ? QString() : repertoire.filePath(noms.first());
+    return EntreeEleve(dossier, code, extensionScores);
 }
 
 // An open score file whose every step after the open must succeed.
@@ -155,6 +148,17 @@ bool peutRemplacer(const QString& chemin)
     return info.isFile() && info.isWritable();
 }
 } // namespace
+
+// When several spellings exist the first in name order wins, so that one code always reaches the
+// same file.
+QString EntreeEleve(const QString& dossier, const QString& code, const QString& extension)
+{
+    if (dossier.isEmpty() || !estCodeSur(code))
+        return {};
+    const QDir repertoire(dossier);
+    const QStringList noms = repertoire.entryList({code + extension}, toutesLesEntrees, QDir::Name);
+    return noms.isEmpty() ? QString() : repertoire.filePath(noms.first());
+}
 
 void LireFiche(const QString& dossier, const QString& code, TFicheEleve& fiche)
 {

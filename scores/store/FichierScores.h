@@ -17,6 +17,10 @@
 #include <QStringList>
 #include <optional>
 
+// The path of the pupil's file with that extension (".sco", ".jnl") in `dossier`, whatever the case
+// of its name, or empty when there is none or the code names no file. `code` is used as given.
+QString EntreeEleve(const QString& dossier, const QString& code, const QString& extension);
+
 // Reads the identity of `code` into `fiche`; a code with a full stop reads the file of the part
 // before it. An absent file empties the three texts of `fiche`.
 void LireFiche(const QString& dossier, const QString& code, TFicheEleve& fiche);

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The run journal of a pupil: a text file CODE.jnl beside the score file CODE.sco, which only this
+// program family's new tools read. The score file stays exactly as it is; the journal keeps one
+// line per recorded run, with the details that a score line has no room for.
+//
+// Format (UTF-8, ';' between fields, '\n' after each line). The first line is EnTeteJournal,
+// written when the file is created; then one line per run:
+//   horodatage  local date and time, 2026-12-24T16:40:00 (no zone)
+//   programme   CARTILO
+//   theme       the theme of the score line: CARTI2, CARTI2Lu
+//   mode        marquer or lire
+//   niveau      the level (1 to 4; 0 and other 16-bit values when given so on the command line)
+//   score       0 to 100
+// then for each of the five questions:
+//   qN_cible    the target as "x y", C-locale numbers: 2.5 -6
+//   qN_essais   the number of answers judged (an empty typed answer is none)
+//   qN_passee   1 when the question was skipped, else 0
+//   qN_erreurs  the short codes of the kinds of error of the wrong answers, in order, joined
+//               with '|' (inversion|signe_y); empty when there was none
+// The four fields of a question not reached are empty.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+
+inline constexpr char EnTeteJournal[] =
+    "horodatage;programme;theme;mode;niveau;score;"
+    "q1_cible;q1_essais;q1_passee;q1_erreurs;q2_cible;q2_essais;q2_passee;q2_erreurs;"
+    "q3_cible;q3_essais;q3_passee;q3_erreurs;q4_cible;q4_essais;q4_passee;q4_erreurs;"
+    "q5_cible;q5_essais;q5_passee;q5_erreurs";
+
+inline constexpr int NbQuestionsJournal = 5;
+inline constexpr char ProgrammeJournal[] = "CARTILO";
+inline constexpr char ExtensionJournal[] = ".jnl";
+
+// One question of a run, as far as the pupil got.
+struct TQuestionJournal
+{
+    double cibleX = 0.0;
+    double cibleY = 0.0;
+    int essais = 0;
+    bool passee = false;
+    // Short codes of the kinds of error, one per wrong answer.
+    QStringList erreurs;
+
+    bool operator==(const TQuestionJournal& autre) const;
+};
+
+// One recorded run.
+struct TLigneJournal
+{
+    // Local time, to the second.
+    QDateTime horodatage;
+    QString programme = QLatin1String(ProgrammeJournal);
+    QString theme;
+    bool lecture = false;
+    int niveau = 0;
+    int score = 0;
+    // The questions reached, first to last; at most NbQuestionsJournal.
+    QList<TQuestionJournal> questions;
+
+    bool operator==(const TLigneJournal& autre) const;
+};
+
+// The line's text, without its end of line. The line must be valid (see AnalyserLigneJournal):
+// AjouterAuJournal refuses one that would not read back.
+QString FormaterLigneJournal(const TLigneJournal& ligne);
+
+// Reads one line (without its end of line; a final '\r' is allowed). A damaged line gives nothing
+// and, in `raison`, a short French reason; it never throws.
+std::optional<TLigneJournal> AnalyserLigneJournal(QStringView texte, QString* raison = nullptr);
+
+// The journal of the pupil whose score file is in `dossier`, whatever the case of its name, or
+// empty when the pupil has no journal yet.
+QString CheminJournal(const QString& dossier, const QString& code);
+
+// Appends one line to the pupil's journal, creating it with its header beside the pupil's score
+// file. Returns false, writing nothing, when the pupil has no score file. Throws ErreurFichier
+// when the journal cannot be written: a link or anything but a regular file, a folder that
+// refuses it, a full disk, a lock that another program keeps. Never truncates: the line is added
+// at the end under an exclusive lock, after a line left unfinished if need be.
+bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJournal& ligne);
+
+// A line that could not be read, with where it is.
+struct TLigneAbimee
+{
+    // From 1, the header being line 1.
+    int numero = 0;
+    QString raison;
+};
+
+// What reading a journal gave.
+struct TLectureJournal
+{
+    enum class TEtat
+    {
+        Lu,
+        Absent,
+        // Not a regular file, or it could not be read: see raison.
+        Illisible,
+    };
+
+    TEtat etat = TEtat::Absent;
+    QString raison;
+    QList<TLigneJournal> lignes;
+    QList<TLigneAbimee> abimees;
+};
+
+// Reads a journal file: the runs in file order, and every line that could not be read. A link, a
+// folder or a FIFO is Illisible and is not opened as a file. Never throws.
+TLectureJournal LireJournal(const QString& chemin);

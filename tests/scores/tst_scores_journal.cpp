@@ -1,0 +1,476 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ErreurFichier.h"
+#include "FichierJournal.h"
+#include "LimiteTaille.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(TLigneJournal)
+
+namespace {
+
+const QByteArray EnTete = QByteArray(EnTeteJournal) + '\n';
+// 53 bytes: a registered pupil without any score line.
+const QByteArray FicheVide(53, '\0');
+
+TQuestionJournal Question(double x, double y, int essais, bool passee = false,
+                          const QStringList& erreurs = {})
+{
+    return {x, y, essais, passee, erreurs};
+}
+
+TLigneJournal Ligne(const QString& theme, bool lecture, int niveau, int score,
+                    const QList<TQuestionJournal>& questions)
+{
+    TLigneJournal ligne;
+    ligne.horodatage = QDateTime(QDate(2026, 12, 24), QTime(16, 40, 0));
+    ligne.theme = theme;
+    ligne.lecture = lecture;
+    ligne.niveau = niveau;
+    ligne.score = score;
+    ligne.questions = questions;
+    return ligne;
+}
+
+TLigneJournal LigneMarquage()
+{
+    return Ligne(QStringLiteral("CARTI4"), false, 4, 80,
+                 {Question(2.5, -6, 1), Question(-0.5, 3, 2, false, {QStringLiteral("signe_x")}),
+                  Question(0, 0, 1), Question(6.5, -5.5, 1), Question(1, 2, 1)});
+}
+
+const QString TexteMarquage =
+    QStringLiteral("2026-12-24T16:40:00;CARTILO;CARTI4;marquer;4;80;2.5 -6;1;0;;-0.5 3;2;0;"
+                   "signe_x;0 0;1;0;;6.5 -5.5;1;0;;1 2;1;0;");
+
+} // namespace
+
+class TestJournal : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void header();
+    void formatThenRead_data();
+    void formatThenRead();
+    void damagedLine_data();
+    void damagedLine();
+    void appendCreatesTheJournalWithItsHeader();
+    void appendWithoutScoreFileWritesNothing();
+    void appendFollowsTheScoreFileSpelling_data();
+    void appendFollowsTheScoreFileSpelling();
+    void appendStartsAfterAnUnfinishedLine();
+    void appendRefusesWhatIsNotARegularFile_data();
+    void appendRefusesWhatIsNotARegularFile();
+    void appendOnAFullDiskKeepsWhatWasThere();
+    void appendWaitsForAnotherProgramsLock();
+    void readSkipsAndReportsDamagedLines();
+    void readFile_data();
+    void readFile();
+    void readRefusesWhatIsNotARegularFile_data();
+    void readRefusesWhatIsNotARegularFile();
+
+private:
+    QString dossier() const { return m_racine->filePath(QStringLiteral("scores")); }
+    QString chemin(const QString& nom) const { return QDir(dossier()).filePath(nom); }
+    void ecrire(const QString& nom, const QByteArray& octets) const;
+    QByteArray lire(const QString& nom) const;
+    // Makes a link, a FIFO or a folder named `nom`.
+    void poserNonOrdinaire(const QString& sorte, const QString& nom) const;
+
+    std::unique_ptr<QTemporaryDir> m_racine;
+};
+
+void TestJournal::init()
+{
+    m_racine = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_racine->isValid());
+    QVERIFY(QDir(m_racine->path()).mkdir(QStringLiteral("scores")));
+}
+
+void TestJournal::ecrire(const QString& nom, const QByteArray& octets) const
+{
+    QFile fichier(chemin(nom));
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    QCOMPARE(fichier.write(octets), octets.size());
+}
+
+QByteArray TestJournal::lire(const QString& nom) const
+{
+    QFile fichier(chemin(nom));
+    if (!fichier.open(QIODevice::ReadOnly))
+        return {};
+    return fichier.readAll();
+}
+
+void TestJournal::poserNonOrdinaire(const QString& sorte, const QString& nom) const
+{
+    const QByteArray cheminNom = QFile::encodeName(chemin(nom));
+    if (sorte == QLatin1String("link")) {
+        ecrire(QStringLiteral("cible.txt"), "ailleurs\n");
+        QVERIFY(QFile::link(chemin(QStringLiteral("cible.txt")), chemin(nom)));
+    } else if (sorte == QLatin1String("dangling link")) {
+        QVERIFY(QFile::link(chemin(QStringLiteral("absent.txt")), chemin(nom)));
+    } else if (sorte == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(cheminNom.constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir(dossier()).mkdir(nom));
+    }
+}
+
+void TestJournal::header()
+{
+    const QStringList champs = QString::fromLatin1(EnTeteJournal).split(QLatin1Char(';'));
+    QCOMPARE(champs.size(), 26);
+    QCOMPARE(champs.mid(0, 7), QStringList({"horodatage", "programme", "theme", "mode", "niveau",
+                                            "score", "q1_cible"}));
+    QCOMPARE(champs.last(), QStringLiteral("q5_erreurs"));
+}
+
+void TestJournal::formatThenRead_data()
+{
+    QTest::addColumn<TLigneJournal>("ligne");
+    QTest::addColumn<QString>("texte");
+
+    QTest::newRow("marking, five questions") << LigneMarquage() << TexteMarquage;
+    QTest::newRow("reading, a skip and kinds of error")
+        << Ligne(QStringLiteral("CARTI2Lu"), true, 2, 16,
+                 {Question(3, 0.5, 6, true,
+                           {"inversion", "ecriture", "demi", "demi", "autre", "unite"}),
+                  Question(4.5, 6, 2, false, {"inversion"})})
+        << QStringLiteral("2026-12-24T16:40:00;CARTILO;CARTI2Lu;lire;2;16;3 0.5;6;1;"
+                          "inversion|ecriture|demi|demi|autre|unite;4.5 6;2;0;inversion;"
+                          ";;;;;;;;;;;");
+    // Quit during the third question: it was reached, with no answer yet.
+    QTest::newRow("quit at the third question")
+        << Ligne(QStringLiteral("CARTI3"), false, 3, 40,
+                 {Question(-6, 6, 1), Question(0, -1, 1), Question(5, 5, 0)})
+        << QStringLiteral("2026-12-24T16:40:00;CARTILO;CARTI3;marquer;3;40;-6 6;1;0;;0 -1;1;0;;"
+                          "5 5;0;0;;;;;;;;;");
+    // A level given on the command line outside 1..4 is recorded as the score line is.
+    QTest::newRow("level 0") << Ligne(QStringLiteral("CARTI0"), false, 0, 100,
+                                      {Question(0, 0, 1), Question(0, 0, 1), Question(0, 0, 1),
+                                       Question(0, 0, 1), Question(0, 0, 1)})
+                             << QStringLiteral("2026-12-24T16:40:00;CARTILO;CARTI0;marquer;0;100;"
+                                               "0 0;1;0;;0 0;1;0;;0 0;1;0;;0 0;1;0;;0 0;1;0;");
+}
+
+void TestJournal::formatThenRead()
+{
+    QFETCH(TLigneJournal, ligne);
+    QFETCH(QString, texte);
+
+    QCOMPARE(FormaterLigneJournal(ligne), texte);
+    QString raison;
+    const auto lue = AnalyserLigneJournal(texte, &raison);
+    QVERIFY2(lue, qPrintable(raison));
+    QCOMPARE(*lue, ligne);
+    // A line that went through a Windows editor still reads.
+    QVERIFY(AnalyserLigneJournal(texte + QLatin1Char('\r')));
+}
+
+void TestJournal::damagedLine_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("raison");
+
+    const QString bon = TexteMarquage;
+    auto avec = [&bon](int champ, const QString& valeur) {
+        QStringList champs = bon.split(QLatin1Char(';'));
+        champs[champ] = valeur;
+        return champs.join(QLatin1Char(';'));
+    };
+    QTest::newRow("empty") << QString() << "1 champs au lieu de 26";
+    QTest::newRow("cut short") << bon.left(60) << "champs au lieu de 26";
+    QTest::newRow("one field more") << bon + ";"
+                                    << "27 champs au lieu de 26";
+    QTest::newRow("the header") << QString::fromLatin1(EnTeteJournal) << "date et heure";
+    QTest::newRow("date with a zone") << avec(0, "2026-12-24T16:40:00Z") << "date et heure";
+    QTest::newRow("month 13") << avec(0, "2026-13-24T16:40:00") << "date et heure";
+    QTest::newRow("hour 24") << avec(0, "2026-12-24T24:00:00") << "date et heure";
+    QTest::newRow("no program") << avec(1, "") << "programme";
+    QTest::newRow("theme too long") << avec(2, "CARTI2LuX") << "thème";
+    QTest::newRow("theme with a space") << avec(2, "CARTI 2") << "thème";
+    QTest::newRow("mode in capitals") << avec(3, "Marquer") << "mode";
+    QTest::newRow("level not a number") << avec(4, "deux") << "niveau";
+    QTest::newRow("level negative") << avec(4, "-2") << "niveau";
+    QTest::newRow("score 101") << avec(5, "101") << "score";
+    QTest::newRow("score with spaces") << avec(5, " 80") << "score";
+    QTest::newRow("target with a comma") << avec(6, "2,5 -6") << "question 1 : cible";
+    QTest::newRow("target one number") << avec(6, "2.5") << "question 1 : cible";
+    QTest::newRow("target two spaces") << avec(6, "2.5  -6") << "question 1 : cible";
+    QTest::newRow("target not finite") << avec(6, "inf -6") << "question 1 : cible";
+    QTest::newRow("tries negative") << avec(7, "-1") << "question 1 : nombre d'essais";
+    QTest::newRow("skipped 2") << avec(8, "2") << "question 1 : « passée »";
+    QTest::newRow("empty kind") << avec(13, "signe_x||unite") << "question 2 : erreurs";
+    QTest::newRow("kind in capitals") << avec(13, "SIGNE_X") << "question 2 : erreurs";
+    QTest::newRow("more errors than tries")
+        << avec(13, "signe_x|unite|demi") << "question 2 : plus d'erreurs que d'essais";
+    QTest::newRow("question half empty") << avec(15, "") << "question 3 : nombre d'essais";
+    QStringList sansDeuxieme = bon.split(QLatin1Char(';'));
+    for (int champ = 10; champ < 14; ++champ)
+        sansDeuxieme[champ].clear();
+    QTest::newRow("question after an empty one")
+        << sansDeuxieme.join(QLatin1Char(';')) << "question 3 : remplie après une question vide";
+    QTest::newRow("not UTF-8") << QString::fromUtf8("\xff\xfe;x") << "champs";
+}
+
+void TestJournal::damagedLine()
+{
+    QFETCH(QString, texte);
+    QFETCH(QString, raison);
+
+    QString pourquoi;
+    QVERIFY(!AnalyserLigneJournal(texte, &pourquoi));
+    QVERIFY2(pourquoi.contains(raison), qPrintable(pourquoi));
+    // The reason is optional.
+    QVERIFY(!AnalyserLigneJournal(texte));
+}
+
+void TestJournal::appendCreatesTheJournalWithItsHeader()
+{
+    ecrire(QStringLiteral("DUPONT.sco"), FicheVide);
+    TLigneJournal deuxieme = LigneMarquage();
+    deuxieme.score = 60;
+
+    QVERIFY(AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage()));
+    QVERIFY(AjouterAuJournal(dossier(), QStringLiteral("dupont"), deuxieme));
+
+    QCOMPARE(lire(QStringLiteral("DUPONT.jnl")), EnTete + TexteMarquage.toUtf8() + '\n' +
+                                                     FormaterLigneJournal(deuxieme).toUtf8() +
+                                                     '\n');
+    QCOMPARE(lire(QStringLiteral("DUPONT.sco")), FicheVide);
+    QCOMPARE(CheminJournal(dossier(), QStringLiteral("Dupont")), chemin("DUPONT.jnl"));
+    const TLectureJournal lecture = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
+    QCOMPARE(lecture.etat, TLectureJournal::TEtat::Lu);
+    QCOMPARE(lecture.lignes, QList<TLigneJournal>({LigneMarquage(), deuxieme}));
+    QVERIFY(lecture.abimees.isEmpty());
+}
+
+void TestJournal::appendWithoutScoreFileWritesNothing()
+{
+    ecrire(QStringLiteral("MARTIN.sco"), FicheVide);
+    QVERIFY(!AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage()));
+    QVERIFY(!AjouterAuJournal(dossier(), QStringLiteral("../MARTIN"), LigneMarquage()));
+    QVERIFY(!AjouterAuJournal(QString(), QStringLiteral("MARTIN"), LigneMarquage()));
+    QCOMPARE(QDir(dossier()).entryList(QDir::Files), QStringList({"MARTIN.sco"}));
+    QVERIFY(CheminJournal(dossier(), QStringLiteral("DUPONT")).isEmpty());
+}
+
+void TestJournal::appendFollowsTheScoreFileSpelling_data()
+{
+    QTest::addColumn<QString>("fichierScores");
+    QTest::addColumn<QString>("journalExistant");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("journal");
+
+    QTest::newRow("lower-case score file") << "dupont.sco"
+                                           << ""
+                                           << "DUPONT"
+                                           << "dupont.jnl";
+    QTest::newRow("code cut to 8") << "DUPONTAB.sco"
+                                   << ""
+                                   << "DUPONTABCD"
+                                   << "DUPONTAB.jnl";
+    QTest::newRow("journal of another case") << "DUPONT.sco"
+                                             << "Dupont.JNL"
+                                             << "DUPONT"
+                                             << "Dupont.JNL";
+}
+
+void TestJournal::appendFollowsTheScoreFileSpelling()
+{
+    QFETCH(QString, fichierScores);
+    QFETCH(QString, journalExistant);
+    QFETCH(QString, code);
+    QFETCH(QString, journal);
+
+    ecrire(fichierScores, FicheVide);
+    if (!journalExistant.isEmpty())
+        ecrire(journalExistant, EnTete);
+    QVERIFY(AjouterAuJournal(dossier(), code, LigneMarquage()));
+    QCOMPARE(lire(journal), EnTete + TexteMarquage.toUtf8() + '\n');
+    QCOMPARE(QDir(dossier()).entryList(QDir::Files).size(), 2);
+}
+
+void TestJournal::appendStartsAfterAnUnfinishedLine()
+{
+    ecrire(QStringLiteral("DUPONT.sco"), FicheVide);
+    const QByteArray coupe = EnTete + TexteMarquage.toUtf8().left(40);
+    ecrire(QStringLiteral("DUPONT.jnl"), coupe);
+
+    QVERIFY(AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage()));
+
+    QCOMPARE(lire(QStringLiteral("DUPONT.jnl")), coupe + '\n' + TexteMarquage.toUtf8() + '\n');
+    const TLectureJournal lecture = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
+    QCOMPARE(lecture.lignes, QList<TLigneJournal>({LigneMarquage()}));
+    QCOMPARE(lecture.abimees.size(), 1);
+    QCOMPARE(lecture.abimees[0].numero, 2);
+}
+
+void TestJournal::appendRefusesWhatIsNotARegularFile_data()
+{
+    QTest::addColumn<QString>("sorte");
+    QTest::newRow("link") << "link";
+    QTest::newRow("dangling link") << "dangling link";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestJournal::appendRefusesWhatIsNotARegularFile()
+{
+    QFETCH(QString, sorte);
+    ecrire(QStringLiteral("DUPONT.sco"), FicheVide);
+    poserNonOrdinaire(sorte, QStringLiteral("DUPONT.jnl"));
+
+    try {
+        AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage());
+        QFAIL("no error");
+    } catch (const ErreurFichier& erreur) {
+        QVERIFY2(erreur.message().contains(QStringLiteral("DUPONT.jnl")),
+                 qPrintable(erreur.message()));
+    }
+    // Nothing was written through the link, and the dangling one still points nowhere.
+    QCOMPARE(lire(QStringLiteral("cible.txt")), sorte == "link" ? QByteArray("ailleurs\n") : "");
+    QVERIFY(!QFile::exists(chemin(QStringLiteral("absent.txt"))));
+    QCOMPARE(lire(QStringLiteral("DUPONT.sco")), FicheVide);
+}
+
+void TestJournal::appendOnAFullDiskKeepsWhatWasThere()
+{
+    ecrire(QStringLiteral("DUPONT.sco"), FicheVide);
+    const QByteArray avant = EnTete + TexteMarquage.toUtf8() + '\n';
+    ecrire(QStringLiteral("DUPONT.jnl"), avant);
+    {
+        const TLimiteTaille disquePlein(rlim_t(avant.size() + 10));
+        QVERIFY_THROWS_EXCEPTION(
+            ErreurFichier, AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage()));
+    }
+    QVERIFY(lire(QStringLiteral("DUPONT.jnl")).startsWith(avant));
+    // The line cut short is reported by readers and the next run starts a line of its own.
+    QVERIFY(AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage()));
+    const TLectureJournal lecture = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
+    QCOMPARE(lecture.lignes.size(), 2);
+    QCOMPARE(lecture.abimees.size(), 1);
+}
+
+// Another program holds the journal's lock while it appends a line: our line comes after it.
+void TestJournal::appendWaitsForAnotherProgramsLock()
+{
+    ecrire(QStringLiteral("DUPONT.sco"), FicheVide);
+    ecrire(QStringLiteral("DUPONT.jnl"), EnTete);
+    const QByteArray autre = FormaterLigneJournal(Ligne("CARTI1", false, 1, 20, {})).toUtf8();
+    int tube[2];
+    QCOMPARE(::pipe(tube), 0);
+    const QByteArray nom = QFile::encodeName(chemin(QStringLiteral("DUPONT.jnl")));
+    const pid_t enfant = ::fork();
+    QVERIFY(enfant >= 0);
+    if (enfant == 0) {
+        const int fd = ::open(nom.constData(), O_WRONLY | O_APPEND);
+        struct flock verrou = {};
+        verrou.l_type = F_WRLCK;
+        verrou.l_whence = SEEK_SET;
+        const bool pose = fd >= 0 && ::fcntl(fd, F_SETLK, &verrou) == 0;
+        (void)!::write(tube[1], pose ? "1" : "0", 1);
+        ::usleep(300 * 1000);
+        const QByteArray octets = autre + '\n';
+        const bool ecrit = ::write(fd, octets.constData(), size_t(octets.size())) == octets.size();
+        ::_exit(pose && ecrit ? 0 : 1);
+    }
+    ::close(tube[1]);
+    char pose = '0';
+    QCOMPARE(::read(tube[0], &pose, 1), ssize_t(1));
+    ::close(tube[0]);
+    QCOMPARE(pose, '1');
+
+    QVERIFY(AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage()));
+
+    int etat = 0;
+    QCOMPARE(::waitpid(enfant, &etat, 0), enfant);
+    QVERIFY(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+    QCOMPARE(lire(QStringLiteral("DUPONT.jnl")),
+             EnTete + autre + '\n' + TexteMarquage.toUtf8() + '\n');
+}
+
+void TestJournal::readSkipsAndReportsDamagedLines()
+{
+    const QByteArray bon = TexteMarquage.toUtf8();
+    ecrire(QStringLiteral("DUPONT.jnl"), EnTete + bon + "\n" + "2026-12-24T16:41:00;CARTILO\n" +
+                                             "\n" + bon + "\r\n" + QByteArray(EnTeteJournal) +
+                                             "\n" + bon);
+    const TLectureJournal lecture = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
+    QCOMPARE(lecture.etat, TLectureJournal::TEtat::Lu);
+    // The last line has lost its end of line and still reads.
+    QCOMPARE(lecture.lignes.size(), 3);
+    QList<int> numeros;
+    for (const TLigneAbimee& abimee : lecture.abimees) {
+        numeros << abimee.numero;
+        QVERIFY(!abimee.raison.isEmpty());
+    }
+    QCOMPARE(numeros, QList<int>({3, 4, 6}));
+}
+
+void TestJournal::readFile_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<QList<int>>("abimees");
+
+    const QByteArray bon = TexteMarquage.toUtf8() + '\n';
+    QTest::newRow("header only") << EnTete << 0 << QList<int>();
+    QTest::newRow("empty file") << QByteArray() << 0 << QList<int>();
+    QTest::newRow("byte order mark and CRLF")
+        << "\xEF\xBB\xBF" + QByteArray(EnTeteJournal) + "\r\n" + bon << 1 << QList<int>();
+    QTest::newRow("no header") << bon + bon << 1 << QList<int>({1});
+    QTest::newRow("foreign file") << QByteArray("\x00\x01\x02garbage", 10) << 0 << QList<int>({1});
+}
+
+void TestJournal::readFile()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(int, lignes);
+    QFETCH(QList<int>, abimees);
+
+    ecrire(QStringLiteral("DUPONT.jnl"), contenu);
+    const TLectureJournal lecture = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
+    QCOMPARE(lecture.etat, TLectureJournal::TEtat::Lu);
+    QCOMPARE(lecture.lignes.size(), lignes);
+    QList<int> numeros;
+    for (const TLigneAbimee& abimee : lecture.abimees)
+        numeros << abimee.numero;
+    QCOMPARE(numeros, abimees);
+
+    const TLectureJournal absent = LireJournal(chemin(QStringLiteral("MARTIN.jnl")));
+    QCOMPARE(absent.etat, TLectureJournal::TEtat::Absent);
+    QVERIFY(absent.lignes.isEmpty());
+}
+
+void TestJournal::readRefusesWhatIsNotARegularFile_data()
+{
+    appendRefusesWhatIsNotARegularFile_data();
+}
+
+void TestJournal::readRefusesWhatIsNotARegularFile()
+{
+    QFETCH(QString, sorte);
+    poserNonOrdinaire(sorte, QStringLiteral("DUPONT.jnl"));
+    if (sorte == QLatin1String("link"))
+        ecrire(QStringLiteral("cible.txt"), EnTete + TexteMarquage.toUtf8() + '\n');
+
+    const TLectureJournal lecture = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
+    QCOMPARE(lecture.etat, TLectureJournal::TEtat::Illisible);
+    QVERIFY(!lecture.raison.isEmpty());
+    QVERIFY(lecture.lignes.isEmpty());
+}
+
+QTEST_APPLESS_MAIN(TestJournal)
+#include "tst_scores_journal.moc"
