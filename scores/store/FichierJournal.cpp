@@ -3,13 +3,12 @@
 
 #include "ErreurFichier.h"
 #include "FichierScores.h"
+#include "VerrouFichier.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,8 +25,6 @@ constexpr int EssaisMax = 9999;
 constexpr int ChiffresSignificatifs = 15;
 // A journal grows by about 200 bytes a run: this is tens of thousands of runs.
 constexpr qint64 TailleMax = 16 * 1024 * 1024;
-constexpr std::chrono::milliseconds AttenteVerrou{5000};
-constexpr std::chrono::milliseconds PauseVerrou{20};
 
 const QString FormatHorodatage = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const QLatin1String ExtensionScores(".sco");
@@ -232,51 +229,6 @@ private:
     int m_fd;
 };
 
-// An fcntl lock over the whole file, waiting a bounded time; on a file system without locks it
-// goes on unlocked.
-class TVerrouJournal
-{
-public:
-    TVerrouJournal(int fd, short type) : m_fd(fd)
-    {
-        const auto limite = std::chrono::steady_clock::now() + AttenteVerrou;
-        for (;;) {
-            struct flock verrou = {};
-            verrou.l_type = type;
-            verrou.l_whence = SEEK_SET;
-            if (::fcntl(fd, F_SETLK, &verrou) == 0) {
-                m_pose = true;
-                return;
-            }
-            if (errno != EACCES && errno != EAGAIN && errno != EINTR)
-                return;
-            if (std::chrono::steady_clock::now() >= limite)
-                break;
-            QThread::msleep(PauseVerrou.count());
-        }
-        m_occupe = true;
-    }
-    ~TVerrouJournal()
-    {
-        if (!m_pose)
-            return;
-        struct flock verrou = {};
-        verrou.l_type = F_UNLCK;
-        verrou.l_whence = SEEK_SET;
-        ::fcntl(m_fd, F_SETLK, &verrou);
-    }
-    TVerrouJournal(const TVerrouJournal&) = delete;
-    TVerrouJournal& operator=(const TVerrouJournal&) = delete;
-
-    // Another program kept the file locked for longer than the wait.
-    bool occupe() const { return m_occupe; }
-
-private:
-    int m_fd;
-    bool m_pose = false;
-    bool m_occupe = false;
-};
-
 int Ouvrir(const QString& chemin, int options)
 {
     int fd;
@@ -465,9 +417,7 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
     if (!EstFichierOrdinaire(fd, etat))
         EchouerJournal(chemin, QStringLiteral("ce n'est pas un fichier ordinaire"));
     {
-        const TVerrouJournal verrou(fd, F_WRLCK);
-        if (verrou.occupe())
-            EchouerJournal(chemin, QStringLiteral("un autre programme le garde verrouillé"));
+        const TVerrouFichier verrou(fd, chemin, TVerrouFichier::TType::Exclusif);
         // The size is read under the lock: another program may have just created the file.
         if (::fstat(fd, &etat) != 0)
             EchouerJournal(chemin, RaisonSysteme(errno));
@@ -500,11 +450,11 @@ TLectureJournal LireJournal(const QString& chemin)
     if (etat.st_size > TailleMax)
         return Illisible(QStringLiteral("le fichier est trop grand"));
     std::optional<QByteArray> octets;
-    {
-        const TVerrouJournal verrou(fd, F_RDLCK);
-        if (verrou.occupe())
-            return Illisible(QStringLiteral("un autre programme le garde verrouillé"));
+    try {
+        const TVerrouFichier verrou(fd, chemin, TVerrouFichier::TType::Partage);
         octets = LireTout(fd);
+    } catch (const ErreurFichier& erreur) {
+        return Illisible(erreur.message());
     }
     if (!octets)
         return Illisible(QStringLiteral("erreur de lecture ou fichier trop grand"));
