@@ -53,6 +53,7 @@ TMesures g_plancher;
 std::vector<char*> Pointeurs(const std::vector<std::string>& textes)
 {
     std::vector<char*> pointeurs;
+    pointeurs.reserve(textes.size());
     for (const std::string& texte : textes)
         pointeurs.push_back(const_cast<char*>(texte.c_str()));
     return pointeurs;

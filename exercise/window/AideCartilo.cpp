@@ -45,7 +45,7 @@ QString TrouverFichierAide(const QString& chemin, const QStringList& dossiers)
         return chemin;
     const QString nom = QFileInfo(chemin).fileName();
     for (const QString& dossier : dossiers) {
-        const QString candidat = QDir(dossier).filePath(nom);
+        QString candidat = QDir(dossier).filePath(nom);
         if (QFileInfo(candidat).isFile())
             return candidat;
     }

@@ -189,8 +189,8 @@ void TCanevas::RemplirDirect(int x1, int y1, int x2, int y2, quint32 pixel)
         return;
     const int k = FEchelle;
     for (int y = y1 * k; y < (y2 + 1) * k; ++y) {
-        auto* ligne = reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne);
-        std::fill(ligne + x1 * k, ligne + (x2 + 1) * k, pixel);
+        auto* ligne = reinterpret_cast<quint32*>(FOctets + qsizetype(y) * FOctetsParLigne);
+        std::fill(ligne + qsizetype(x1) * k, ligne + qsizetype(x2 + 1) * k, pixel);
     }
 }
 
@@ -343,8 +343,9 @@ void TCanevas::CopierImage(const QImage& image, const QRect& source, const QPoin
     if (FEchelle == 1 && image.format() == QImage::Format_RGB32) {
         // Opaque RGB32 pixels are already premultiplied ARGB32 pixels.
         for (int ligne = 0; ligne < arrivee.height(); ++ligne) {
-            const uchar* de = image.constScanLine(origine.y() + ligne) + origine.x() * 4;
-            uchar* vers = FOctets + (arrivee.top() + ligne) * FOctetsParLigne + arrivee.left() * 4;
+            const uchar* de = image.constScanLine(origine.y() + ligne) + qsizetype(origine.x()) * 4;
+            uchar* vers = FOctets + qsizetype(arrivee.top() + ligne) * FOctetsParLigne +
+                          qsizetype(arrivee.left()) * 4;
             std::memcpy(vers, de, size_t(arrivee.width()) * 4);
         }
     } else {

@@ -87,10 +87,11 @@ QColor mix(const QColor& a, const QColor& b, double t)
 
 struct Terrain
 {
-    std::array<double, MapSize * MapSize> height{};
+    std::array<double, std::size_t(MapSize) * MapSize> height{};
     double at(int x, int y) const
     {
-        return height[std::size_t(((y + MapSize) % MapSize) * MapSize + (x + MapSize) % MapSize)];
+        return height[std::size_t((y + MapSize) % MapSize) * MapSize +
+                      std::size_t((x + MapSize) % MapSize)];
     }
 };
 
@@ -102,7 +103,8 @@ Terrain makeTerrain()
             // Warping the coordinates gives ragged coasts and bays instead of round blobs.
             const double wx = 45 * (fractalNoise(x, y, 4, 3, 11) - 0.5);
             const double wy = 45 * (fractalNoise(x, y, 4, 3, 23) - 0.5);
-            terrain.height[std::size_t(y * MapSize + x)] = fractalNoise(x + wx, y + wy, 4, 6, 7);
+            terrain.height[std::size_t(y) * MapSize + std::size_t(x)] =
+                fractalNoise(x + wx, y + wy, 4, 6, 7);
         }
     return terrain;
 }

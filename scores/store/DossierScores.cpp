@@ -28,7 +28,7 @@ TFichierIni fichierIni()
 // "Scores" exactly as read, else "Dossier" plus "EXER6", else the Quorvel folder.
 QString dossierNommeParIni(const TFichierIni& ini)
 {
-    const QString scores = ini.lireTexte(sectionInstallation, cleScores, QString());
+    QString scores = ini.lireTexte(sectionInstallation, cleScores, QString());
     if (!scores.isEmpty())
         return scores;
     const QString installation = ini.lireTexte(sectionInstallation, cleDossier, QString());

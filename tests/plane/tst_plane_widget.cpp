@@ -147,7 +147,7 @@ void TestPlanWidget::messageParDefaut()
         titre = boite->windowTitle();
         texte = boite->text();
         icone = boite->icon();
-        boutons = boite->buttons().size();
+        boutons = int(boite->buttons().size());
         boite->button(QMessageBox::Ok)->click();
     });
     plan.setXmax(-3);
