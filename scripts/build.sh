@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds Cartilo into build/ (or $CARTILO_BUILD_DIR); CARTILO_SANITIZE=ON builds
-# it under the address and undefined-behaviour sanitizers.
+# it under the address and undefined-behaviour sanitizers; CARTILO_WERROR=ON fails on a warning.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${CARTILO_BUILD_DIR:-"$root/build"}
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} \
-    -DCARTILO_SANITIZE=${CARTILO_SANITIZE:-OFF} >/dev/null
+    -DCARTILO_SANITIZE=${CARTILO_SANITIZE:-OFF} -DCARTILO_WERROR=${CARTILO_WERROR:-OFF} \
+    >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"
