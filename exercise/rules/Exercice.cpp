@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Exercice.h"
 
+#include "Conseils.h"
 #include "NombresLocaux.h"
 
 #include <QRegularExpression>
@@ -91,6 +92,7 @@ void TExercice::RemettreAZero()
     m_clicY = 0.0;
     m_marqueVisible = false;
     m_fermetureAccordee = false;
+    m_solutionVisible = false;
 }
 
 double TExercice::Hasard()
@@ -212,16 +214,17 @@ bool TExercice::VerifierReponse(const QString& texte)
     }
     if (!texte.startsWith(QLatin1Char('(')) || !texte.endsWith(QLatin1Char(')')))
         return PenaliserReponse(QStringLiteral("Il faut répondre par un couple de coordonnées"),
-                                PenaliteForme);
+                                PenaliteForme, ConseilEcriture());
     const QString couple = texte.mid(1, texte.size() - 2);
     const qsizetype pointVirgule = couple.indexOf(QLatin1Char(';'));
     if (pointVirgule < 0)
         return PenaliserReponse(QStringLiteral("Un couple comporte 2 nombres séparés par un ; !"),
-                                PenaliteForme);
+                                PenaliteForme, ConseilEcriture());
     const std::optional<double> x = LireNombre(couple.left(pointVirgule));
     const std::optional<double> y = x ? LireNombre(couple.mid(pointVirgule + 1)) : std::nullopt;
     if (!x || !y)
-        return PenaliserReponse(QStringLiteral("Un couple comporte 2 nombres !"), PenaliteForme);
+        return PenaliserReponse(QStringLiteral("Un couple comporte 2 nombres !"), PenaliteForme,
+                                ConseilEcriture());
     if (*x == m_cibleX && *y == m_cibleY) {
         m_affichage.AfficherBoite(QStringLiteral("Ce sont les bonnes coordonnées !"), TitreReussi,
                                   TBoutons::Ok);
@@ -230,7 +233,7 @@ bool TExercice::VerifierReponse(const QString& texte)
         return true;
     }
     return PenaliserReponse(QStringLiteral("Ce ne sont pas les bonnes coordonnées !"),
-                            PenaliteMauvaisCouple);
+                            PenaliteMauvaisCouple, ConseilCouple(m_cibleX, m_cibleY, *x, *y));
 }
 
 void TExercice::Reussir(const QString& texte)
@@ -241,15 +244,31 @@ void TExercice::Reussir(const QString& texte)
 
 bool TExercice::PasserQuestion()
 {
-    m_affichage.AfficherBoite(QStringLiteral("Trop d'essais !\nPassons à la suite ..."),
+    // Coached: the right point shows on the map for as long as the message is open.
+    m_solutionVisible = m_coaching;
+    if (m_solutionVisible)
+        m_affichage.DessinerMarques();
+    m_affichage.AfficherBoite(Conseil(QStringLiteral("Trop d'essais !\nPassons à la suite ..."),
+                                      ConseilSolution(m_cibleX, m_cibleY, m_modeLecture)),
                               QStringLiteral("Tentatives"), TBoutons::Ok);
+    if (m_solutionVisible) {
+        m_solutionVisible = false;
+        m_affichage.DessinerMarques();
+    }
     return true;
+}
+
+// The message of the rules, then the coaching sentence when coaching is on.
+QString TExercice::Conseil(const QString& message, const QString& conseil) const
+{
+    return m_coaching ? AvecConseil(message, conseil) : message;
 }
 
 // Marking mode still takes the penalty at 0 points; the skip comes once below zero.
 bool TExercice::PenaliserClic(const QString& avis, int penalite)
 {
-    m_affichage.AfficherAvis(avis);
+    m_affichage.AfficherAvis(
+        Conseil(avis, ConseilClic(m_cibleX, m_cibleY, m_clicX, m_clicY, m_niveau)));
     if (m_pointsQuestion < 0)
         return PasserQuestion();
     m_pointsQuestion -= penalite;
@@ -257,9 +276,9 @@ bool TExercice::PenaliserClic(const QString& avis, int penalite)
 }
 
 // Reading mode skips at the first error made with 0 points or fewer left.
-bool TExercice::PenaliserReponse(const QString& erreur, int penalite)
+bool TExercice::PenaliserReponse(const QString& erreur, int penalite, const QString& conseil)
 {
-    m_affichage.AfficherBoite(erreur, TitreErreur, TBoutons::Ok);
+    m_affichage.AfficherBoite(Conseil(erreur, conseil), TitreErreur, TBoutons::Ok);
     if (m_pointsQuestion <= 0)
         return PasserQuestion();
     m_pointsQuestion -= penalite;

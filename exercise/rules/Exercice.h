@@ -34,6 +34,13 @@ public:
     TExercice(TDetenteurScore& score, TConversionCarte& carte, TAffichageExercice& affichage,
               TGenerateurAleatoire hasard = {});
 
+    // Coaching (a teacher's setting, off by default): after a wrong try the message is followed
+    // by a sentence on what went wrong, and a skipped question shows its right point
+    // (SolutionVisible) while the skip message is open. Penalties and score do not change.
+    // Kept by Preparer().
+    void DefinirCoaching(bool actif) { m_coaching = actif; }
+    bool Coaching() const { return m_coaching; }
+
     // Resets every field to its initial value and seeds the default generator.
     void Preparer();
     // Reads the level switch «/N» or «/-N» from the first command-line argument. Returns
@@ -67,6 +74,8 @@ public:
     double ClicX() const { return m_clicX; }
     double ClicY() const { return m_clicY; }
     bool MarqueVisible() const { return m_marqueVisible; }
+    // True only while the skip message of a coached run is open.
+    bool SolutionVisible() const { return m_solutionVisible; }
 
 private:
     void RemettreAZero();
@@ -76,7 +85,8 @@ private:
     void Reussir(const QString& texte);
     bool PasserQuestion();
     bool PenaliserClic(const QString& avis, int penalite);
-    bool PenaliserReponse(const QString& erreur, int penalite);
+    bool PenaliserReponse(const QString& erreur, int penalite, const QString& conseil);
+    QString Conseil(const QString& message, const QString& conseil) const;
     bool AutoriserFermeture();
 
     TDetenteurScore& m_score;
@@ -97,4 +107,6 @@ private:
     double m_clicY = 0.0;
     bool m_marqueVisible = false;
     bool m_fermetureAccordee = false;
+    bool m_coaching = false;
+    bool m_solutionVisible = false;
 };

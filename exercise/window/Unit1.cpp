@@ -3,8 +3,11 @@
 
 #include "AideCartilo.h"
 #include "BoiteMessage.h"
+#include "DossierScores.h"
+#include "FichierIni.h"
 #include "FondCarte.h"
 #include "GenreErreur.h"
+#include "NombresLocaux.h"
 #include "QuorPlan.h"
 #include "Quorscor.h"
 #include "RapportErreur.h"
@@ -59,8 +62,20 @@ constexpr double BrasCurseurDebut = 0.15;
 constexpr double BrasCurseurFin = 0.55;
 constexpr int CrayonCurseur = 3;
 constexpr int CrayonHalo = 7;
+// The label of the right point after a coached skip, in pixels.
+constexpr int PoliceEtiquetteSolution = 16;
+constexpr int MargeEtiquette = 4;
+constexpr int EcartEtiquette = 10;
 // The frame that shows the map has the keyboard focus, inside its edge.
 constexpr int CadreFocus = 3;
+
+// The teacher's coaching setting in the family's ini file: [Cartilo] Coach=1; off otherwise.
+bool CoachingDemande()
+{
+    return TFichierIni(CheminFichierIni())
+               .lireTexte(QStringLiteral("Cartilo"), QStringLiteral("Coach"), QStringLiteral("0"))
+               .trimmed() == QLatin1String("1");
+}
 
 QString NomExecutable(const QString& executable)
 {
@@ -166,6 +181,7 @@ void TForm1::AgrandirTitre()
 void TForm1::FormCreate(const QStringList& arguments)
 {
     m_exercice.Preparer();
+    m_exercice.DefinirCoaching(CoachingDemande());
     PremierAffichage = true;
     if (!arguments.isEmpty() && m_exercice.LireOptions(arguments.first()))
         ui->Panel5->setText(TitreVariante);
@@ -546,6 +562,13 @@ void TForm1::QuorPlan1Paint(TQuorPlan*)
 {
     TQuorPlan& plan = *ui->QuorPlan1;
     DessinerAidesClavier(plan);
+    DessinerMarquesReponse(plan);
+    if (m_exercice.SolutionVisible())
+        DessinerSolution(plan);
+}
+
+void TForm1::DessinerMarquesReponse(TQuorPlan& plan)
+{
     if (!m_exercice.MarqueVisible())
         return;
     TCrayon& crayon = *plan.Crayon();
@@ -559,8 +582,14 @@ void TForm1::QuorPlan1Paint(TQuorPlan*)
         plan.TracerVers(x, y + BrasCroix);
         return;
     }
-    const double x = m_exercice.CibleX();
-    const double y = m_exercice.CibleY();
+    DessinerCible(plan, m_exercice.CibleX(), m_exercice.CibleY());
+}
+
+// The target as reading mode marks it: a thick fuchsia ring with a thin white one inside, and a
+// cross.
+void TForm1::DessinerCible(TQuorPlan& plan, double x, double y)
+{
+    TCrayon& crayon = *plan.Crayon();
     crayon.setCouleur(CouleurMarque);
     crayon.setLargeur(CrayonEpais);
     plan.Cercle(x, y, RayonCible);
@@ -574,6 +603,43 @@ void TForm1::QuorPlan1Paint(TQuorPlan*)
     plan.DeplacerVers(x, y - BrasCroix);
     plan.TracerVers(x, y + BrasCroixLong);
     crayon.setLargeur(CrayonFin);
+}
+
+// A coached skip: the right point with its ring, and its coordinates in a label beside it, kept
+// inside the map.
+void TForm1::DessinerSolution(TQuorPlan& plan)
+{
+    const double x = m_exercice.CibleX();
+    const double y = m_exercice.CibleY();
+    if (!m_exercice.ModeLecture()) {
+        const QPen avant = plan.Crayon()->Stylo();
+        DessinerCible(plan, x, y);
+        plan.Crayon()->Assigner(avant);
+    }
+    QPainter* canevas = plan.Canevas();
+    if (!canevas)
+        return;
+    QFont police = plan.font();
+    police.setPixelSize(PoliceEtiquetteSolution);
+    police.setBold(true);
+    canevas->setFont(police);
+    const QString texte = TexteCouple(x, y);
+    const QRect mesure = canevas->fontMetrics().boundingRect(texte);
+    const QSize taille = mesure.size() + QSize(2 * MargeEtiquette, 2 * MargeEtiquette);
+    qint16 px = 0;
+    qint16 py = 0;
+    plan.PointVersPixel(x, y, px, py);
+    const QPoint point(px, py);
+    QRect etiquette(point + QPoint(EcartEtiquette, -EcartEtiquette - taille.height()), taille);
+    if (etiquette.right() >= plan.width())
+        etiquette.moveRight(point.x() - EcartEtiquette);
+    if (etiquette.top() < 0)
+        etiquette.moveTop(point.y() + EcartEtiquette);
+    canevas->setPen(QPen(CouleurMarque, CrayonEpais));
+    canevas->setBrush(CouleurAnneau);
+    canevas->drawRect(etiquette);
+    canevas->setPen(Qt::black);
+    canevas->drawText(etiquette, Qt::AlignCenter, texte);
 }
 
 TBoutonPresse TForm1::AfficherBoite(const QString& texte, const QString& titre, TBoutons boutons)

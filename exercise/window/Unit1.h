@@ -96,6 +96,9 @@ private:
     void MontrerCurseur();
     bool CurseurVisible() const;
     void DessinerAidesClavier(TQuorPlan& plan);
+    void DessinerMarquesReponse(TQuorPlan& plan);
+    void DessinerCible(TQuorPlan& plan, double x, double y);
+    void DessinerSolution(TQuorPlan& plan);
     void NommerCarte();
 
     std::unique_ptr<Ui::TForm1> ui;
