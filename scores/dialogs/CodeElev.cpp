@@ -10,7 +10,6 @@
 #include "ui_CodeElev.h"
 
 #include <QKeyEvent>
-#include <limits>
 
 namespace {
 constexpr int longueurCode = 8;
@@ -119,13 +118,9 @@ void TCodeEleveForm::EnregistrerResultat(const QString& theme, const QString& pr
 {
     TRegistre& registre = m_contexte.registre;
     registre.LigneScore = TLigneScore::pour(theme, programme);
-    ChercherLigne(registre.DossierScores, registre.CodeEleve, registre.LigneScore,
-                  registre.FicheEleve);
-    // The count stops at its largest value rather than starting again from zero.
-    if (registre.LigneScore.NbEssais < std::numeric_limits<quint16>::max())
-        ++registre.LigneScore.NbEssais;
-    registre.LigneScore.Resultat = static_cast<quint16>(note);
-    EcrireLigne(registre.DossierScores, registre.CodeEleve, registre.LigneScore);
+    // Read, counted and written in one locked step: another program may record at the same time.
+    EnregistrerNote(registre.DossierScores, registre.CodeEleve, registre.LigneScore,
+                    static_cast<quint16>(note), registre.FicheEleve);
 }
 
 void TCodeEleveForm::VoirScoresEleve()

@@ -6,12 +6,16 @@
 #include "RapportErreur.h"
 #include "ui_Scores.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
 const QString margeResultat = QStringLiteral("   ");
+const QString texteLignesNonLues =
+    QStringLiteral("Le fichier est trop long : seules ses %1 premières lignes sont affichées.");
+constexpr int lignesNote = 2;
 
 QString legende(const TFicheEleve& fiche)
 {
@@ -54,13 +58,13 @@ void TScoresEleveForm::BitBtnOkClick()
 
 void TScoresEleveForm::FormShow()
 {
-    const std::optional<QList<TLigneScore>> lignes =
+    const std::optional<TLignesLues> lues =
         LireLignes(m_registre.DossierScores, m_registre.CodeEleve);
-    if (!lignes)
+    if (!lues)
         return;
     setWindowTitle(legende(m_registre.FicheEleve));
     QStringList numeros, themes, programmes, essais, resultats;
-    for (const TLigneScore& ligne : *lignes) {
+    for (const TLigneScore& ligne : lues->lignes) {
         numeros << QString::number(numeros.size() + 1);
         themes << OemVersAnsi(ligne.Theme);
         programmes << OemVersAnsi(ligne.Programme);
@@ -74,6 +78,19 @@ void TScoresEleveForm::FormShow()
     remplirColonne(ui->MemoScoresNbEssais, essais, hauteur);
     remplirColonne(ui->MemoScoresResultat, resultats, hauteur);
     ui->ContenuScores->resize(ui->ContenuScores->width(), hauteur);
+    if (lues->coupees)
+        signalerLignesNonLues(int(lues->lignes.size()));
+}
+
+void TScoresEleveForm::signalerLignesNonLues(int lues)
+{
+    // Below the last row, where the pupil looks for the rest.
+    auto* note = new QLabel(texteLignesNonLues.arg(lues), ui->ContenuScores);
+    note->setWordWrap(true);
+    note->setGeometry(0, ui->ContenuScores->height(), ui->ContenuScores->width(),
+                      lignesNote * hauteurLigne);
+    ui->ContenuScores->resize(ui->ContenuScores->width(),
+                              ui->ContenuScores->height() + note->height());
 }
 
 void TScoresEleveForm::remplirColonne(QTextEdit* colonne, const QStringList& lignes, int hauteur)

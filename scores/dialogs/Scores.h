@@ -39,6 +39,7 @@ public Q_SLOTS:
 private:
     void FormShow();
     void remplirColonne(QTextEdit* colonne, const QStringList& lignes, int hauteur);
+    void signalerLignesNonLues(int lues);
 
     std::unique_ptr<Ui::ScoresEleveForm> ui;
     const TRegistre& m_registre;

@@ -61,10 +61,15 @@ QByteArray TLigneScore::versOctets() const
 TLigneScore TLigneScore::depuisOctets(const QByteArray& octets)
 {
     Q_ASSERT(octets.size() >= taille);
+    return depuisOctets(octets.constData());
+}
+
+TLigneScore TLigneScore::depuisOctets(const char* octets)
+{
     TLigneScore ligne;
-    ligne.Theme.lireOctets(octets.constData() + positionTheme);
-    ligne.Programme.lireOctets(octets.constData() + positionProgramme);
-    ligne.NbEssais = qFromLittleEndian<quint16>(octets.constData() + positionNbEssais);
-    ligne.Resultat = qFromLittleEndian<quint16>(octets.constData() + positionResultat);
+    ligne.Theme.lireOctets(octets + positionTheme);
+    ligne.Programme.lireOctets(octets + positionProgramme);
+    ligne.NbEssais = qFromLittleEndian<quint16>(octets + positionNbEssais);
+    ligne.Resultat = qFromLittleEndian<quint16>(octets + positionResultat);
     return ligne;
 }

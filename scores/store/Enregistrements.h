@@ -52,7 +52,11 @@ public:
     }
 
     // Texts compare by their characters only, never by the bytes after them.
-    bool operator==(const TTexteFixe& autre) const { return octets() == autre.octets(); }
+    bool operator==(const TTexteFixe& autre) const
+    {
+        return m_longueur == autre.m_longueur &&
+               std::equal(m_octets.begin(), m_octets.begin() + m_longueur, autre.m_octets.begin());
+    }
     bool operator!=(const TTexteFixe& autre) const { return !(*this == autre); }
 
 private:
@@ -93,4 +97,6 @@ struct TLigneScore
     QByteArray versOctets() const;
     // `octets` holds at least `taille` bytes.
     static TLigneScore depuisOctets(const QByteArray& octets);
+    // Reads `taille` bytes.
+    static TLigneScore depuisOctets(const char* octets);
 };

@@ -1,20 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FichierScores.h"
 
+#include "FichierDisque.h"
+#include "VerrouFichier.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
 constexpr int longueurMaxCode = 8;
 const QString extensionScores = QStringLiteral(".sco");
 const QChar pointFinal = QLatin1Char('.');
+const QString natureFichierScores = QStringLiteral("le fichier de scores");
 
-// Entries of every kind count, as they do for the family's directory search.
+// Lines are read this many at a time: one read per block, not one per line.
+constexpr qint64 lignesParBloc = 4096;
+// A file replaced while we waited for its lock is opened again, this many times at most.
+constexpr int essaisOuverture = 3;
+
+// Every entry of a name, as the family's directory search sees them; only regular files are kept.
 constexpr QDir::Filters toutesLesEntrees =
     QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
@@ -42,97 +49,112 @@ QString entreeDuCode(const QString& dossier, const QString& code)
     return EntreeEleve(dossier, code, extensionScores);
 }
 
-// An open score file whose every step after the open must succeed.
+// An open score file, locked while it is open, whose every step after the open must succeed.
 class TFichierOuvert
 {
 public:
-    explicit TFichierOuvert(const QString& chemin) : m_fichier(chemin) {}
-
-    // Opens an existing file for reading and writing; any failure means the file is absent.
-    bool ouvrir()
+    // The pupil's file opened and locked, or nothing when it is absent.
+    static std::unique_ptr<TFichierOuvert> ouvrir(const QString& dossier, const QString& code,
+                                                  TVerrouFichier::TType type)
     {
-        return m_fichier.open(QIODevice::ReadWrite | QIODevice::ExistingOnly |
-                              QIODevice::Unbuffered);
+        for (int essai = 1;; ++essai) {
+            const QString chemin = entreeDuCode(dossier, code.left(longueurMaxCode));
+            if (chemin.isEmpty())
+                return nullptr;
+            TDescripteur fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses);
+            if (!fd.estOuvert())
+                return nullptr;
+            auto fichier =
+                std::unique_ptr<TFichierOuvert>(new TFichierOuvert(chemin, std::move(fd), type));
+            // Another program may have replaced the file while we waited for the lock.
+            if (essai == essaisOuverture || EstToujoursLeFichier(fichier->descripteur(), chemin))
+                return fichier;
+        }
     }
+
+    const QString& chemin() const { return m_chemin; }
+    int descripteur() const { return m_fd.fd(); }
+    const TDescripteur& fd() const { return m_fd; }
 
     TFicheEleve lireFiche()
     {
-        const QByteArray octets = lireAuPlus(TFicheEleve::taille);
+        const QByteArray octets = LireA(m_fd.fd(), 0, TFicheEleve::taille, m_chemin);
         if (octets.size() < TFicheEleve::taille)
-            echouer(QStringLiteral("Le fichier de scores « %1 » est trop court : l'identité de "
-                                   "l'élève (%2 octets) est incomplète.")
-                        .arg(texteChemin(m_fichier.fileName()))
-                        .arg(TFicheEleve::taille));
+            throw ErreurFichier(
+                QStringLiteral("Le fichier de scores « %1 » est trop court : l'identité de "
+                               "l'élève (%2 octets) est incomplète.")
+                    .arg(texteChemin(m_chemin))
+                    .arg(TFicheEleve::taille));
         return TFicheEleve::depuisOctets(octets);
     }
 
-    // A score line, or nothing at the end of the file, where a fragment is ignored.
-    std::optional<TLigneScore> lireLigne()
+    // Hands the whole lines after the identity to `traiter` (line, its position) until it returns
+    // true, or `maximum` lines have gone by. Returns the position after the last whole line read,
+    // and whether a whole line was left unread.
+    template <typename F> std::pair<qint64, bool> parcourirLignes(F&& traiter, qsizetype maximum)
     {
-        const QByteArray octets = lireAuPlus(TLigneScore::taille);
-        if (octets.size() < TLigneScore::taille)
-            return std::nullopt;
-        return TLigneScore::depuisOctets(octets);
+        qint64 position = TFicheEleve::taille;
+        qsizetype vues = 0;
+        for (;;) {
+            const QByteArray bloc =
+                LireA(m_fd.fd(), position, lignesParBloc * TLigneScore::taille, m_chemin);
+            const qsizetype lignes = bloc.size() / TLigneScore::taille;
+            for (qsizetype i = 0; i < lignes; ++i, ++vues, position += TLigneScore::taille) {
+                if (vues == maximum)
+                    return {position, true};
+                const TLigneScore ligne =
+                    TLigneScore::depuisOctets(bloc.constData() + i * TLigneScore::taille);
+                if (traiter(ligne, position))
+                    return {position, false};
+            }
+            if (lignes < lignesParBloc)
+                return {position, false};
+        }
     }
 
-    qint64 position() const { return m_fichier.pos(); }
-
-    void positionner(qint64 position)
+    // The position of the first line of the pair of `cle`, or after the last whole line; the
+    // line found, if any.
+    std::pair<qint64, std::optional<TLigneScore>> chercher(const TLigneScore& cle)
     {
-        if (!m_fichier.seek(position))
-            echouerSur(QStringLiteral("Impossible de se positionner dans le fichier de scores"));
+        std::optional<TLigneScore> trouvee;
+        const auto [position, coupees] = parcourirLignes(
+            [&](const TLigneScore& ligne, qint64) {
+                if (ligne.memePaire(cle))
+                    trouvee = ligne;
+                return trouvee.has_value();
+            },
+            std::numeric_limits<qsizetype>::max());
+        Q_UNUSED(coupees);
+        return {position, trouvee};
     }
 
-    void ecrire(const QByteArray& octets)
+    void ecrire(qint64 position, const QByteArray& octets)
     {
-        if (m_fichier.write(octets) != octets.size())
-            echouerSur(QStringLiteral("Impossible d'écrire dans le fichier de scores"));
+        EcrireA(m_fd.fd(), position, octets, m_chemin);
     }
 
     void fermer()
     {
-        const bool vide = m_fichier.flush();
-        m_fichier.close();
-        if (!vide || m_fichier.error() != QFileDevice::NoError)
-            echouerSur(QStringLiteral("Impossible de fermer le fichier de scores"));
+        m_verrou.reset();
+        if (!m_fd.fermer())
+            throw ErreurFichier(QStringLiteral("Impossible de fermer le fichier de scores « %1 ».")
+                                    .arg(texteChemin(m_chemin)));
     }
 
 private:
-    QByteArray lireAuPlus(int nombre)
+    TFichierOuvert(const QString& chemin, TDescripteur fd, TVerrouFichier::TType type)
+        : m_chemin(chemin), m_fd(std::move(fd)),
+          m_verrou(std::make_unique<TVerrouFichier>(m_fd.fd(), m_chemin, type))
     {
-        QByteArray octets(nombre, '\0');
-        const qint64 lus = m_fichier.read(octets.data(), nombre);
-        if (lus < 0)
-            echouerSur(QStringLiteral("Erreur de lecture dans le fichier de scores"));
-        octets.truncate(static_cast<int>(lus));
-        return octets;
     }
 
-    [[noreturn]] void echouerSur(const QString& quoi)
-    {
-        echouer(QStringLiteral("%1 « %2 ».").arg(quoi, texteChemin(m_fichier.fileName())));
-    }
-
-    [[noreturn]] void echouer(const QString& message)
-    {
-        m_fichier.close();
-        throw ErreurFichier(message);
-    }
-
-    QFile m_fichier;
+    QString m_chemin;
+    TDescripteur m_fd;
+    // Declared after the descriptor: let go before the file is closed.
+    std::unique_ptr<TVerrouFichier> m_verrou;
 };
 
-// Opens the pupil's file, or gives nothing when it is absent.
-std::unique_ptr<TFichierOuvert> ouvrirFichier(const QString& dossier, const QString& code)
-{
-    const QString chemin = entreeDuCode(dossier, code.left(longueurMaxCode));
-    if (chemin.isEmpty())
-        return nullptr;
-    auto fichier = std::make_unique<TFichierOuvert>(chemin);
-    if (!fichier->ouvrir())
-        return nullptr;
-    return fichier;
-}
+using TType = TVerrouFichier::TType;
 
 void viderIdentite(TFicheEleve& fiche)
 {
@@ -141,29 +163,45 @@ void viderIdentite(TFicheEleve& fiche)
     fiche.Classe.vider();
 }
 
-// Only a regular file the program may write can be replaced.
-bool peutRemplacer(const QString& chemin)
+// Writes `ligne` over the line of its pair or after the last whole line. A final fragment (a
+// line cut short) is written over: a line appended behind it would sit off the 22-byte grid,
+// where no program of the family would ever find it again.
+void ecrireLigneDansFichier(TFichierOuvert& fichier, const TLigneScore& ligne)
 {
-    const QFileInfo info(chemin);
-    return info.isFile() && info.isWritable();
+    fichier.lireFiche();
+    const qint64 position = fichier.chercher(ligne).first;
+    fichier.ecrire(position, ligne.versOctets());
+    SupprimerTemporairesAbandonnes(fichier.chemin());
 }
 } // namespace
 
-// When several spellings exist the first in name order wins, so that one code always reaches the
-// same file.
+// The pupil's regular file, whatever the case of its name. The usual spellings are opened by
+// name first, so a folder that may be entered but not listed still finds them; they depend on
+// the code's letters only, so every spelling of a code reaches the same file. Then the first
+// match of the listing in name order, then the code as typed.
 QString EntreeEleve(const QString& dossier, const QString& code, const QString& extension)
 {
     if (dossier.isEmpty() || !estCodeSur(code))
         return {};
     const QDir repertoire(dossier);
-    const QStringList noms = repertoire.entryList({code + extension}, toutesLesEntrees, QDir::Name);
-    return noms.isEmpty() ? QString() : repertoire.filePath(noms.first());
+    const QString majuscules = code.toUpper();
+    const QString minuscules = code.toLower();
+    const QString extensionMinuscules = extension.toLower();
+    const QString extensionMajuscules = extension.toUpper();
+    const QStringList usuels = {majuscules + extensionMinuscules, majuscules + extensionMajuscules,
+                                minuscules + extensionMinuscules, minuscules + extensionMajuscules};
+    const QStringList listes =
+        repertoire.entryList({code + extension}, toutesLesEntrees, QDir::Name);
+    for (const QString& nom : usuels + listes + QStringList{code + extension})
+        if (EstFichierOrdinaire(repertoire.filePath(nom)))
+            return repertoire.filePath(nom);
+    return {};
 }
 
 void LireFiche(const QString& dossier, const QString& code, TFicheEleve& fiche)
 {
     const QString avantLePoint = code.left(longueurMaxCode).section(pointFinal, 0, 0);
-    const auto fichier = ouvrirFichier(dossier, avantLePoint);
+    const auto fichier = TFichierOuvert::ouvrir(dossier, avantLePoint, TType::Partage);
     if (!fichier) {
         viderIdentite(fiche);
         return;
@@ -178,21 +216,24 @@ bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& 
     const QString code8 = code.left(longueurMaxCode);
     if (dossier.isEmpty() || !estCodeSur(code8))
         return false;
-    QString chemin = entreeDuCode(dossier, code8);
-    if (chemin.isEmpty())
-        chemin = QDir(dossier).filePath(code8 + extensionScores);
-    else if (!peutRemplacer(chemin))
+    const auto ancien = TFichierOuvert::ouvrir(dossier, code8, TType::Exclusif);
+    if (ancien) {
+        // The old file stays whole until the new one is complete on disk, where the folder
+        // lets a new file take its place.
+        RemplacerFichier(ancien->chemin(), fiche.versOctets(), ancien->fd(), natureFichierScores);
+        SupprimerTemporairesAbandonnes(ancien->chemin());
+        ancien->fermer();
+        return true;
+    }
+    const QString chemin = QDir(dossier).filePath(code8 + extensionScores);
+    // A file we may not write, and whatever has the name without being a regular file, stay as
+    // they are.
+    if (!entreeDuCode(dossier, code8).isEmpty() || EntreeExiste(chemin))
         return false;
-
-    // The old file stays whole until the new one is complete on disk.
-    QSaveFile fichier(chemin);
-    // Unbuffered, so that a short write (a full disk) is seen here: a buffered flush may miss it.
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (RemplacerFichier(chemin, fiche.versOctets(), TDescripteur(), natureFichierScores) ==
+        TRemplacement::Refuse)
         return false;
-    const QByteArray octets = fiche.versOctets();
-    if (fichier.write(octets) != octets.size() || !fichier.commit())
-        throw ErreurFichier(QStringLiteral("Impossible d'écrire le fichier de scores « %1 ».")
-                                .arg(texteChemin(chemin)));
+    SupprimerTemporairesAbandonnes(chemin);
     return true;
 }
 
@@ -201,64 +242,80 @@ void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& lig
 {
     ligne.NbEssais = 0;
     ligne.Resultat = 0;
-    const auto fichier = ouvrirFichier(dossier, code);
+    const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Partage);
     if (!fichier)
         return;
     fiche = fichier->lireFiche();
-    while (const auto lue = fichier->lireLigne()) {
-        if (lue->memePaire(ligne)) {
-            ligne = *lue;
-            break;
-        }
-    }
+    if (const auto trouvee = fichier->chercher(ligne).second)
+        ligne = *trouvee;
     fichier->fermer();
 }
 
 void EcrireLigne(const QString& dossier, const QString& code, const TLigneScore& ligne)
 {
-    const auto fichier = ouvrirFichier(dossier, code);
+    const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Exclusif);
     if (!fichier)
         return;
-    fichier->lireFiche();
-    qint64 position = fichier->position();
-    while (const auto lue = fichier->lireLigne()) {
-        if (lue->memePaire(ligne))
-            break;
-        position = fichier->position();
-    }
-    // Over the matching line, or after the last whole line. A final fragment (a line cut short)
-    // is written over: a line appended behind it would sit off the 22-byte grid, where no
-    // program of the family would ever find it again.
-    fichier->positionner(position);
-    fichier->ecrire(ligne.versOctets());
+    ecrireLigneDansFichier(*fichier, ligne);
     fichier->fermer();
 }
 
-std::optional<QList<TLigneScore>> LireLignes(const QString& dossier, const QString& code)
+bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& ligne, quint16 note,
+                     TFicheEleve& fiche)
 {
-    const auto fichier = ouvrirFichier(dossier, code);
+    ligne.NbEssais = 0;
+    ligne.Resultat = 0;
+    const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Exclusif);
+    if (fichier) {
+        fiche = fichier->lireFiche();
+        if (const auto trouvee = fichier->chercher(ligne).second)
+            ligne = *trouvee;
+    }
+    // The count stops at its largest value rather than starting again from zero.
+    if (ligne.NbEssais < std::numeric_limits<quint16>::max())
+        ++ligne.NbEssais;
+    ligne.Resultat = note;
+    if (!fichier)
+        return false;
+    ecrireLigneDansFichier(*fichier, ligne);
+    fichier->fermer();
+    return true;
+}
+
+std::optional<TLignesLues> LireLignes(const QString& dossier, const QString& code,
+                                      qsizetype maximum)
+{
+    const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Partage);
     if (!fichier)
         return std::nullopt;
     fichier->lireFiche();
-    QList<TLigneScore> lignes;
-    while (const auto lue = fichier->lireLigne())
-        lignes.append(*lue);
+    TLignesLues lues;
+    lues.coupees = fichier
+                       ->parcourirLignes(
+                           [&lues](const TLigneScore& ligne, qint64) {
+                               lues.lignes.append(ligne);
+                               return false;
+                           },
+                           maximum)
+                       .second;
     fichier->fermer();
-    return lignes;
+    return lues;
 }
 
 QStringList ListerCodes(const QString& dossier)
 {
     if (dossier.isEmpty())
         return {};
-    const QStringList noms = QDir(dossier).entryList({QStringLiteral("*") + extensionScores},
-                                                     toutesLesEntrees, QDir::Name);
+    const QDir repertoire(dossier);
+    const QStringList noms =
+        repertoire.entryList({QStringLiteral("*") + extensionScores}, toutesLesEntrees, QDir::Name);
     QStringList codes;
     QSet<QString> dejaVus;
     for (const QString& nom : noms) {
         const QString code = nom.chopped(extensionScores.size());
         // Only files that a code reaches are listed, each pupil once.
-        if (code.size() > longueurMaxCode || !estCodeSur(code))
+        if (code.size() > longueurMaxCode || !estCodeSur(code) ||
+            !EstFichierOrdinaire(repertoire.filePath(nom)))
             continue;
         if (!dejaVus.contains(code.toUpper())) {
             dejaVus.insert(code.toUpper());

@@ -5,9 +5,12 @@
 // the extension ".sco", holding the identity and then one line per theme and program.
 //
 // Every operation cuts the code to 8 characters. A code holding anything but ASCII letters and
-// digits names no file, and the code finds its file whatever the case of either. Failing to open
-// a file is a normal outcome (the file counts as absent); every later failure throws
-// ErreurFichier. No file stays open between calls.
+// digits names no file, and the code finds its file whatever the case of either, also in a folder
+// that may be entered but not listed. Only regular files are score files: a link, a folder, a
+// FIFO, a device or a socket reads as an absent pupil and is never written or replaced. Failing
+// to open a file is a normal outcome (the file counts as absent); every later failure throws
+// ErreurFichier, as does a file that another program keeps locked too long. Every operation holds
+// an advisory lock on the pupil's file while it works. No file stays open between calls.
 
 #include "Enregistrements.h"
 #include "ErreurFichier.h"
@@ -18,7 +21,8 @@
 #include <optional>
 
 // The path of the pupil's file with that extension (".sco", ".jnl") in `dossier`, whatever the case
-// of its name, or empty when there is none or the code names no file. `code` is used as given.
+// of its name, or empty when there is none or the code names no file. Only a regular file counts.
+// `code` is used as given.
 QString EntreeEleve(const QString& dossier, const QString& code, const QString& extension);
 
 // Reads the identity of `code` into `fiche`; a code with a full stop reads the file of the part
@@ -38,8 +42,29 @@ void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& lig
 // final fragment of a line cut short. An absent file is left absent.
 void EcrireLigne(const QString& dossier, const QString& code, const TLigneScore& ligne);
 
-// Every line of the pupil's file in file order, or nothing when the file is absent.
-std::optional<QList<TLigneScore>> LireLignes(const QString& dossier, const QString& code);
+// Records one more score for the pair of `ligne` in a single step, so that two programs
+// recording for the same pupil at once lose nothing: `ligne` comes in with its Theme and
+// Programme and goes out with the stored count plus one (it stops at its largest value) and
+// `note` as its Resultat; `fiche` receives the identity of the file. An absent file is left
+// absent (and `fiche` alone); the result says whether the line was written.
+bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& ligne, quint16 note,
+                     TFicheEleve& fiche);
 
-// The codes of the score files of `dossier`, each once, in no particular order.
+// The lines a reader takes at most: those of a 1 MiB file.
+constexpr qsizetype maxLignesLues = (1024 * 1024 - TFicheEleve::taille) / TLigneScore::taille;
+
+struct TLignesLues
+{
+    QList<TLigneScore> lignes;
+    // The file holds more lines than were read.
+    bool coupees = false;
+};
+
+// The first `maximum` lines of the pupil's file in file order, or nothing when the file is
+// absent.
+std::optional<TLignesLues> LireLignes(const QString& dossier, const QString& code,
+                                      qsizetype maximum = maxLignesLues);
+
+// The codes of the score files of `dossier` (regular files only), each once, in no particular
+// order.
 QStringList ListerCodes(const QString& dossier);

@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FichierScores.h"
 #include "LimiteTaille.h"
+#include "SansPrivileges.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 
 namespace {
 // Score file bytes built by hand, so that the tests pin the layout shared with the family.
@@ -60,6 +67,25 @@ TLigneScore ligne(const QByteArray& theme, const QByteArray& programme, quint16 
     return l;
 }
 
+// An entry of the scores folder that is not a regular file.
+enum class Entree
+{
+    LienVersUnFichierExterieur,
+    LienVersUnPeripherique,
+    LienCasse,
+    Fifo,
+    Prise,
+    Peripherique,
+    Dossier,
+};
+
+enum class Ecriture
+{
+    EcrireLigne,
+    EnregistrerNote,
+    CreerFiche,
+};
+
 enum class Operation
 {
     LireFiche,
@@ -70,6 +96,8 @@ enum class Operation
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(Entree)
+Q_DECLARE_METATYPE(Ecriture)
 
 class TestScoresStore : public QObject
 {
@@ -101,9 +129,23 @@ private Q_SLOTS:
     void listerCodes();
     void hostileCodeReachesNoFile_data();
     void hostileCodeReachesNoFile();
-    void failedSeekRaises();
     void failedLineWriteRaisesAndKeepsWhatWasWritten();
     void failedCreationKeepsTheOldFile();
+
+    void folderThatCannotBeListedFindsThePupil_data();
+    void folderThatCannotBeListedFindsThePupil();
+    void onlyRegularFilesAreScoreFiles_data();
+    void onlyRegularFilesAreScoreFiles();
+    void readsAtMostTheLinesOfOneMebibyte_data();
+    void readsAtMostTheLinesOfOneMebibyte();
+    void hugeSparseFileReadsBounded();
+    void recordingCountsAndAddsInOneStep();
+    void folderRefusingNewFilesReRegistersInPlace_data();
+    void folderRefusingNewFilesReRegistersInPlace();
+    void replacementKeepsOwnerAndMode();
+    void temporaryFilesOfACrashAreRemoved_data();
+    void temporaryFilesOfACrashAreRemoved();
+    void twoProgramsRecordingAtOnceLoseNothing();
 
 private:
     QString dossier() const { return m_racine->filePath(QStringLiteral("scores")); }
@@ -111,6 +153,8 @@ private:
     void ecrire(const QString& nom, const QByteArray& octets) const;
     QByteArray lire(const QString& nom) const;
     QStringList toutesLesEntrees() const;
+    QStringList empreinte() const;
+    void ouvrirAuxAutres() const;
 
     std::unique_ptr<QTemporaryDir> m_racine;
 };
@@ -200,9 +244,9 @@ void TestScoresStore::readsFieldsAtTheirOffsets()
 
     const auto lignes = LireLignes(dossier(), QStringLiteral("ZOE"));
     QVERIFY(lignes);
-    QCOMPARE(lignes->size(), 1);
-    QCOMPARE(lignes->at(0).Theme.octets(), QByteArray("CARTI1Lu"));
-    QCOMPARE(lignes->at(0).Programme.octets(), QByteArray("CARTILO"));
+    QCOMPARE(lignes->lignes.size(), 1);
+    QCOMPARE(lignes->lignes.at(0).Theme.octets(), QByteArray("CARTI1Lu"));
+    QCOMPARE(lignes->lignes.at(0).Programme.octets(), QByteArray("CARTILO"));
 }
 
 void TestScoresStore::codeIsCutToEightCharacters()
@@ -220,7 +264,7 @@ void TestScoresStore::codeIsCutToEightCharacters()
 
     EcrireLigne(dossier(), longCode, ligne("CARTI2", "CARTILO", 1, 90));
     QCOMPARE(lire(QStringLiteral("ABCDEFGH.sco")).size(), 53 + 2 * 22);
-    QCOMPARE(LireLignes(dossier(), longCode)->size(), 2);
+    QCOMPARE(LireLignes(dossier(), longCode)->lignes.size(), 2);
 
     QVERIFY(CreerFiche(dossier(), longCode, fiche("MARTIN", "Paul", "CM1")));
     QCOMPARE(lire(QStringLiteral("ABCDEFGH.sco")), ficheBrute("MARTIN", "Paul", "CM1"));
@@ -260,7 +304,7 @@ void TestScoresStore::identityOnlyFile()
     QCOMPARE(trouvee.Resultat, quint16(0));
     QCOMPARE(trouvee.Theme.octets(), QByteArray("CARTI1"));
     QCOMPARE(lue.Nom.octets(), QByteArray("DUPONT"));
-    QCOMPARE(LireLignes(dossier(), QStringLiteral("DUPONT"))->size(), 0);
+    QCOMPARE(LireLignes(dossier(), QStringLiteral("DUPONT"))->lignes.size(), 0);
 
     EcrireLigne(dossier(), QStringLiteral("DUPONT"), ligne("CARTI1", "CARTILO", 1, 80));
     QCOMPARE(lire(QStringLiteral("DUPONT.sco")), dupont + ligneBrute("CARTI1", "CARTILO", 1, 80));
@@ -386,7 +430,7 @@ void TestScoresStore::finalFragmentIsIgnoredThenWrittenOver()
     TLigneScore trouvee = ligne("CARTI2", "CARTILO");
     ChercherLigne(dossier(), QStringLiteral("DUPONT"), trouvee, lue);
     QCOMPARE(trouvee.NbEssais, quint16(0));
-    QCOMPARE(LireLignes(dossier(), QStringLiteral("DUPONT"))->size(), 1);
+    QCOMPARE(LireLignes(dossier(), QStringLiteral("DUPONT"))->lignes.size(), 1);
 
     // The new line lands on the 22-byte grid, where every reader finds it again.
     EcrireLigne(dossier(), QStringLiteral("DUPONT"), ligne("CARTI2", "CARTILO", 1, 64));
@@ -513,7 +557,7 @@ void TestScoresStore::listerCodes()
 
     QStringList codes = ListerCodes(dossier());
     codes.sort(Qt::CaseInsensitive);
-    QCOMPARE(codes, (QStringList{"CLASSE", "DUPONT", "LECTURE", "MARTIN"}));
+    QCOMPARE(codes, (QStringList{"DUPONT", "LECTURE", "MARTIN"}));
     QVERIFY(ListerCodes(m_racine->filePath(QStringLiteral("absent"))).isEmpty());
 }
 
@@ -557,24 +601,6 @@ void TestScoresStore::hostileCodeReachesNoFile()
     QCOMPARE(toutesLesEntrees(), avant);
 }
 
-void TestScoresStore::failedSeekRaises()
-{
-    // A device that reads as zeros, whose empty pair matches and cannot be sought back to.
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        QSKIP("no /dev/full on this system");
-    QVERIFY(QFile::link(QStringLiteral("/dev/full"), chemin(QStringLiteral("PLEIN.sco"))));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("seek"));
-    try {
-        EcrireLigne(dossier(), QStringLiteral("PLEIN"), ligne("", "", 1, 1));
-        QFAIL("no ErreurFichier raised");
-    } catch (const ErreurFichier& erreur) {
-        QVERIFY2(erreur.message().contains(QStringLiteral("positionner")),
-                 qPrintable(erreur.message()));
-        QVERIFY2(erreur.message().contains(QStringLiteral("PLEIN.sco")),
-                 qPrintable(erreur.message()));
-    }
-}
-
 void TestScoresStore::failedLineWriteRaisesAndKeepsWhatWasWritten()
 {
     ecrire(QStringLiteral("DUPONT.sco"), dupont);
@@ -610,6 +636,401 @@ void TestScoresStore::failedCreationKeepsTheOldFile()
     QCOMPARE(lire(QStringLiteral("DUPONT.sco")), avant);
     QCOMPARE(QDir(dossier()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"DUPONT.sco"});
+}
+
+// Every entry under the temporary root by kind, never opening anything but regular files: links
+// give their target, FIFOs and devices only their kind.
+QStringList TestScoresStore::empreinte() const
+{
+    QStringList entrees;
+    QDirIterator it(m_racine->path(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entree = it.next();
+        struct stat etat = {};
+        QString description = QStringLiteral("?");
+        if (::lstat(QFile::encodeName(entree).constData(), &etat) == 0) {
+            if (S_ISLNK(etat.st_mode)) {
+                description = QStringLiteral("link ") + QFile::symLinkTarget(entree);
+            } else if (S_ISREG(etat.st_mode)) {
+                QFile fichier(entree);
+                description = fichier.open(QIODevice::ReadOnly)
+                                  ? QString::fromLatin1(fichier.readAll().toHex())
+                                  : QStringLiteral("unreadable");
+            } else {
+                description = QStringLiteral("mode %1").arg(etat.st_mode, 0, 8);
+            }
+        }
+        entrees << entree + QLatin1Char(' ') + description;
+    }
+    entrees.sort();
+    return entrees;
+}
+
+// Lets another user reach the test folder; its modes then decide what that user may do.
+void TestScoresStore::ouvrirAuxAutres() const
+{
+    QVERIFY(::chmod(QFile::encodeName(m_racine->path()).constData(), 0755) == 0);
+}
+
+void TestScoresStore::folderThatCannotBeListedFindsThePupil_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("nomDuFichier");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("0733, typed in lower case") << 0733 << "DUPONT.sco"
+                                               << "dupont";
+    QTest::newRow("0711, typed as named") << 0711 << "DUPONT.sco"
+                                          << "DUPONT";
+    QTest::newRow("0711, lower-case file") << 0711 << "dupont.sco"
+                                           << "Dupont";
+    QTest::newRow("0733, upper-case extension") << 0733 << "DUPONT.SCO"
+                                                << "dupont";
+    QTest::newRow("0711, mixed case as typed") << 0711 << "Dupont.sco"
+                                               << "Dupont";
+}
+
+void TestScoresStore::folderThatCannotBeListedFindsThePupil()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, nomDuFichier);
+    QFETCH(QString, code);
+    const QByteArray avant = dupont + ligneBrute("CARTI1", "CARTILO", 3, 60);
+    ecrire(nomDuFichier, avant);
+    QVERIFY(QFile::setPermissions(chemin(nomDuFichier),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadOther | QFileDevice::WriteOther));
+    ouvrirAuxAutres();
+    // As root the pupil is another user; otherwise the owner has the others' rights.
+    const int modeApplique = SansPrivileges::estRoot() ? mode : (mode & 07) * 0111;
+    QVERIFY(::chmod(QFile::encodeName(dossier()).constData(), mode_t(modeApplique)) == 0);
+    const QString repertoire = dossier();
+    VERIFIER_SANS_PRIVILEGES(([&]() -> QString {
+                                 EXIGER(QDir(repertoire).entryList(QDir::Files).isEmpty());
+                                 TFicheEleve lue;
+                                 LireFiche(repertoire, code, lue);
+                                 EXIGER(lue.Nom.octets() == "DUPONT");
+                                 TLigneScore trouvee = ligne("CARTI1", "CARTILO");
+                                 ChercherLigne(repertoire, code, trouvee, lue);
+                                 EXIGER(trouvee.NbEssais == 3);
+                                 TLigneScore enregistree = ligne("CARTI1", "CARTILO");
+                                 EXIGER(EnregistrerNote(repertoire, code, enregistree, 80, lue));
+                                 EXIGER(enregistree.NbEssais == 4);
+                                 EnregistrerNote(repertoire, code,
+                                                 enregistree = ligne("CARTI2", "CARTILO"), 50, lue);
+                                 EXIGER(LireLignes(repertoire, code)->lignes.size() == 2);
+                                 return {};
+                             }),
+                             m_racine->path());
+    QVERIFY(::chmod(QFile::encodeName(dossier()).constData(), 0755) == 0);
+    QCOMPARE(lire(nomDuFichier), dupont + ligneBrute("CARTI1", "CARTILO", 4, 80) +
+                                     ligneBrute("CARTI2", "CARTILO", 1, 50));
+}
+
+void TestScoresStore::onlyRegularFilesAreScoreFiles_data()
+{
+    QTest::addColumn<Entree>("entree");
+    QTest::newRow("link to a file outside") << Entree::LienVersUnFichierExterieur;
+    QTest::newRow("link to a device") << Entree::LienVersUnPeripherique;
+    QTest::newRow("dangling link") << Entree::LienCasse;
+    QTest::newRow("FIFO") << Entree::Fifo;
+    QTest::newRow("socket") << Entree::Prise;
+    QTest::newRow("device") << Entree::Peripherique;
+    QTest::newRow("folder") << Entree::Dossier;
+}
+
+void TestScoresStore::onlyRegularFilesAreScoreFiles()
+{
+    QFETCH(Entree, entree);
+    const QString exterieur = m_racine->filePath(QStringLiteral("victime"));
+    QFile victime(exterieur);
+    QVERIFY(victime.open(QIODevice::WriteOnly));
+    victime.write(dupont + ligneBrute("CARTI1", "CARTILO", 2, 20));
+    victime.close();
+    ecrire(QStringLiteral("AUTRE.sco"), dupont);
+    const QString x = chemin(QStringLiteral("X.sco"));
+    const QByteArray nom = QFile::encodeName(x);
+    switch (entree) {
+    case Entree::LienVersUnFichierExterieur:
+        QVERIFY(QFile::link(exterieur, x));
+        break;
+    case Entree::LienVersUnPeripherique: {
+        const QString peripherique = QStringLiteral("/dev/urandom");
+        if (!QFile::exists(peripherique))
+            QSKIP("no /dev/urandom on this system");
+        QVERIFY(QFile::link(peripherique, x));
+        break;
+    }
+    case Entree::LienCasse:
+        QVERIFY(QFile::link(m_racine->filePath(QStringLiteral("nulle-part")), x));
+        break;
+    case Entree::Fifo:
+        QVERIFY(::mkfifo(nom.constData(), 0666) == 0);
+        break;
+    case Entree::Prise: {
+        sockaddr_un adresse = {};
+        adresse.sun_family = AF_UNIX;
+        if (size_t(nom.size()) >= sizeof adresse.sun_path)
+            QSKIP("the test folder's path is too long for a socket");
+        std::copy(nom.begin(), nom.end(), adresse.sun_path);
+        const int prise = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(prise >= 0);
+        QVERIFY(::bind(prise, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0);
+        ::close(prise);
+        break;
+    }
+    case Entree::Peripherique:
+        // The null device: reading it gives nothing, writing it loses everything.
+        if (::mknod(nom.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("device nodes cannot be made here (needs root)");
+        break;
+    case Entree::Dossier:
+        QVERIFY(QDir(dossier()).mkdir(QStringLiteral("X.sco")));
+        break;
+    }
+    const QStringList avant = empreinte();
+    const QString code = QStringLiteral("X");
+
+    TFicheEleve lue = fiche("AVANT", "Avant", "AV");
+    LireFiche(dossier(), code, lue);
+    QVERIFY(lue.Nom.estVide());
+    TFicheEleve intacte = fiche("AVANT", "Avant", "AV");
+    TLigneScore trouvee = ligne("CARTI1", "CARTILO");
+    ChercherLigne(dossier(), code, trouvee, intacte);
+    QCOMPARE(trouvee.NbEssais, quint16(0));
+    QCOMPARE(intacte.Nom.octets(), QByteArray("AVANT"));
+    EcrireLigne(dossier(), code, ligne("CARTI1", "CARTILO", 1, 10));
+    TLigneScore enregistree = ligne("CARTI1", "CARTILO");
+    QVERIFY(!EnregistrerNote(dossier(), code, enregistree, 10, intacte));
+    QVERIFY(!LireLignes(dossier(), code));
+    QVERIFY(!CreerFiche(dossier(), code, fiche("X", "Y", "Z")));
+    QCOMPARE(ListerCodes(dossier()), QStringList{"AUTRE"});
+    QCOMPARE(empreinte(), avant);
+}
+
+void TestScoresStore::readsAtMostTheLinesOfOneMebibyte_data()
+{
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("lues");
+    QTest::addColumn<bool>("coupees");
+    QTest::newRow("fewer lines") << 3 << 5 << 3 << false;
+    QTest::newRow("as many lines") << 5 << 5 << 5 << false;
+    QTest::newRow("one line more") << 6 << 5 << 5 << true;
+    QTest::newRow("more than a block") << 5000 << 4500 << 4500 << true;
+}
+
+void TestScoresStore::readsAtMostTheLinesOfOneMebibyte()
+{
+    QFETCH(int, lignes);
+    QFETCH(int, maximum);
+    QFETCH(int, lues);
+    QFETCH(bool, coupees);
+    QByteArray contenu = dupont;
+    for (int i = 0; i < lignes; ++i)
+        contenu += ligneBrute("T" + QByteArray::number(i), "CARTILO", 1, quint16(i % 101));
+    ecrire(QStringLiteral("DUPONT.sco"), contenu + "frag");
+    const auto lu = LireLignes(dossier(), QStringLiteral("DUPONT"), maximum);
+    QVERIFY(lu);
+    QCOMPARE(lu->lignes.size(), lues);
+    QCOMPARE(lu->coupees, coupees);
+    QCOMPARE(lu->lignes.last().Theme.octets(), "T" + QByteArray::number(lues - 1));
+    QCOMPARE(maxLignesLues, qsizetype((1024 * 1024 - 53) / 22));
+}
+
+void TestScoresStore::hugeSparseFileReadsBounded()
+{
+    // A gibibyte of zeros: every line is the empty pair.
+    ecrire(QStringLiteral("ENORME.sco"), dupont);
+    QVERIFY(QFile::resize(chemin(QStringLiteral("ENORME.sco")), qint64(1) << 30));
+    const auto lu = LireLignes(dossier(), QStringLiteral("ENORME"));
+    QVERIFY(lu);
+    QCOMPARE(lu->lignes.size(), maxLignesLues);
+    QVERIFY(lu->coupees);
+}
+
+void TestScoresStore::recordingCountsAndAddsInOneStep()
+{
+    const QByteArray autre = ligneBrute("REPERAGE", "CARTILO", 3, 60);
+    ecrire(QStringLiteral("DUPONT.sco"), dupont + autre + ligneBrute("CARTI1", "CARTILO", 1, 40));
+    TFicheEleve lue;
+    TLigneScore enregistree = ligne("CARTI1", "CARTILO", 9, 9);
+    QVERIFY(EnregistrerNote(dossier(), QStringLiteral("dupont"), enregistree, 70, lue));
+    QCOMPARE(enregistree.NbEssais, quint16(2));
+    QCOMPARE(enregistree.Resultat, quint16(70));
+    QCOMPARE(lue.Nom.octets(), QByteArray("DUPONT"));
+    enregistree = ligne("CARTI2", "CARTILO");
+    QVERIFY(EnregistrerNote(dossier(), QStringLiteral("DUPONT"), enregistree, 100, lue));
+    QCOMPARE(lire(QStringLiteral("DUPONT.sco")), dupont + autre +
+                                                     ligneBrute("CARTI1", "CARTILO", 2, 70) +
+                                                     ligneBrute("CARTI2", "CARTILO", 1, 100));
+    // The count stops at its largest value.
+    ecrire(QStringLiteral("PLEIN.sco"), dupont + ligneBrute("CARTI1", "CARTILO", 65535, 1));
+    enregistree = ligne("CARTI1", "CARTILO");
+    QVERIFY(EnregistrerNote(dossier(), QStringLiteral("PLEIN"), enregistree, 5, lue));
+    QCOMPARE(lire(QStringLiteral("PLEIN.sco")), dupont + ligneBrute("CARTI1", "CARTILO", 65535, 5));
+    // An absent pupil: counted in memory, nothing written.
+    TFicheEleve intacte = fiche("AVANT", "Avant", "AV");
+    enregistree = ligne("CARTI1", "CARTILO");
+    QVERIFY(!EnregistrerNote(dossier(), QStringLiteral("ABSENT"), enregistree, 30, intacte));
+    QCOMPARE(enregistree.NbEssais, quint16(1));
+    QCOMPARE(intacte.Nom.octets(), QByteArray("AVANT"));
+    QVERIFY(!QFile::exists(chemin(QStringLiteral("ABSENT.sco"))));
+}
+
+void TestScoresStore::folderRefusingNewFilesReRegistersInPlace_data()
+{
+    QTest::addColumn<int>("modeDossier");
+    QTest::addColumn<bool>("autreProprietaire");
+    QTest::newRow("read-only folder") << 0555 << false;
+    QTest::newRow("sticky folder of another user") << 01777 << true;
+}
+
+void TestScoresStore::folderRefusingNewFilesReRegistersInPlace()
+{
+    QFETCH(int, modeDossier);
+    QFETCH(bool, autreProprietaire);
+    if (autreProprietaire && !SansPrivileges::estRoot())
+        QSKIP("a file of another user needs root to be made");
+    ecrire(QStringLiteral("DUPONT.sco"), dupont + ligneBrute("CARTI1", "CARTILO", 4, 44));
+    QVERIFY(QFile::setPermissions(chemin(QStringLiteral("DUPONT.sco")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadOther | QFileDevice::WriteOther));
+    ouvrirAuxAutres();
+    QVERIFY(::chmod(QFile::encodeName(dossier()).constData(), mode_t(modeDossier)) == 0);
+    struct stat avant = {};
+    QVERIFY(::stat(QFile::encodeName(chemin(QStringLiteral("DUPONT.sco"))).constData(), &avant) ==
+            0);
+    const QString repertoire = dossier();
+    VERIFIER_SANS_PRIVILEGES(
+        ([&]() -> QString {
+            EXIGER(CreerFiche(repertoire, QStringLiteral("DUPONT"), fiche("DUPONT", "Lea", "CM1")));
+            return {};
+        }),
+        m_racine->path());
+    QVERIFY(::chmod(QFile::encodeName(dossier()).constData(), 0755) == 0);
+    QCOMPARE(lire(QStringLiteral("DUPONT.sco")), ficheBrute("DUPONT", "Lea", "CM1"));
+    struct stat apres = {};
+    QVERIFY(::stat(QFile::encodeName(chemin(QStringLiteral("DUPONT.sco"))).constData(), &apres) ==
+            0);
+    QCOMPARE(apres.st_uid, avant.st_uid);
+    QCOMPARE(apres.st_mode, avant.st_mode);
+    QCOMPARE(QDir(dossier()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"DUPONT.sco"});
+}
+
+void TestScoresStore::replacementKeepsOwnerAndMode()
+{
+    ecrire(QStringLiteral("DUPONT.sco"), dupont + ligneBrute("CARTI1", "CARTILO", 4, 44));
+    const QByteArray nom = QFile::encodeName(chemin(QStringLiteral("DUPONT.sco")));
+    QVERIFY(::chmod(nom.constData(), 0604) == 0);
+    if (SansPrivileges::estRoot())
+        QVERIFY(::chown(nom.constData(), SansPrivileges::utilisateurSansDroits,
+                        SansPrivileges::utilisateurSansDroits) == 0);
+    struct stat avant = {};
+    QVERIFY(::stat(nom.constData(), &avant) == 0);
+    QVERIFY(CreerFiche(dossier(), QStringLiteral("DUPONT"), fiche("DUPONT", "Lea", "CM1")));
+    struct stat apres = {};
+    QVERIFY(::stat(nom.constData(), &apres) == 0);
+    QCOMPARE(lire(QStringLiteral("DUPONT.sco")), ficheBrute("DUPONT", "Lea", "CM1"));
+    QCOMPARE(apres.st_uid, avant.st_uid);
+    QCOMPARE(apres.st_gid, avant.st_gid);
+    QCOMPARE(apres.st_mode, avant.st_mode);
+}
+
+void TestScoresStore::temporaryFilesOfACrashAreRemoved_data()
+{
+    QTest::addColumn<Ecriture>("ecriture");
+    QTest::newRow("EcrireLigne") << Ecriture::EcrireLigne;
+    QTest::newRow("EnregistrerNote") << Ecriture::EnregistrerNote;
+    QTest::newRow("CreerFiche") << Ecriture::CreerFiche;
+}
+
+void TestScoresStore::temporaryFilesOfACrashAreRemoved()
+{
+    QFETCH(Ecriture, ecriture);
+    ecrire(QStringLiteral("DUPONT.sco"), dupont);
+    const QStringList abandonnes = {"DUPONT.sco.Ab12Cd", "DUPONT.sco.zzzzzz"};
+    const QStringList gardes = {"DUPONT.sco.bak", "DUPONT.sco.Ab12Cd7", "DUPONT.sco.Ab-2Cd",
+                                "MARTIN.sco.Ab12Cd", "DUPONT.sco.Recent"};
+    const QDateTime ancien = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& nom : abandonnes + gardes) {
+        ecrire(nom, "partiel");
+        if (nom != QStringLiteral("DUPONT.sco.Recent")) {
+            QFile fichier(chemin(nom));
+            QVERIFY(fichier.open(QIODevice::ReadWrite));
+            QVERIFY(fichier.setFileTime(ancien, QFileDevice::FileModificationTime));
+        }
+    }
+    // Neither a link nor a folder is ever removed, whatever its name.
+    QVERIFY(QFile::link(m_racine->filePath(QStringLiteral("cible")),
+                        chemin(QStringLiteral("DUPONT.sco.Lien00"))));
+    QVERIFY(QDir(dossier()).mkdir(QStringLiteral("DUPONT.sco.Doss00")));
+    const timespec temps[2] = {{ancien.toSecsSinceEpoch(), 0}, {ancien.toSecsSinceEpoch(), 0}};
+    for (const char* nom : {"DUPONT.sco.Lien00", "DUPONT.sco.Doss00"})
+        QVERIFY(::utimensat(AT_FDCWD,
+                            QFile::encodeName(chemin(QString::fromLatin1(nom))).constData(), temps,
+                            AT_SYMLINK_NOFOLLOW) == 0);
+
+    TFicheEleve lue;
+    TLigneScore enregistree = ligne("CARTI1", "CARTILO");
+    switch (ecriture) {
+    case Ecriture::EcrireLigne:
+        EcrireLigne(dossier(), QStringLiteral("DUPONT"), ligne("CARTI1", "CARTILO", 1, 1));
+        break;
+    case Ecriture::EnregistrerNote:
+        QVERIFY(EnregistrerNote(dossier(), QStringLiteral("DUPONT"), enregistree, 1, lue));
+        break;
+    case Ecriture::CreerFiche:
+        QVERIFY(CreerFiche(dossier(), QStringLiteral("DUPONT"), fiche("DUPONT", "Lea", "CM1")));
+        break;
+    }
+    QStringList attendus =
+        gardes + QStringList{"DUPONT.sco", "DUPONT.sco.Lien00", "DUPONT.sco.Doss00"};
+    attendus.sort();
+    QCOMPARE(QDir(dossier()).entryList(
+                 QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             attendus);
+}
+
+void TestScoresStore::twoProgramsRecordingAtOnceLoseNothing()
+{
+    constexpr int tours = 150;
+    ecrire(QStringLiteral("DUPONT.sco"), dupont);
+    const QString depart = m_racine->filePath(QStringLiteral("depart"));
+    QList<std::shared_ptr<QProcess>> programmes;
+    for (const QString& prefixe : {QStringLiteral("A"), QStringLiteral("B")}) {
+        auto programme = std::make_shared<QProcess>();
+        programme->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        programme->start(
+            QStringLiteral(CARTILO_AIDE_ENREGISTREMENT),
+            {dossier(), QStringLiteral("DUPONT"), prefixe, QString::number(tours), depart});
+        QVERIFY(programme->waitForStarted());
+        programmes << programme;
+    }
+    // Both start recording at the same moment.
+    QFile signal(depart);
+    QVERIFY(signal.open(QIODevice::WriteOnly));
+    signal.close();
+    for (const auto& programme : programmes) {
+        QVERIFY(programme->waitForFinished(120000));
+        QCOMPARE(programme->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programme->exitCode(), 0);
+    }
+    const auto lues = LireLignes(dossier(), QStringLiteral("DUPONT"));
+    QVERIFY(lues);
+    QCOMPARE(lire(QStringLiteral("DUPONT.sco")).size(), 53 + (2 * tours + 1) * 22);
+    QSet<QByteArray> themes;
+    for (const TLigneScore& lue : lues->lignes) {
+        if (lue.Theme.octets() == "PARTAGE") {
+            QCOMPARE(lue.NbEssais, quint16(2 * tours));
+        } else {
+            QCOMPARE(lue.NbEssais, quint16(1));
+            themes.insert(lue.Theme.octets());
+        }
+    }
+    QCOMPARE(themes.size(), 2 * tours);
 }
 
 QTEST_GUILESS_MAIN(TestScoresStore)

@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FichierDisque.h"
+
+#include "ErreurFichier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// The temporary files are named as QSaveFile names its own: "NAME." and six letters or digits.
+constexpr int longueurSuffixeTemporaire = 6;
+constexpr int essaisNomTemporaire = 100;
+constexpr mode_t modeNouveauFichier = 0666;
+constexpr mode_t bitsDeMode = 07777;
+
+QByteArray nomSysteme(const QString& chemin)
+{
+    return QFile::encodeName(chemin);
+}
+
+QString texteChemin(const QString& chemin)
+{
+    return QDir::toNativeSeparators(chemin);
+}
+
+[[noreturn]] void echouer(const QString& quoi, const QString& chemin)
+{
+    throw ErreurFichier(QStringLiteral("%1 « %2 ».").arg(quoi, texteChemin(chemin)));
+}
+
+bool estLettreOuChiffreAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+QByteArray suffixeAuHasard()
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffixe(longueurSuffixeTemporaire, '\0');
+    for (char& c : suffixe)
+        c = alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))];
+    return suffixe;
+}
+
+// A new temporary file beside `chemin`, or a closed descriptor when the folder refuses it. The
+// system gives it the mode a new file would have (umask, default permissions of the folder).
+TDescripteur creerTemporaire(const QString& chemin, QByteArray& nom)
+{
+    for (int essai = 0; essai < essaisNomTemporaire; ++essai) {
+        nom = nomSysteme(chemin) + '.' + suffixeAuHasard();
+        const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              modeNouveauFichier);
+        if (fd >= 0)
+            return TDescripteur(fd);
+        if (errno != EEXIST && errno != EINTR)
+            break;
+    }
+    return TDescripteur();
+}
+
+// Gives the temporary file the owner, group and mode of the file it replaces; false when the
+// system does not let us (the old file belongs to someone else).
+bool garderProprietaire(int temporaire, int ancien)
+{
+    struct stat avant = {};
+    struct stat nouveau = {};
+    if (::fstat(ancien, &avant) != 0 || ::fstat(temporaire, &nouveau) != 0)
+        return false;
+    if ((avant.st_uid != nouveau.st_uid || avant.st_gid != nouveau.st_gid) &&
+        ::fchown(temporaire, avant.st_uid, avant.st_gid) != 0)
+        return false;
+    // After the owner: changing it clears the set-user and set-group bits.
+    return ::fchmod(temporaire, avant.st_mode & bitsDeMode) == 0;
+}
+
+// Removes a temporary file that did not become the file.
+struct TTemporaire
+{
+    QByteArray nom;
+    TDescripteur fd;
+    bool garde = false;
+    ~TTemporaire()
+    {
+        if (!garde && !nom.isEmpty())
+            ::unlink(nom.constData());
+    }
+};
+
+void ecrireSurPlace(const TDescripteur& ancien, const QByteArray& contenu, const QString& chemin,
+                    const QString& nature)
+{
+    const QString echec = QStringLiteral("Impossible d'écrire %1").arg(nature);
+    // Written before the file is shortened, so a failure leaves no shorter file than needed.
+    EcrireA(ancien.fd(), 0, contenu, chemin);
+    if (::ftruncate(ancien.fd(), contenu.size()) != 0 || ::fsync(ancien.fd()) != 0)
+        echouer(echec, chemin);
+}
+} // namespace
+
+TDescripteur::~TDescripteur()
+{
+    fermer();
+}
+
+TDescripteur& TDescripteur::operator=(TDescripteur&& autre) noexcept
+{
+    if (this != &autre) {
+        fermer();
+        m_fd = autre.m_fd;
+        autre.m_fd = -1;
+    }
+    return *this;
+}
+
+bool TDescripteur::fermer()
+{
+    if (m_fd < 0)
+        return true;
+    // Never retried: on Linux the descriptor is gone even when close reports EINTR.
+    const bool ferme = ::close(m_fd) == 0 || errno == EINTR;
+    m_fd = -1;
+    return ferme;
+}
+
+TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool enEcriture)
+{
+    const QByteArray nom = nomSysteme(chemin);
+    struct stat entree = {};
+    // A device is not even opened: opening some has effects of its own.
+    const int etat = liens == TLiens::Refuses ? ::lstat(nom.constData(), &entree)
+                                              : ::stat(nom.constData(), &entree);
+    if (etat != 0 || !S_ISREG(entree.st_mode))
+        return TDescripteur();
+    // The entry may change between the look and the open: the open itself refuses a link and
+    // never waits on a FIFO, and the open file is looked at again.
+    int options = (enEcriture ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (liens == TLiens::Refuses)
+        options |= O_NOFOLLOW;
+    TDescripteur fichier(::open(nom.constData(), options));
+    struct stat ouvert = {};
+    if (!fichier.estOuvert() || ::fstat(fichier.fd(), &ouvert) != 0 || !S_ISREG(ouvert.st_mode))
+        return TDescripteur();
+    const int drapeaux = ::fcntl(fichier.fd(), F_GETFL);
+    if (drapeaux >= 0)
+        ::fcntl(fichier.fd(), F_SETFL, drapeaux & ~O_NONBLOCK);
+    return fichier;
+}
+
+bool EntreeExiste(const QString& chemin)
+{
+    struct stat entree = {};
+    return ::lstat(nomSysteme(chemin).constData(), &entree) == 0;
+}
+
+bool EstFichierOrdinaire(const QString& chemin)
+{
+    struct stat entree = {};
+    return ::lstat(nomSysteme(chemin).constData(), &entree) == 0 && S_ISREG(entree.st_mode);
+}
+
+bool EstToujoursLeFichier(int fd, const QString& chemin)
+{
+    struct stat ouvert = {};
+    struct stat nomme = {};
+    return ::fstat(fd, &ouvert) == 0 && ::lstat(nomSysteme(chemin).constData(), &nomme) == 0 &&
+           ouvert.st_dev == nomme.st_dev && ouvert.st_ino == nomme.st_ino;
+}
+
+QByteArray LireA(int fd, qint64 position, qint64 taille, const QString& chemin)
+{
+    QByteArray octets(taille, Qt::Uninitialized);
+    qint64 lus = 0;
+    while (lus < taille) {
+        const ssize_t n = ::pread(fd, octets.data() + lus, size_t(taille - lus), position + lus);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            echouer(QStringLiteral("Erreur de lecture dans le fichier"), chemin);
+        if (n == 0)
+            break;
+        lus += n;
+    }
+    octets.truncate(lus);
+    return octets;
+}
+
+void EcrireA(int fd, qint64 position, const QByteArray& octets, const QString& chemin)
+{
+    qint64 ecrits = 0;
+    while (ecrits < octets.size()) {
+        const ssize_t n = ::pwrite(fd, octets.constData() + ecrits, size_t(octets.size() - ecrits),
+                                   position + ecrits);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            echouer(QStringLiteral("Impossible d'écrire dans le fichier"), chemin);
+        ecrits += n;
+    }
+}
+
+TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
+                               const TDescripteur& ancien, const QString& nature)
+{
+    const QString echec = QStringLiteral("Impossible d'écrire %1").arg(nature);
+    TTemporaire temporaire;
+    temporaire.fd = creerTemporaire(chemin, temporaire.nom);
+    if (!temporaire.fd.estOuvert()) {
+        if (!ancien.estOuvert())
+            return TRemplacement::Refuse;
+        ecrireSurPlace(ancien, contenu, chemin, nature);
+        return TRemplacement::SurPlace;
+    }
+    // A file that would change hands is written in place: its owner keeps it.
+    if (ancien.estOuvert() && !garderProprietaire(temporaire.fd.fd(), ancien.fd())) {
+        ecrireSurPlace(ancien, contenu, chemin, nature);
+        return TRemplacement::SurPlace;
+    }
+    try {
+        EcrireA(temporaire.fd.fd(), 0, contenu, chemin);
+    } catch (const ErreurFichier&) {
+        echouer(echec, chemin);
+    }
+    if (::fsync(temporaire.fd.fd()) != 0 || !temporaire.fd.fermer())
+        echouer(echec, chemin);
+    if (::rename(temporaire.nom.constData(), nomSysteme(chemin).constData()) != 0) {
+        // A sticky folder lets us create our file but not replace another user's.
+        if (!ancien.estOuvert())
+            return TRemplacement::Refuse;
+        ecrireSurPlace(ancien, contenu, chemin, nature);
+        return TRemplacement::SurPlace;
+    }
+    temporaire.garde = true;
+    return TRemplacement::Remplace;
+}
+
+void SupprimerTemporairesAbandonnes(const QString& chemin, std::chrono::seconds age)
+{
+    const QFileInfo info(chemin);
+    const QByteArray dossier = nomSysteme(info.absolutePath());
+    const QByteArray prefixe = nomSysteme(info.fileName()) + '.';
+    const std::unique_ptr<DIR, int (*)(DIR*)> repertoire(::opendir(dossier.constData()),
+                                                         ::closedir);
+    if (!repertoire)
+        return;
+    const std::time_t limite = std::time(nullptr) - age.count();
+    while (const dirent* entree = ::readdir(repertoire.get())) {
+        const QByteArray nom(entree->d_name);
+        if (nom.size() != prefixe.size() + longueurSuffixeTemporaire || !nom.startsWith(prefixe))
+            continue;
+        const QByteArray suffixe = nom.mid(prefixe.size());
+        if (!std::all_of(suffixe.begin(), suffixe.end(), estLettreOuChiffreAscii))
+            continue;
+        struct stat etat = {};
+        if (::fstatat(::dirfd(repertoire.get()), nom.constData(), &etat, AT_SYMLINK_NOFOLLOW) !=
+                0 ||
+            !S_ISREG(etat.st_mode) || etat.st_mtime > limite)
+            continue;
+        ::unlinkat(::dirfd(repertoire.get()), nom.constData(), 0);
+    }
+}

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The file system calls behind the score files and the ini file: opening regular files only,
+// reading and writing whole byte ranges, and replacing a whole file safely in shared folders.
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <sys/types.h>
+
+// An open file descriptor, closed when destroyed.
+class TDescripteur
+{
+public:
+    TDescripteur() = default;
+    explicit TDescripteur(int fd) : m_fd(fd) {}
+    ~TDescripteur();
+    TDescripteur(TDescripteur&& autre) noexcept : m_fd(autre.m_fd) { autre.m_fd = -1; }
+    TDescripteur& operator=(TDescripteur&& autre) noexcept;
+    TDescripteur(const TDescripteur&) = delete;
+    TDescripteur& operator=(const TDescripteur&) = delete;
+
+    int fd() const { return m_fd; }
+    bool estOuvert() const { return m_fd >= 0; }
+    // Closes now; false when the system reports an error (a write that did not reach the disk).
+    bool fermer();
+
+private:
+    int m_fd = -1;
+};
+
+enum class TLiens
+{
+    // A symbolic link is never followed: the entry itself must be a regular file.
+    Refuses,
+    Suivis,
+};
+
+// Opens `chemin` for reading and writing (or reading only) when it is a regular file; gives a
+// closed descriptor for anything else (no entry, a link when links are refused, a folder, a FIFO,
+// a device, a socket, no permission). Never blocks, whatever the entry is.
+TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool enEcriture = true);
+
+// Whether anything, of any kind, has this name.
+bool EntreeExiste(const QString& chemin);
+// Whether this name is a regular file itself, not a link to one.
+bool EstFichierOrdinaire(const QString& chemin);
+// Whether `fd` is still the file named `chemin` (it may have been replaced while we waited).
+bool EstToujoursLeFichier(int fd, const QString& chemin);
+
+// Reads up to `taille` bytes at `position`; fewer only at the end of the file. Throws ErreurFichier
+// on a device error.
+QByteArray LireA(int fd, qint64 position, qint64 taille, const QString& chemin);
+// Writes every byte at `position`, or throws ErreurFichier.
+void EcrireA(int fd, qint64 position, const QByteArray& octets, const QString& chemin);
+
+enum class TRemplacement
+{
+    // A temporary file was renamed over the old one.
+    Remplace,
+    // The folder refused the temporary file or the rename: the old file was written in place.
+    SurPlace,
+    // The folder refuses a new file and there was no old one to write in place.
+    Refuse,
+};
+
+// Makes `contenu` the whole content of `chemin`. The new content goes to a temporary file beside
+// it, with the owner and mode of the file it replaces, then is renamed over it, so a crash leaves
+// the old file whole. When the folder refuses the temporary file or the rename, or the owner
+// cannot be kept, the file open on `ancien` (a closed descriptor for a new file) is written in
+// place. Throws ErreurFichier, with `nature` ("le fichier de scores") in its message, when a write
+// fails; the old file is then left as it was whenever it was not being written in place.
+TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
+                               const TDescripteur& ancien, const QString& nature);
+
+// How old a temporary file must be before it counts as left behind by a crashed write.
+constexpr std::chrono::seconds ageTemporaireAbandonne{10 * 60};
+
+// Removes the temporary files a crashed replacement of `chemin` left behind ("NAME.XXXXXX"):
+// regular files only, older than `age`. Does nothing when the folder cannot be listed.
+void SupprimerTemporairesAbandonnes(const QString& chemin,
+                                    std::chrono::seconds age = ageTemporaireAbandonne);
