@@ -190,9 +190,12 @@ QString EntreeEleve(const QString& dossier, const QString& code, const QString& 
     const QString extensionMajuscules = extension.toUpper();
     const QStringList usuels = {majuscules + extensionMinuscules, majuscules + extensionMajuscules,
                                 minuscules + extensionMinuscules, minuscules + extensionMajuscules};
+    for (const QString& nom : usuels)
+        if (EstFichierOrdinaire(repertoire.filePath(nom)))
+            return repertoire.filePath(nom);
     const QStringList listes =
         repertoire.entryList({code + extension}, toutesLesEntrees, QDir::Name);
-    for (const QString& nom : usuels + listes + QStringList{code + extension})
+    for (const QString& nom : listes + QStringList{code + extension})
         if (EstFichierOrdinaire(repertoire.filePath(nom)))
             return repertoire.filePath(nom);
     return {};
