@@ -190,7 +190,6 @@ void TForm1::FormCreate(const QStringList& arguments)
         ui->ComboBox1->setCurrentIndex(NiveauParDefaut);
     }
     TicsDefilement = 0;
-    DefilementEnCours = false;
     setGeometry(QGuiApplication::primaryScreen()->geometry());
     setWindowState(windowState() | Qt::WindowFullScreen);
 }
@@ -379,15 +378,11 @@ void TForm1::BitBtn5Click()
 
 void TForm1::Timer1Timer()
 {
-    if (DefilementEnCours)
-        return;
-    DefilementEnCours = true;
     QScrollBar* barre = ui->Memo1->verticalScrollBar();
     QMetaObject::invokeMethod(
         barre, [barre] { barre->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
         Qt::QueuedConnection);
     ++TicsDefilement;
-    DefilementEnCours = false;
     if (ui->Memo1->document()->blockCount() - LignesVisiblesMission < TicsDefilement)
         Timer1->stop();
 }

@@ -115,7 +115,6 @@ private:
     std::function<void()> m_terminer;
 
     qint16 TicsDefilement = 0;
-    bool DefilementEnCours = false;
     bool PremierAffichage = true;
     bool m_finSansRegle = false;
     // Set once the pupil uses the keyboard on the map: only then are the cursor and the map's

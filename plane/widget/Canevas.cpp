@@ -35,11 +35,6 @@ QRect Encre(const QImage& masque)
     }
     return encre;
 }
-
-bool ModeRecouvrant(QPainter::CompositionMode mode)
-{
-    return mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source;
-}
 } // namespace
 
 TCanevas::TCanevas(QImage& image)
@@ -114,7 +109,6 @@ void TCanevas::ReprendrePeintre()
 void TCanevas::AffecterCrayon(const TCrayon& crayon)
 {
     FCrayon = crayon.Stylo();
-    FMode = crayon.Mode();
     FPlume = TPlume::Aucune;
 }
 
@@ -164,18 +158,17 @@ void TCanevas::PreparerPlume(TPlume plume)
     if (plume == TPlume::Police) {
         FPeintre->setPen(FCouleurPolice);
         FPeintre->setFont(FPolice);
-        FPeintre->setCompositionMode(QPainter::CompositionMode_SourceOver);
     } else {
         FPeintre->setPen(FCrayon);
-        FPeintre->setCompositionMode(FMode);
     }
+    FPeintre->setCompositionMode(QPainter::CompositionMode_SourceOver);
     FPlume = plume;
 }
 
 bool TCanevas::EcritureDirecte(const QPen& stylo) const
 {
     return FEchelle > 0 && stylo.width() <= 1 && stylo.style() == Qt::SolidLine &&
-           stylo.color().alpha() == 255 && ModeRecouvrant(FMode);
+           stylo.color().alpha() == 255;
 }
 
 void TCanevas::RemplirDirect(int x1, int y1, int x2, int y2, quint32 pixel)
@@ -270,16 +263,6 @@ void TCanevas::FixerPixelPeint(int x, int y, quint32 pixel)
     Acquitter();
     FPeintre->setCompositionMode(QPainter::CompositionMode_Source);
     FPeintre->fillRect(QRect(x, y, 1, 1), QColor::fromRgba(qUnpremultiply(pixel)));
-    FPlume = TPlume::Aucune;
-}
-
-void TCanevas::Remplir(const QRect& zone)
-{
-    if (!Pret())
-        return;
-    Acquitter();
-    FPeintre->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    FPeintre->fillRect(zone, FCouleurPinceau);
     FPlume = TPlume::Aucune;
 }
 

@@ -51,7 +51,6 @@ public:
     void AffecterPolice(const QFont& police, const QColor& couleur);
     void FixerCouleurPolice(const QColor& couleur);
 
-    QPoint Position() const { return FPosition; }
     void DeplacerA(int x, int y) { FPosition = QPoint(x, y); }
     void TracerA(int x, int y);
     void FixerPixel(int x, int y, const QColor& couleur);
@@ -65,8 +64,6 @@ public:
         }
         FixerPixelPeint(x, y, pixel);
     }
-    // Fills with the brush colour.
-    void Remplir(const QRect& zone);
     // Fills later with the brush colour of now: opaque pictures laid first are not filled under.
     void DiffererRemplissage(const QRect& zone);
     // Outline with the pen, inside with the brush, in the box whose right and bottom edges are
@@ -124,7 +121,6 @@ private:
     int FEchelle = 0;
 
     QPen FCrayon;
-    QPainter::CompositionMode FMode = QPainter::CompositionMode_SourceOver;
     QColor FCouleurPinceau = Qt::white;
     bool FPinceauPlein = true;
     QFont FPolice;

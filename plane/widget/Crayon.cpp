@@ -31,24 +31,12 @@ void TCrayon::setStyle(Qt::PenStyle style)
         Q_EMIT Change();
 }
 
-void TCrayon::setMode(QPainter::CompositionMode mode)
-{
-    if (Remplacer(FMode, mode))
-        Q_EMIT Change();
-}
-
 void TCrayon::Assigner(const QPen& stylo)
 {
-    const bool change = Remplacer(FCouleur, stylo.color()) | Remplacer(FLargeur, stylo.width()) |
-                        Remplacer(FStyle, stylo.style());
-    if (change)
-        Q_EMIT Change();
-}
-
-void TCrayon::Assigner(const TCrayon& autre)
-{
-    const bool change = Remplacer(FCouleur, autre.FCouleur) | Remplacer(FLargeur, autre.FLargeur) |
-                        Remplacer(FStyle, autre.FStyle) | Remplacer(FMode, autre.FMode);
+    // Every attribute is copied, then one notification says whether any changed.
+    bool change = Remplacer(FCouleur, stylo.color());
+    change = Remplacer(FLargeur, stylo.width()) || change;
+    change = Remplacer(FStyle, stylo.style()) || change;
     if (change)
         Q_EMIT Change();
 }

@@ -3,7 +3,6 @@
 
 #include <QColor>
 #include <QObject>
-#include <QPainter>
 #include <QPen>
 
 // A pen owned by the plane. Its owner changes its attributes in place; each change that alters
@@ -22,12 +21,9 @@ public:
     void setLargeur(int largeur);
     Qt::PenStyle Style() const { return FStyle; }
     void setStyle(Qt::PenStyle style);
-    QPainter::CompositionMode Mode() const { return FMode; }
-    void setMode(QPainter::CompositionMode mode);
 
     // Copies colour, width and style of a Qt pen (one change notification at most).
     void Assigner(const QPen& stylo);
-    void Assigner(const TCrayon& autre);
     // The Qt pen this pen draws with: flat caps, so a line leaves out its end pixel.
     QPen Stylo() const;
 
@@ -40,5 +36,4 @@ private:
     QColor FCouleur = Qt::black;
     int FLargeur = 1;
     Qt::PenStyle FStyle = Qt::SolidLine;
-    QPainter::CompositionMode FMode = QPainter::CompositionMode_SourceOver;
 };

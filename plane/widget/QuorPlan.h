@@ -90,10 +90,8 @@ public:
     double Ymax() const { return FModele.Ymax(); }
     qint16 Fleche() const { return FModele.Fleche(); }
     double PasGradu() const { return FModele.PasGradu(); }
-    double RapportXY() const { return FModele.RapportXY(); }
     double PixelsPourX() const { return FModele.PixelsPourX(); }
     double PixelsPourY() const { return FModele.PixelsPourY(); }
-    bool ReglageEnCours() const { return FModele.ReglageEnCours(); }
     bool PosPointAuto() const { return FModele.PosPointAuto(); }
     qint16 PosCrayonX() const { return FModele.PosCrayonX(); }
     qint16 PosCrayonY() const { return FModele.PosCrayonY(); }

@@ -24,7 +24,7 @@ constexpr int ScoreMax = 100;
 constexpr int EssaisMax = 9999;
 constexpr int ChiffresSignificatifs = 15;
 // A journal grows by about 200 bytes a run: this is tens of thousands of runs.
-constexpr qint64 TailleMax = 16 * 1024 * 1024;
+constexpr qint64 TailleMax = qint64(16) * 1024 * 1024;
 
 const QString FormatHorodatage = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const QLatin1String ExtensionScores(".sco");

@@ -50,7 +50,7 @@ void AllerAuPoint(TForm1& fenetre, double x, double y)
 
 QString DossierCaptures()
 {
-    const QString dossier = QStringLiteral(CARTILO_SCREENSHOT_DIR);
+    QString dossier = QStringLiteral(CARTILO_SCREENSHOT_DIR);
     QDir().mkpath(dossier);
     return dossier;
 }
