@@ -41,6 +41,9 @@ public:
     void DefinirCoaching(bool actif) { m_coaching = actif; }
     bool Coaching() const { return m_coaching; }
 
+    // Replaces the generator (tests that need chosen targets); an empty one restores the default.
+    void DefinirHasard(TGenerateurAleatoire hasard) { m_hasard = std::move(hasard); }
+
     // Resets every field to its initial value and seeds the default generator.
     void Preparer();
     // Reads the level switch «/N» or «/-N» from the first command-line argument. Returns

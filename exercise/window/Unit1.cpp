@@ -614,27 +614,41 @@ void TForm1::DessinerSolution(TQuorPlan& plan)
     QPainter* canevas = plan.Canevas();
     if (!canevas)
         return;
-    QFont police = plan.font();
+    canevas->setFont(PoliceSolution());
+    const QRect etiquette = EtiquetteSolution();
+    canevas->setPen(QPen(CouleurMarque, CrayonEpais));
+    canevas->setBrush(CouleurAnneau);
+    canevas->drawRect(etiquette);
+    canevas->setPen(Qt::black);
+    canevas->drawText(etiquette, Qt::AlignCenter, TexteCouple(x, y));
+}
+
+QFont TForm1::PoliceSolution() const
+{
+    QFont police = ui->QuorPlan1->font();
     police.setPixelSize(PoliceEtiquetteSolution);
     police.setBold(true);
-    canevas->setFont(police);
-    const QString texte = TexteCouple(x, y);
-    const QRect mesure = canevas->fontMetrics().boundingRect(texte);
-    const QSize taille = mesure.size() + QSize(2 * MargeEtiquette, 2 * MargeEtiquette);
+    return police;
+}
+
+// Where the label of the right point goes on the map: above and to the right of the point,
+// moved to its left or below it at the map's right or top edge.
+QRect TForm1::EtiquetteSolution() const
+{
+    const TQuorPlan& plan = *ui->QuorPlan1;
+    const QString texte = TexteCouple(m_exercice.CibleX(), m_exercice.CibleY());
+    const QSize taille = QFontMetrics(PoliceSolution()).boundingRect(texte).size() +
+                         QSize(2 * MargeEtiquette, 2 * MargeEtiquette);
     qint16 px = 0;
     qint16 py = 0;
-    plan.PointVersPixel(x, y, px, py);
+    plan.PointVersPixel(m_exercice.CibleX(), m_exercice.CibleY(), px, py);
     const QPoint point(px, py);
     QRect etiquette(point + QPoint(EcartEtiquette, -EcartEtiquette - taille.height()), taille);
     if (etiquette.right() >= plan.width())
         etiquette.moveRight(point.x() - EcartEtiquette);
     if (etiquette.top() < 0)
         etiquette.moveTop(point.y() + EcartEtiquette);
-    canevas->setPen(QPen(CouleurMarque, CrayonEpais));
-    canevas->setBrush(CouleurAnneau);
-    canevas->drawRect(etiquette);
-    canevas->setPen(Qt::black);
-    canevas->drawText(etiquette, Qt::AlignCenter, texte);
+    return etiquette;
 }
 
 TBoutonPresse TForm1::AfficherBoite(const QString& texte, const QString& titre, TBoutons boutons)
@@ -672,6 +686,10 @@ QList<QRect> TForm1::PlacesDesMarques() const
     QList<QRect> places{autourDe(m_exercice.CibleX(), m_exercice.CibleY())};
     if (!m_exercice.ModeLecture())
         places << autourDe(m_exercice.ClicX(), m_exercice.ClicY());
+    if (m_exercice.SolutionVisible()) {
+        const QRect etiquette = EtiquetteSolution().intersected(plan.rect());
+        places << QRect(plan.mapToGlobal(etiquette.topLeft()), etiquette.size());
+    }
     places.removeAll(QRect());
     return places;
 }

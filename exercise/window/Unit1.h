@@ -99,6 +99,8 @@ private:
     void DessinerMarquesReponse(TQuorPlan& plan);
     void DessinerCible(TQuorPlan& plan, double x, double y);
     void DessinerSolution(TQuorPlan& plan);
+    QFont PoliceSolution() const;
+    QRect EtiquetteSolution() const;
     void NommerCarte();
 
     std::unique_ptr<Ui::TForm1> ui;

@@ -49,6 +49,8 @@ public:
     // Button texts to press, in order, in boxes with several buttons ("&Oui", "&Non").
     QStringList choix;
     std::function<void(QDialog*)> dialogue = [](QDialog* d) { d->reject(); };
+    // Looks at each message box while it is open, before it is answered.
+    std::function<void(QMessageBox*)> ouverte;
 
     QStringList Textes() const
     {
@@ -73,6 +75,8 @@ private:
             return;
         if (auto* boite = qobject_cast<QMessageBox*>(modal)) {
             vues.append({boite->windowTitle(), boite->text(), boite->width()});
+            if (ouverte)
+                ouverte(boite);
             const QList<QAbstractButton*> boutons = boite->buttons();
             QAbstractButton* presse = boutons.value(0);
             if (boutons.size() > 1) {

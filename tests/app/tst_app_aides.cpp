@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pupil's aids in the window: marking from the keyboard, with its cursor on the map.
+// The pupil's aids in the window: marking from the keyboard with its cursor on the map, and the
+// coaching after a wrong try that a teacher turns on in the family's ini file.
 #include "FixtureFenetre.h"
+#include "NombresLocaux.h"
 
 #include <QDir>
 #include <QLocale>
+#include <QPainter>
 #include <cmath>
 
 namespace {
@@ -57,6 +60,58 @@ QString DossierCaptures()
 
 const QString ScoreFinal = QStringLiteral("%1 !\nTon score est de %2%.\n");
 
+// The family's ini file in the pupil's folder (the Quorvel folder of the tests).
+void EcrireIni(const TDossierEleve& eleve, const QByteArray& contenu)
+{
+    QFile ini(QDir(eleve.Dossier()).filePath(QStringLiteral("quorvel.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(contenu);
+}
+
+// The random number that makes level 4 draw the value v (a half from -6 to 6.5).
+double TiragePourNiveau4(double v)
+{
+    return ((v + 6) * 2 + 0.5) / 26;
+}
+
+// The message box over the window, as the pupil sees them, under a plain title bar.
+QImage AvecLaBoite(TForm1& fenetre, QMessageBox& boite)
+{
+    constexpr int Barre = 24;
+    constexpr int Retrait = 8;
+    QImage image = fenetre.grab().toImage();
+    QPainter peintre(&image);
+    const QPoint coin = boite.geometry().topLeft() - fenetre.geometry().topLeft();
+    const QRect barre(coin - QPoint(0, Barre), QSize(boite.width(), Barre));
+    peintre.fillRect(barre, QColor(60, 60, 60));
+    peintre.setPen(Qt::white);
+    peintre.drawText(barre.adjusted(Retrait, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     boite.windowTitle());
+    peintre.drawPixmap(coin, boite.grab());
+    return image;
+}
+
+void Capturer(const QImage& image, const QString& nom)
+{
+    QVERIFY(image.save(QDir(DossierCaptures()).filePath(nom)));
+}
+
+void Taper(TForm1& fenetre, const QString& texte)
+{
+    QLineEdit* reponse = fenetre.Controles().Edit1;
+    reponse->clear();
+    QTest::keyClicks(reponse, texte);
+    QTest::keyClick(reponse, Qt::Key_Return);
+}
+
+const QString Inversion = QStringLiteral("Attention : tu as inversé l'abscisse et l'ordonnée.");
+const QString SigneX = QStringLiteral("Vérifie le signe de l'abscisse.");
+const QString SigneY = QStringLiteral("Vérifie le signe de l'ordonnée.");
+const QString DeuxSignes = QStringLiteral("Vérifie les signes de l'abscisse et de l'ordonnée.");
+const QString Demi = QStringLiteral("Regarde bien les demi-unités.");
+const QString Unite = QStringLiteral("Tu es à une unité près : compte bien les graduations.");
+const QString Saut = QStringLiteral("Trop d'essais !\nPassons à la suite ...");
+
 } // namespace
 
 class TestAides : public QObject
@@ -69,6 +124,10 @@ private Q_SLOTS:
     void curseurSurLaCarte();
     void tabulationJusquALaCarte();
     void toucheTenueRepondUneFois();
+    void reglageCoach_data();
+    void reglageCoach();
+    void runCoacheMarquer();
+    void runCoacheLire();
 };
 
 // A whole marking run without the mouse: start, five questions, one of them missed first.
@@ -208,6 +267,139 @@ void TestAides::toucheTenueRepondUneFois()
         }
     QCOMPARE(repondeur.vues.size(), 2);
     QCOMPARE(fenetre->Exercice().NumQuestion(), 0);
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestAides::reglageCoach_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("coaching");
+    QTest::newRow("pas de fichier") << QByteArray() << false;
+    QTest::newRow("Coach=1") << QByteArray("[Installation]\r\nScores=\r\n[Cartilo]\r\nCoach=1\r\n")
+                             << true;
+    QTest::newRow("casse et espaces") << QByteArray("[cartilo]\r\ncoach = 1 \r\n") << true;
+    QTest::newRow("Coach=0") << QByteArray("[Cartilo]\r\nCoach=0\r\n") << false;
+    QTest::newRow("valeur inconnue") << QByteArray("[Cartilo]\r\nCoach=oui\r\n") << false;
+    QTest::newRow("autre section") << QByteArray("[Installation]\r\nCoach=1\r\n") << false;
+}
+
+// The teacher's setting, read once when the window opens; off unless it is exactly 1.
+void TestAides::reglageCoach()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, coaching);
+    TDossierEleve eleve;
+    if (!ini.isEmpty())
+        EcrireIni(eleve, ini);
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
+    QCOMPARE(fenetre->Exercice().Coaching(), coaching);
+    fenetre->close();
+}
+
+// Marking, coached, every kind of error on the target ( 2,5 ; -3 ) from the keyboard, then far
+// misses until the question is skipped with its right point on the map.
+void TestAides::runCoacheMarquer()
+{
+    TDossierEleve eleve;
+    EcrireIni(eleve, "[Cartilo]\r\nCoach=1\r\n");
+    TRepondeur repondeur;
+    QList<double> tirages{TiragePourNiveau4(2.5), TiragePourNiveau4(-3)};
+    auto fenetre = OuvrirFenetre({QStringLiteral("/4"), TDossierEleve::Code});
+    fenetre->Exercice().DefinirHasard(
+        [&tirages] { return tirages.isEmpty() ? 0.0 : tirages.takeFirst(); });
+    TQuorPlan& plan = *fenetre->Controles().QuorPlan1;
+    bool solutionPendantLeSaut = false;
+    QRgb pixelCible = 0;
+    repondeur.ouverte = [&](QMessageBox* boite) {
+        if (repondeur.vues.size() == 1)
+            Capturer(AvecLaBoite(*fenetre, *boite), QStringLiteral("cartilo-rate-coache.png"));
+        if (boite->windowTitle() != QStringLiteral("Tentatives"))
+            return;
+        solutionPendantLeSaut = fenetre->Exercice().SolutionVisible();
+        plan.ComposerTampon();
+        pixelCible = plan.TamponLu().pixel(PixelCible(*fenetre));
+        QCoreApplication::processEvents();
+        Capturer(AvecLaBoite(*fenetre, *boite), QStringLiteral("cartilo-saut-coache.png"));
+    };
+    fenetre->Controles().BitBtn4->click();
+    ReprendreLaMain(*fenetre);
+    QCOMPARE(fenetre->Exercice().TexteCoordonnees(), QStringLiteral("( 2,5 ; -3 )"));
+    const struct
+    {
+        double x, y;
+        QString quoi;
+    } essais[] = {{-3, 2.5, Inversion},  {-2.5, -3, SigneX}, {2.5, 3, SigneY},
+                  {-2.5, 3, DeuxSignes}, {3, -3, Demi},      {2.5, -2, Unite}};
+    QStringList attendus;
+    for (const auto& essai : essais) {
+        AllerAuPoint(*fenetre, essai.x, essai.y);
+        Touche(Qt::Key_Return);
+        ReprendreLaMain(*fenetre);
+        attendus << QStringLiteral("Tu as cliqué au point %1.\n%2")
+                        .arg(TexteCouple(essai.x, essai.y), essai.quoi);
+    }
+    AllerAuPoint(*fenetre, -6, 6);
+    while (fenetre->Exercice().NumQuestion() == 0) {
+        Touche(Qt::Key_Return);
+        ReprendreLaMain(*fenetre);
+        attendus << QStringLiteral("Tu as cliqué au point ( -6 ; 6 ).");
+    }
+    const QStringList textes = repondeur.Textes();
+    QCOMPARE(textes.size(), attendus.size() + 1);
+    for (qsizetype i = 0; i < attendus.size(); ++i) {
+        // The notice of the rules first, unchanged, then the advice.
+        const QString avis = textes.at(i).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(avis == QStringLiteral("Un peu loin") || avis == QStringLiteral("Trop loin"),
+                 qPrintable(textes.at(i)));
+        QCOMPARE(textes.at(i).section(QLatin1Char('\n'), 1), attendus.at(i));
+    }
+    QCOMPARE(textes.last(),
+             Saut + QStringLiteral("\nLe bon point était ( 2,5 ; -3 ) : regarde-le sur la carte."));
+    QVERIFY(solutionPendantLeSaut);
+    QCOMPARE(pixelCible, qRgb(255, 0, 255));
+    QVERIFY(!fenetre->Exercice().SolutionVisible());
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+// Reading, coached: a badly written answer, then every kind of error on ( 2,5 ; -6 ) until the
+// question is skipped.
+void TestAides::runCoacheLire()
+{
+    TDossierEleve eleve;
+    EcrireIni(eleve, "[Cartilo]\r\nCoach=1\r\n");
+    TRepondeur repondeur;
+    QList<double> tirages{TiragePourNiveau4(2.5), TiragePourNiveau4(-6)};
+    auto fenetre = OuvrirFenetre({QStringLiteral("/-4"), TDossierEleve::Code});
+    fenetre->Exercice().DefinirHasard(
+        [&tirages] { return tirages.isEmpty() ? 0.0 : tirages.takeFirst(); });
+    bool solutionPendantLeSaut = false;
+    repondeur.ouverte = [&](QMessageBox* boite) {
+        if (boite->windowTitle() == QStringLiteral("Tentatives"))
+            solutionPendantLeSaut = fenetre->Exercice().SolutionVisible();
+    };
+    fenetre->Controles().BitBtn4->click();
+    const QString couple = QStringLiteral("Ce ne sont pas les bonnes coordonnées !\n");
+    const QList<std::pair<QString, QString>> essais{
+        {"2.5;-6", "Il faut répondre par un couple de coordonnées\nÉcris les deux nombres entre "
+                   "parenthèses, séparés par un point-virgule : ( 2 ; -3 )."},
+        {"( -6 ; 2.5 )", couple + Inversion},
+        {"(-2.5;-6)", couple + SigneX},
+        {"( 2.5 ; 6 )", couple + SigneY},
+        {"( -2.5 ; 6 )", couple + DeuxSignes},
+        {"( 2 ; -6 )", couple + Demi},
+        {"( 2.5 ; -5 )", couple + Unite}};
+    QStringList attendus;
+    for (const auto& [reponse, texte] : essais) {
+        Taper(*fenetre, reponse);
+        attendus << texte;
+    }
+    attendus << Saut + QStringLiteral("\nLes bonnes coordonnées étaient ( 2,5 ; -6 ).");
+    QCOMPARE(repondeur.Textes(), attendus);
+    QVERIFY(solutionPendantLeSaut);
+    QCOMPARE(fenetre->Exercice().NumQuestion(), 1);
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
 }
