@@ -6,12 +6,13 @@
 #include "ui_Listcode.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QScopeGuard>
 #include <algorithm>
 
 namespace {
-const QString debutArticle = QStringLiteral(" ");
-constexpr int longueurCodeAffiche = 9;
+constexpr int longueurCodeAffiche = 8;
 // Rows of the list, in pixels, whatever the font's own line height.
 constexpr int hauteurArticle = 13;
 
@@ -31,6 +32,9 @@ TListeCodesForm::TListeCodesForm(const TContexteDialogues& contexte, QWidget* pa
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     MettreChasseFixe(ui->ListBoxCodes);
+    // The keys typed in the list search the codes themselves; Enter takes the highlighted one.
+    ui->ListBoxCodes->installEventFilter(this);
+    AjusterAuTexte(ui->Label1);
     connect(ui->BitBtnOK, &QPushButton::clicked, this,
             EnSurete(this, &TListeCodesForm::BitBtnOKClick));
     connect(ui->ListBoxCodes, &QListWidget::itemDoubleClicked, this,
@@ -48,7 +52,7 @@ void TListeCodesForm::FormCreate(const QString& dossierScores)
     QStringList codes = ListerCodes(dossierScores);
     std::sort(codes.begin(), codes.end(), avantSansCasse);
     for (const QString& code : codes) {
-        auto* article = new QListWidgetItem(debutArticle + code, ui->ListBoxCodes);
+        auto* article = new QListWidgetItem(code, ui->ListBoxCodes);
         article->setSizeHint(QSize(0, hauteurArticle));
     }
 }
@@ -58,7 +62,35 @@ std::optional<QString> TListeCodesForm::CodeChoisi() const
     const QList<QListWidgetItem*> choix = ui->ListBoxCodes->selectedItems();
     if (choix.isEmpty())
         return std::nullopt;
-    return choix.first()->text().mid(debutArticle.size(), longueurCodeAffiche);
+    return choix.first()->text().left(longueurCodeAffiche);
+}
+
+bool TListeCodesForm::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == ui->ListBoxCodes && evenement->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            PrendreCodeEnEvidence();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
+}
+
+// The code with the keyboard's mark is the one the pupil sees chosen, selected or not.
+void TListeCodesForm::PrendreCodeEnEvidence()
+{
+    if (QListWidgetItem* enEvidence = ui->ListBoxCodes->currentItem())
+        enEvidence->setSelected(true);
+    BitBtnOKClick();
+}
+
+// The label keeps its place and width and grows down to show all its lines, whatever the font.
+void TListeCodesForm::AjusterAuTexte(QLabel* etiquette)
+{
+    const int hauteur = etiquette->heightForWidth(etiquette->width());
+    if (hauteur > etiquette->height())
+        etiquette->resize(etiquette->width(), hauteur);
 }
 
 void TListeCodesForm::BitBtnOKClick()

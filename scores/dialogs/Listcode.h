@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+
 namespace Ui {
 class ListeCodesForm;
 }
@@ -30,8 +32,13 @@ public Q_SLOTS:
     // Closes with OK when a code is selected, as a cancel otherwise.
     void BitBtnOKClick();
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
     void FormCreate(const QString& dossierScores);
+    void PrendreCodeEnEvidence();
+    static void AjusterAuTexte(QLabel* etiquette);
 
     std::unique_ptr<Ui::ListeCodesForm> ui;
 };

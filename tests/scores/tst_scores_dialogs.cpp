@@ -273,7 +273,7 @@ private Q_SLOTS:
         QStringList articles;
         for (int i = 0; i < boite->count(); ++i)
             articles << boite->item(i)->text();
-        QCOMPARE(articles, QStringList({" Albert", " Bruno2", " DUPONT", " martin", " zoe"}));
+        QCOMPARE(articles, QStringList({"Albert", "Bruno2", "DUPONT", "martin", "zoe"}));
         // Rows of 13 pixels, across the whole list.
         const QRect deuxieme = boite->visualItemRect(boite->item(1));
         QCOMPARE(deuxieme.top() - boite->visualItemRect(boite->item(0)).top(), 13);
@@ -322,6 +322,87 @@ private Q_SLOTS:
         QCOMPARE(panneauCode(&dialogue), code);
         QVERIFY(dialogue.isVisible());
         QVERIFY(m_messages->recus().isEmpty());
+    }
+
+    // The keyboard in the list: letters search the codes, Space keeps the highlighted code, Enter
+    // and Alt+O take it; only a code the pupil highlighted ever reaches the code box.
+    void listKeyboardTakesTheHighlightedCode_data()
+    {
+        QTest::addColumn<QString>("touches");
+        QTest::addColumn<QString>("code");
+        // "_" stands for Space, "v" for the Down key, "!" for Enter, "@" for Alt+O.
+        QTest::newRow("Enter at once") << "!"
+                                       << "ALBERT";
+        QTest::newRow("Space then Enter") << "_!"
+                                          << "ALBERT";
+        QTest::newRow("Space twice then Alt+O") << "__@"
+                                                << "ALBERT";
+        QTest::newRow("D then Enter") << "D!"
+                                      << "DUPONT";
+        QTest::newRow("lower-case m then Enter") << "m!"
+                                                 << "martin";
+        QTest::newRow("Down then Enter") << "v!"
+                                         << "DUPONT";
+        QTest::newRow("Down, Space, Alt+O") << "v_@"
+                                            << "DUPONT";
+        QTest::newRow("Alt+O without a choice") << "@"
+                                                << "XY";
+    }
+    void listKeyboardTakesTheHighlightedCode()
+    {
+        QFETCH(QString, touches);
+        QFETCH(QString, code);
+        for (const char* c : {"martin", "DUPONT", "ALBERT", "DURAND"})
+            ecrirePupille(QString::fromLatin1(c), ficheDe("A", "B", "C"));
+        TCodeEleveForm dialogue(contexte());
+        dialogue.show();
+        taper(boiteCode(&dialogue), QStringLiteral("XY"));
+        quandModal<TListeCodesForm>([&](TListeCodesForm* liste) {
+            auto* boite = enfant<QListWidget>(liste, "ListBoxCodes");
+            // Alt+O reaches the button only in the active window.
+            liste->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(liste));
+            QCOMPARE(QApplication::focusWidget(), boite);
+            for (const QChar touche : touches) {
+                if (touche == u'_')
+                    QTest::keyClick(boite, Qt::Key_Space);
+                else if (touche == u'v')
+                    QTest::keyClick(boite, Qt::Key_Down);
+                else if (touche == u'!')
+                    QTest::keyClick(boite, Qt::Key_Return);
+                else if (touche == u'@') {
+                    QTest::keyClick(boite, Qt::Key_O, Qt::AltModifier);
+                    // A shortcut presses its button after a short animation.
+                    QTRY_VERIFY(!liste->isVisible());
+                } else
+                    QTest::keyClicks(boite, QString(touche));
+                if (!liste->isVisible())
+                    return;
+            }
+            cliquer(liste, "BitBtnAnnuler");
+        });
+        cliquer(&dialogue, "BitBtnLister");
+        QCOMPARE(dialogue.TexteCode(), code);
+        QCOMPARE(panneauCode(&dialogue), code);
+    }
+
+    // "Clique sur ton code" shows whole: its lines fit the label's box.
+    void listLabelShowsItsWholeText()
+    {
+        TListeCodesForm liste(contexte());
+        liste.show();
+        auto* etiquette = enfant<QLabel>(&liste, "Label1");
+        const QRect boite = etiquette->contentsRect();
+        const QRect texte = etiquette->fontMetrics().boundingRect(
+            boite, Qt::AlignCenter | Qt::TextWordWrap, etiquette->text());
+        QVERIFY2(boite.contains(texte), qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                                       .arg(texte.width())
+                                                       .arg(texte.height())
+                                                       .arg(boite.width())
+                                                       .arg(boite.height())));
+        const QRect dansLeDialogue = etiquette->geometry();
+        QVERIFY(liste.rect().contains(dansLeDialogue));
+        QVERIFY(!dansLeDialogue.intersects(enfant<QPushButton>(&liste, "BitBtnOK")->geometry()));
     }
 
     void registrationArrowsCycleThroughTheBoxes_data()
