@@ -48,8 +48,8 @@ TCodeEleveForm::TCodeEleveForm(TContexteDialogues contexte, QWidget* parent)
 {
     ChargerImagesDialogues();
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    SansBoutonsDeTitre(this);
     MettreChasseFixe(ui->MaskCodeEleve);
     MettreChasseFixe(ui->PanelCodeEleve);
     ui->MaskCodeEleve->installEventFilter(this);

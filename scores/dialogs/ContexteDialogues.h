@@ -26,5 +26,9 @@ void ChargerImagesDialogues();
 // Places a dialog about to be shown in the middle of its screen, whatever its owner's place.
 void CentrerSurEcran(QWidget* dialogue);
 
+// Gives a dialog a title bar without any button (no close box, no minimise, no maximise) under
+// an X11 window manager: Qt's own hints leave every button when none is asked for.
+void SansBoutonsDeTitre(QWidget* dialogue);
+
 // Keeps the control's font family but falls back on a fixed-pitch face where it is missing.
 void MettreChasseFixe(QWidget* controle);

@@ -24,7 +24,7 @@ TInscriptionForm::TInscriptionForm(TContexteDialogues contexte, QWidget* parent)
 {
     ChargerImagesDialogues();
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SansBoutonsDeTitre(this);
     for (QLineEdit* boite : {ui->EditNom, ui->EditPrenom, ui->EditClasse})
         boite->installEventFilter(this);
     connect(ui->BitBtnOK, &QPushButton::clicked, this,
