@@ -43,10 +43,13 @@ const char NomIndicesMotif[] = "_MOTIF_WM_HINTS";
 
 void EcrireIndicesMotif(QWidget* fenetre)
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    // The offscreen platform answers as X11 too, without a connection of its own.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    xcb_connection_t* connexion = x11->connection();
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connexion = x11 ? x11->connection() : nullptr;
+    if (!connexion)
+        return;
     xcb_intern_atom_reply_t* reponse = xcb_intern_atom_reply(
         connexion, xcb_intern_atom(connexion, false, std::strlen(NomIndicesMotif), NomIndicesMotif),
         nullptr);
@@ -63,7 +66,8 @@ void EcrireIndicesMotif(QWidget* fenetre)
 }
 
 // Qt writes its hints when the native window is made: they are replaced at each show, before
-// the window manager sees the window.
+// the window manager sees the window. Window managers that keep their buttons whatever the hints
+// (Openbox) may still minimise the dialog: it comes back at once, since the program waits on it.
 class TTitreSeul : public QObject
 {
 public:
@@ -72,9 +76,19 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override
     {
+        auto* fenetre = qobject_cast<QWidget*>(objet);
+        if (!fenetre || !fenetre->isWindow())
+            return false;
         if (evenement->type() == QEvent::Show)
-            if (auto* fenetre = qobject_cast<QWidget*>(objet); fenetre && fenetre->isWindow())
-                EcrireIndicesMotif(fenetre);
+            EcrireIndicesMotif(fenetre);
+        else if (evenement->type() == QEvent::WindowStateChange && fenetre->isMinimized())
+            QMetaObject::invokeMethod(
+                fenetre,
+                [fenetre] {
+                    fenetre->setWindowState(fenetre->windowState() & ~Qt::WindowMinimized);
+                    fenetre->activateWindow();
+                },
+                Qt::QueuedConnection);
         return false;
     }
 };

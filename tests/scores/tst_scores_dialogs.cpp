@@ -405,6 +405,32 @@ private Q_SLOTS:
         QVERIFY(!dansLeDialogue.intersects(enfant<QPushButton>(&liste, "BitBtnOK")->geometry()));
     }
 
+    // A window manager that still offers to minimise them gets them straight back.
+    void identificationAndRegistrationComeBackFromMinimised_data()
+    {
+        QTest::addColumn<bool>("inscription");
+        QTest::newRow("identification") << false;
+        QTest::newRow("registration") << true;
+    }
+    void identificationAndRegistrationComeBackFromMinimised()
+    {
+        QFETCH(bool, inscription);
+        std::unique_ptr<QDialog> dialogue;
+        if (inscription)
+            dialogue = std::make_unique<TInscriptionForm>(contexte());
+        else
+            dialogue = std::make_unique<TCodeEleveForm>(contexte());
+        const Qt::WindowFlags drapeaux = dialogue->windowFlags();
+        QVERIFY(drapeaux.testFlag(Qt::WindowTitleHint));
+        for (const Qt::WindowType bouton : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                            Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+            QVERIFY(!drapeaux.testFlag(bouton));
+        dialogue->show();
+        dialogue->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!dialogue->isMinimized());
+        QVERIFY(dialogue->isVisible());
+    }
+
     void registrationArrowsCycleThroughTheBoxes_data()
     {
         QTest::addColumn<QString>("depart");

@@ -66,7 +66,7 @@ class TestBarresDeTitre : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("Needs an X11 display (run under xvfb-run with QT_QPA_PLATFORM=xcb).");
     }
 
