@@ -17,6 +17,11 @@ public:
     void SetNote(int note) override { m_note = std::clamp(note, 0, 100); }
     void SetTheme(const QString& theme) override { m_theme = theme; }
     void EnregistrerScore() override { benchmark::DoNotOptimize(m_note); }
+    bool JournaliserPartie(const TBilanPartie& partie) override
+    {
+        benchmark::DoNotOptimize(partie.questions.size());
+        return true;
+    }
 
 private:
     int m_note = 0;

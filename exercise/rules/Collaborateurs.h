@@ -5,6 +5,8 @@
 // adapters over its score keeper, its plane and its own controls; tests use fakes. None of them
 // depends on the plane or the scores libraries.
 
+#include "BilanPartie.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -22,6 +24,9 @@ public:
     virtual void SetTheme(const QString& theme) = 0;
     // Records the score line with the current theme and note.
     virtual void EnregistrerScore() = 0;
+    // Keeps the details of the run just recorded (the pupil's run journal). Returns false when
+    // they could not be kept; the run and its score line go on regardless. Never throws.
+    virtual bool JournaliserPartie(const TBilanPartie& partie) = 0;
 };
 
 // The map's conversions between world points and its pixels, exactly those of the plane.

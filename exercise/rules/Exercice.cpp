@@ -93,6 +93,7 @@ void TExercice::RemettreAZero()
     m_marqueVisible = false;
     m_fermetureAccordee = false;
     m_solutionVisible = false;
+    m_questions.clear();
 }
 
 double TExercice::Hasard()
@@ -173,6 +174,10 @@ void TExercice::QuestionSuivante()
         m_cibleY = TirerCoordonnee();
     }
     m_pointsQuestion = m_pointsParQuestion;
+    TBilanQuestion question;
+    question.cibleX = m_cibleX;
+    question.cibleY = m_cibleY;
+    m_questions.append(question);
     if (m_modeLecture) {
         m_affichage.DessinerMarques();
         m_affichage.ActiverReponse();
@@ -197,9 +202,11 @@ bool TExercice::VerifierClic(qint16 x, qint16 y)
     qint16 py = 0;
     m_carte.PointVersPixel(m_cibleX, m_cibleY, px, py);
     if (DansCarre(x, px, ToleranceReussite) && DansCarre(y, py, ToleranceReussite)) {
+        NoterEssai();
         Reussir(px == x && py == y ? QStringLiteral("Très bien") : QStringLiteral("Bien"));
         return true;
     }
+    NoterEssai(ClasserClic(m_cibleX, m_cibleY, m_clicX, m_clicY, m_niveau));
     if (DansCarre(x, px, TolerancePresque) && DansCarre(y, py, TolerancePresque))
         return PenaliserClic(QStringLiteral("Un peu loin"), PenalitePresque);
     return PenaliserClic(QStringLiteral("Trop loin"), PenaliteLoin);
@@ -212,26 +219,34 @@ bool TExercice::VerifierReponse(const QString& texte)
                                   TBoutons::Ok);
         return false;
     }
-    if (!texte.startsWith(QLatin1Char('(')) || !texte.endsWith(QLatin1Char(')')))
+    if (!texte.startsWith(QLatin1Char('(')) || !texte.endsWith(QLatin1Char(')'))) {
+        NoterEssai(TGenreErreur::Ecriture);
         return PenaliserReponse(QStringLiteral("Il faut répondre par un couple de coordonnées"),
                                 PenaliteForme, ConseilEcriture());
+    }
     const QString couple = texte.mid(1, texte.size() - 2);
     const qsizetype pointVirgule = couple.indexOf(QLatin1Char(';'));
-    if (pointVirgule < 0)
+    if (pointVirgule < 0) {
+        NoterEssai(TGenreErreur::Ecriture);
         return PenaliserReponse(QStringLiteral("Un couple comporte 2 nombres séparés par un ; !"),
                                 PenaliteForme, ConseilEcriture());
+    }
     const std::optional<double> x = LireNombre(couple.left(pointVirgule));
     const std::optional<double> y = x ? LireNombre(couple.mid(pointVirgule + 1)) : std::nullopt;
-    if (!x || !y)
+    if (!x || !y) {
+        NoterEssai(TGenreErreur::Ecriture);
         return PenaliserReponse(QStringLiteral("Un couple comporte 2 nombres !"), PenaliteForme,
                                 ConseilEcriture());
+    }
     if (*x == m_cibleX && *y == m_cibleY) {
+        NoterEssai();
         m_affichage.AfficherBoite(QStringLiteral("Ce sont les bonnes coordonnées !"), TitreReussi,
                                   TBoutons::Ok);
         m_affichage.ViderReponse();
         m_score.SetNote(m_score.Note() + m_pointsQuestion);
         return true;
     }
+    NoterEssai(ClasserCouple(m_cibleX, m_cibleY, *x, *y));
     return PenaliserReponse(QStringLiteral("Ce ne sont pas les bonnes coordonnées !"),
                             PenaliteMauvaisCouple, ConseilCouple(m_cibleX, m_cibleY, *x, *y));
 }
@@ -244,6 +259,8 @@ void TExercice::Reussir(const QString& texte)
 
 bool TExercice::PasserQuestion()
 {
+    if (!m_questions.isEmpty())
+        m_questions.last().passee = true;
     // Coached: the right point shows on the map for as long as the message is open.
     m_solutionVisible = m_coaching;
     if (m_solutionVisible)
@@ -303,12 +320,10 @@ bool TExercice::Quitter()
             return AutoriserFermeture();
     }
     m_score.EnregistrerScore();
-    const int note = m_score.Note();
-    const QString verdict =
-        note >= NoteReussite ? QStringLiteral("Bravo !") : QStringLiteral("Echec !");
-    m_affichage.AfficherBoite(
-        QStringLiteral("%1\nTon score est de %2%.\n").arg(verdict, QString::number(note)),
-        QStringLiteral("Info score"), TBoutons::Ok);
+    TIssueEnregistrement issue;
+    issue.journalEcrit = m_score.JournaliserPartie(Bilan());
+    m_affichage.AfficherBoite(TexteInfoScore(m_score.Note(), issue), QStringLiteral("Info score"),
+                              TBoutons::Ok);
     return AutoriserFermeture();
 }
 
@@ -316,4 +331,42 @@ bool TExercice::AutoriserFermeture()
 {
     m_fermetureAccordee = true;
     return true;
+}
+
+void TExercice::NoterEssai(std::optional<TGenreErreur> erreur)
+{
+    if (m_questions.isEmpty())
+        return;
+    TBilanQuestion& question = m_questions.last();
+    ++question.essais;
+    if (erreur)
+        question.erreurs.append(*erreur);
+}
+
+TBilanPartie TExercice::Bilan() const
+{
+    TBilanPartie bilan;
+    bilan.niveau = m_niveau;
+    bilan.lecture = m_modeLecture;
+    bilan.questions = m_questions;
+    return bilan;
+}
+
+std::optional<TGenreErreur> TExercice::DerniereErreur() const
+{
+    if (m_questions.isEmpty() || m_questions.last().erreurs.isEmpty())
+        return std::nullopt;
+    return m_questions.last().erreurs.last();
+}
+
+QString TexteInfoScore(int note, const TIssueEnregistrement& issue)
+{
+    const QString verdict =
+        note >= NoteReussite ? QStringLiteral("Bravo !") : QStringLiteral("Echec !");
+    QString texte =
+        QStringLiteral("%1\nTon score est de %2%.\n").arg(verdict, QString::number(note));
+    if (!issue.journalEcrit)
+        texte += QStringLiteral("Le détail de cet exercice n'a pas pu être noté pour ton "
+                                "enseignant.\n");
+    return texte;
 }

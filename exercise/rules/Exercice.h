@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <random>
 
 // The rules of one exercise run: level and mode, the questions and their targets, the judging
@@ -79,6 +80,10 @@ public:
     bool MarqueVisible() const { return m_marqueVisible; }
     // True only while the skip message of a coached run is open.
     bool SolutionVisible() const { return m_solutionVisible; }
+    // The level, the mode and the questions reached so far, with their tries and kinds of error.
+    TBilanPartie Bilan() const;
+    // The kind of the last wrong answer of the current question, if it has one.
+    std::optional<TGenreErreur> DerniereErreur() const;
 
 private:
     void RemettreAZero();
@@ -91,6 +96,8 @@ private:
     bool PenaliserReponse(const QString& erreur, int penalite, const QString& conseil);
     QString Conseil(const QString& message, const QString& conseil) const;
     bool AutoriserFermeture();
+    // Counts one more answer to the current question, wrong when `erreur` is given.
+    void NoterEssai(std::optional<TGenreErreur> erreur = std::nullopt);
 
     TDetenteurScore& m_score;
     TConversionCarte& m_carte;
@@ -112,4 +119,14 @@ private:
     bool m_fermetureAccordee = false;
     bool m_coaching = false;
     bool m_solutionVisible = false;
+    QList<TBilanQuestion> m_questions;
 };
+
+// What recording a run gave, for the final message.
+struct TIssueEnregistrement
+{
+    bool journalEcrit = true;
+};
+
+// The text of the final "Info score" box.
+QString TexteInfoScore(int note, const TIssueEnregistrement& issue = {});

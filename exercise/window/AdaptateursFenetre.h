@@ -16,6 +16,8 @@ public:
     void SetNote(int note) override;
     void SetTheme(const QString& theme) override;
     void EnregistrerScore() override;
+    // Appends the run to the pupil's journal beside the score file.
+    bool JournaliserPartie(const TBilanPartie& partie) override;
 
 private:
     TQuorScore& m_score;

@@ -29,10 +29,17 @@ public:
     }
     void SetTheme(const QString& valeur) override { theme = valeur; }
     void EnregistrerScore() override { lignes.append({theme, note}); }
+    bool JournaliserPartie(const TBilanPartie& partie) override
+    {
+        bilans.append(partie);
+        return journalPossible;
+    }
 
     int note = 0;
     QString theme = QStringLiteral("REPERAGE");
     QList<Ligne> lignes;
+    QList<TBilanPartie> bilans;
+    bool journalPossible = true;
 };
 
 // Puts every target on one chosen pixel; turns pixels into points as the exercise's map does.

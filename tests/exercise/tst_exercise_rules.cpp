@@ -6,7 +6,10 @@
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+
+Q_DECLARE_METATYPE(TGenreErreur)
 
 namespace {
 
@@ -133,6 +136,13 @@ private Q_SLOTS:
     void quitter_data();
     void quitter();
     void quitterEnregistreUneSeuleFois();
+
+    void clicNoteSonGenreDErreur_data();
+    void clicNoteSonGenreDErreur();
+    void reponseNoteSonGenreDErreur_data();
+    void reponseNoteSonGenreDErreur();
+    void bilanDUnRunQuitte();
+    void journalImpossibleDitUneFoisDansLeMessageFinal();
 
     void options_data();
     void options();
@@ -671,6 +681,8 @@ void TstExerciseRules::quitter()
     QCOMPARE(banc.exercice.Quitter(), ferme);
     QCOMPARE(banc.affichage.journal, journal);
     QCOMPARE(banc.score.lignes.size(), enregistre ? 1 : 0);
+    // The journal gets a run exactly when the score line does.
+    QCOMPARE(banc.score.bilans.size(), enregistre ? 1 : 0);
     if (enregistre) {
         QCOMPARE(banc.score.lignes[0].theme, QStringLiteral("CARTI2Lu"));
         QCOMPARE(banc.score.lignes[0].note, note);
@@ -689,6 +701,161 @@ void TstExerciseRules::quitterEnregistreUneSeuleFois()
     QVERIFY(banc.exercice.Quitter());
     QVERIFY(banc.affichage.journal.isEmpty());
     QCOMPARE(banc.score.lignes.size(), 1);
+    QCOMPARE(banc.score.bilans.size(), 1);
+}
+
+// The fake map's pixel of a world point (the inverse of its PixelVersPoint).
+qint16 PixelX(double x)
+{
+    return qint16(std::lround((x + FausseCarte::Bord) * FausseCarte::Pixels));
+}
+
+qint16 PixelY(double y)
+{
+    return qint16(std::lround((FausseCarte::Bord - y) * FausseCarte::Pixels));
+}
+
+void TstExerciseRules::clicNoteSonGenreDErreur_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<TGenreErreur>("genre");
+    // Target (2.5 ; -6) at level 4; the click lands a little off the point named.
+    QTest::newRow("swapped") << -6.0 << 2.5 << TGenreErreur::InversionCoordonnees;
+    QTest::newRow("sign of x") << -2.5 << -6.0 << TGenreErreur::SigneAbscisse;
+    QTest::newRow("sign of y") << 2.5 << 6.0 << TGenreErreur::SigneOrdonnee;
+    QTest::newRow("both signs") << -2.5 << 6.0 << TGenreErreur::DeuxSignes;
+    QTest::newRow("half") << 2.0 << -6.0 << TGenreErreur::DemiUnite;
+    QTest::newRow("unit") << 2.5 << -5.0 << TGenreErreur::UneUnite;
+    QTest::newRow("elsewhere") << 0.0 << 1.0 << TGenreErreur::Autre;
+}
+
+void TstExerciseRules::clicNoteSonGenreDErreur()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(TGenreErreur, genre);
+    Banc banc;
+    banc.tirages = {TiragePourNiveau4(2.5), TiragePourNiveau4(-6)};
+    banc.Demarrer();
+    // The target's pixel is far from every click: each one is a miss.
+    banc.carte.pixelX = 1000;
+    banc.carte.pixelY = 1000;
+
+    QVERIFY(!banc.exercice.VerifierClic(PixelX(x) + 2, PixelY(y) - 2));
+    QCOMPARE(banc.exercice.DerniereErreur(), std::optional<TGenreErreur>(genre));
+    banc.carte.pixelX = 40;
+    banc.carte.pixelY = 50;
+    QVERIFY(banc.exercice.VerifierClic(40, 50));
+
+    const TBilanPartie bilan = banc.exercice.Bilan();
+    QCOMPARE(bilan.niveau, 4);
+    QCOMPARE(bilan.lecture, false);
+    QCOMPARE(bilan.questions.size(), 1);
+    QCOMPARE(bilan.questions[0].cibleX, 2.5);
+    QCOMPARE(bilan.questions[0].cibleY, -6.0);
+    QCOMPARE(bilan.questions[0].essais, 2);
+    QCOMPARE(bilan.questions[0].passee, false);
+    QCOMPARE(bilan.questions[0].erreurs, QList<TGenreErreur>({genre}));
+}
+
+void TstExerciseRules::reponseNoteSonGenreDErreur_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("essais");
+    QTest::addColumn<QList<TGenreErreur>>("erreurs");
+    using G = TGenreErreur;
+    // Target (2.5 ; -6).
+    QTest::newRow("right") << "( 2,5 ; -6 )" << 1 << QList<G>();
+    QTest::newRow("empty is no answer") << "" << 0 << QList<G>();
+    QTest::newRow("swapped") << "( -6 ; 2,5 )" << 1 << QList<G>({G::InversionCoordonnees});
+    QTest::newRow("sign of y") << "(2,5;6)" << 1 << QList<G>({G::SigneOrdonnee});
+    QTest::newRow("half") << "( 2 ; -6 )" << 1 << QList<G>({G::DemiUnite});
+    QTest::newRow("unit") << "( 3,5 ; -6 )" << 1 << QList<G>({G::UneUnite});
+    QTest::newRow("no parentheses") << "2,5 ; -6" << 1 << QList<G>({G::Ecriture});
+    QTest::newRow("no semicolon") << "( 2,5 -6 )" << 1 << QList<G>({G::Ecriture});
+    QTest::newRow("not numbers") << "( a ; -6 )" << 1 << QList<G>({G::Ecriture});
+}
+
+void TstExerciseRules::reponseNoteSonGenreDErreur()
+{
+    QFETCH(QString, texte);
+    QFETCH(int, essais);
+    QFETCH(QList<TGenreErreur>, erreurs);
+    Banc banc;
+    banc.DemarrerLecture();
+
+    banc.exercice.VerifierReponse(texte);
+
+    const TBilanPartie bilan = banc.exercice.Bilan();
+    QCOMPARE(bilan.lecture, true);
+    QCOMPARE(bilan.questions.size(), 1);
+    QCOMPARE(bilan.questions[0].essais, essais);
+    QCOMPARE(bilan.questions[0].erreurs, erreurs);
+    QCOMPARE(bilan.questions[0].passee, false);
+}
+
+// Three misses then a hit, a question skipped after seven far misses, then leaving during the
+// third question: the journal receives what the pupil did, question by question.
+void TstExerciseRules::bilanDUnRunQuitte()
+{
+    Banc banc;
+    banc.tirages = {TiragePourNiveau4(2.5), TiragePourNiveau4(-6), TiragePourNiveau4(-1),
+                    TiragePourNiveau4(0.5), TiragePourNiveau4(4),  TiragePourNiveau4(4)};
+    banc.Demarrer();
+    banc.carte.pixelX = 1000;
+    banc.carte.pixelY = 1000;
+    banc.exercice.VerifierClic(PixelX(-6), PixelY(2.5));
+    banc.exercice.VerifierClic(PixelX(2.5), PixelY(-5));
+    banc.CibleADistance(0, 0);
+    QVERIFY(banc.exercice.VerifierClic(ClicX, ClicY));
+    banc.exercice.QuestionSuivante();
+
+    banc.carte.pixelX = 1000;
+    int clics = 0;
+    while (!banc.exercice.VerifierClic(PixelX(1), PixelY(0.5)))
+        ++clics;
+    QCOMPARE(clics, 6);
+    banc.exercice.QuestionSuivante();
+
+    banc.affichage.reponses = {TBoutonPresse::Oui};
+    QVERIFY(banc.exercice.Quitter());
+
+    QCOMPARE(banc.score.bilans.size(), 1);
+    const TBilanPartie& bilan = banc.score.bilans[0];
+    QCOMPARE(bilan.niveau, 4);
+    QCOMPARE(bilan.questions.size(), 3);
+    QCOMPARE(bilan.questions[0].essais, 3);
+    QCOMPARE(bilan.questions[0].erreurs,
+             QList<TGenreErreur>({TGenreErreur::InversionCoordonnees, TGenreErreur::UneUnite}));
+    QVERIFY(!bilan.questions[0].passee);
+    QCOMPARE(bilan.questions[1].cibleX, -1.0);
+    QCOMPARE(bilan.questions[1].cibleY, 0.5);
+    QCOMPARE(bilan.questions[1].essais, 7);
+    QCOMPARE(bilan.questions[1].erreurs, QList<TGenreErreur>(7, TGenreErreur::SigneAbscisse));
+    QVERIFY(bilan.questions[1].passee);
+    QCOMPARE(bilan.questions[2].cibleX, 4.0);
+    QCOMPARE(bilan.questions[2].essais, 0);
+    QVERIFY(bilan.questions[2].erreurs.isEmpty());
+}
+
+void TstExerciseRules::journalImpossibleDitUneFoisDansLeMessageFinal()
+{
+    Banc banc;
+    banc.Demarrer(QStringLiteral("/1"));
+    for (int k = 0; k < 5; ++k)
+        banc.exercice.QuestionSuivante();
+    banc.score.note = 80;
+    banc.score.journalPossible = false;
+    banc.affichage.journal.clear();
+
+    QVERIFY(banc.exercice.Quitter());
+
+    QCOMPARE(banc.score.lignes.size(), 1);
+    QCOMPARE(banc.affichage.journal,
+             QStringList({InfoScore(QStringLiteral("Bravo !"), 80) +
+                          QStringLiteral("Le détail de cet exercice n'a pas pu être noté pour "
+                                         "ton enseignant.\n")}));
 }
 
 void TstExerciseRules::options_data()
