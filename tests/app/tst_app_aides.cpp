@@ -150,8 +150,8 @@ void TestAides::runMarquerAuClavier()
         QCOMPARE(fenetre->Curseur().Y(), 0.0);
         QCOMPARE(fenetre->Curseur().Pas(), 0.5);
         if (question == 2) {
-            // One unit to the right: 30 pixels at this scale, a near miss; then the right point.
-            AllerAuPoint(*fenetre, exercice.CibleX() + 1.0, exercice.CibleY());
+            // Half a unit to the right: 15 pixels at this scale, a near miss; then the right point.
+            AllerAuPoint(*fenetre, exercice.CibleX() + 0.5, exercice.CibleY());
             Touche(Qt::Key_Return);
             QCOMPARE(exercice.PointsQuestion(), 18);
             ReprendreLaMain(*fenetre);
@@ -194,8 +194,8 @@ void TestAides::curseurSurLaCarte()
     // The arms start 0.15 from the point (4 or 5 pixels) and reach 0.55 (16 or 17 pixels).
     for (const QPoint& bras : {QPoint(10, 0), QPoint(-10, 0), QPoint(0, 10), QPoint(0, -10)})
         QCOMPARE(tampon.pixel(QPoint(px, py) + bras), Orange);
-    QCOMPARE(tampon.pixel(px + 10, py - 3), Blanc);
-    QCOMPARE(tampon.pixel(px + 10, py + 3), Blanc);
+    QCOMPARE(tampon.pixel(px + 10, py - 2), Blanc);
+    QCOMPARE(tampon.pixel(px + 10, py + 2), Blanc);
     QVERIFY(tampon.pixel(px, py) != Orange);
     // The focus frame along the edge.
     QCOMPARE(tampon.pixel(1, plan.height() / 2), Blanc);
