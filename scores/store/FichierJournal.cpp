@@ -2,6 +2,7 @@
 #include "FichierJournal.h"
 
 #include "ErreurFichier.h"
+#include "FichierDisque.h"
 #include "FichierScores.h"
 #include "VerrouFichier.h"
 
@@ -203,33 +204,8 @@ QString RaisonSysteme(int erreur)
     }
 }
 
-// A descriptor closed at the end of its scope.
-class TDescripteur
-{
-public:
-    explicit TDescripteur(int fd) : m_fd(fd) {}
-    ~TDescripteur()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TDescripteur(const TDescripteur&) = delete;
-    TDescripteur& operator=(const TDescripteur&) = delete;
-
-    int fd() const { return m_fd; }
-    // Closes now and says whether the system accepted it (a network share reports late errors).
-    bool fermer()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-int Ouvrir(const QString& chemin, int options)
+// Opens the journal for appending, creating it when there is none; a link is never followed.
+int OuvrirPourAjouter(const QString& chemin, int options)
 {
     int fd;
     do
@@ -239,7 +215,7 @@ int Ouvrir(const QString& chemin, int options)
     return fd;
 }
 
-bool EstFichierOrdinaire(int fd, struct stat& etat)
+bool DesigneUnFichierOrdinaire(int fd, struct stat& etat)
 {
     return ::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode);
 }
@@ -406,15 +382,15 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
     if (!AnalyserLigneJournal(texte, &raison))
         EchouerJournal(chemin, QStringLiteral("ligne incorrecte, %1").arg(raison));
 
-    int fd = Ouvrir(chemin, O_RDWR | O_APPEND | O_CREAT);
+    int fd = OuvrirPourAjouter(chemin, O_RDWR | O_APPEND | O_CREAT);
     // A journal that may be written and not read (a drop folder) is still appended to.
     if (fd < 0 && errno == EACCES)
-        fd = Ouvrir(chemin, O_WRONLY | O_APPEND | O_CREAT);
+        fd = OuvrirPourAjouter(chemin, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0)
         EchouerJournal(chemin, RaisonSysteme(errno));
     TDescripteur descripteur(fd);
     struct stat etat = {};
-    if (!EstFichierOrdinaire(fd, etat))
+    if (!DesigneUnFichierOrdinaire(fd, etat))
         EchouerJournal(chemin, QStringLiteral("ce n'est pas un fichier ordinaire"));
     {
         const TVerrouFichier verrou(fd, chemin, TVerrouFichier::TType::Exclusif);
@@ -437,16 +413,16 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
 
 TLectureJournal LireJournal(const QString& chemin)
 {
-    const int fd = Ouvrir(chemin, O_RDONLY);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return {};
-        return Illisible(RaisonSysteme(errno));
-    }
-    TDescripteur descripteur(fd);
+    if (!EntreeExiste(chemin))
+        return {};
+    const TDescripteur descripteur = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false);
+    if (!descripteur.estOuvert())
+        return Illisible(QStringLiteral("ce n'est pas un fichier ordinaire, ou il ne peut pas "
+                                        "être lu"));
+    const int fd = descripteur.fd();
     struct stat etat = {};
-    if (!EstFichierOrdinaire(fd, etat))
-        return Illisible(QStringLiteral("ce n'est pas un fichier ordinaire"));
+    if (::fstat(fd, &etat) != 0)
+        return Illisible(RaisonSysteme(errno));
     if (etat.st_size > TailleMax)
         return Illisible(QStringLiteral("le fichier est trop grand"));
     std::optional<QByteArray> octets;
