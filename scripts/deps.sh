@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Cartilo needs to build, run and test, when they are missing.
-# As root it runs apt-get; otherwise it prints the exact command and stops.
+# As root it runs apt-get; otherwise it prints the exact command and stops. --fuzz adds what the
+# fuzz targets need.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,8 @@ packages=(
     xvfb xauth
     appstream desktop-file-utils
 )
+# scripts/fuzz.sh: clang with its libFuzzer.
+[ "${1:-}" = --fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do

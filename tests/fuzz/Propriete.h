@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the fuzz targets share: a property that must hold (a broken one aborts, which the fuzzer
+// reports as a finding with the input that broke it) and a reader that cuts the fuzzer's bytes
+// into the parts of one case.
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#define EXIGER(condition)                                                                          \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "Property broken: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille);
+
+// Reads the input front to back; past its end every read gives zeros or nothing.
+class TEntree
+{
+public:
+    TEntree(const uint8_t* donnees, size_t taille)
+        : m_octets(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille))
+    {
+    }
+
+    quint8 octet() { return m_position < m_octets.size() ? quint8(m_octets[m_position++]) : 0; }
+    quint16 mot() { return quint16(octet() | (octet() << 8)); }
+    // A length byte (taken modulo longueurMax + 1), then that many bytes.
+    QByteArray morceau(int longueurMax)
+    {
+        const qsizetype longueur = octet() % (longueurMax + 1);
+        const QByteArray lu = m_octets.mid(m_position, longueur);
+        m_position += lu.size();
+        return lu;
+    }
+    QByteArray reste()
+    {
+        const QByteArray lu = m_octets.mid(m_position);
+        m_position = m_octets.size();
+        return lu;
+    }
+
+private:
+    QByteArray m_octets;
+    qsizetype m_position = 0;
+};

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The score files: over any existing content, a line written lands on the 22-byte grid and is
+// found again with its counts; no other byte changes and the file never shrinks. A damaged file
+// (shorter than an identity) is reported and left as it was. A new file holds the identity given
+// and reads it back.
+#include "Enregistrements.h"
+#include "ErreurFichier.h"
+#include "FichierScores.h"
+#include "Propriete.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+const QString code = QStringLiteral("FUZZ");
+const QString nouveauCode = QStringLiteral("NEUF");
+
+QByteArray lire(const QString& chemin)
+{
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
+void ecrire(const QString& chemin, const QByteArray& contenu)
+{
+    QFile fichier(chemin);
+    EXIGER(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    EXIGER(fichier.write(contenu) == contenu.size());
+}
+
+// Where the first line of the pair lies in the content, or -1.
+qsizetype positionDeLaPaire(const QByteArray& contenu, const TLigneScore& ligne)
+{
+    for (qsizetype position = TFicheEleve::taille; position + TLigneScore::taille <= contenu.size();
+         position += TLigneScore::taille)
+        if (TLigneScore::depuisOctets(contenu.mid(position, TLigneScore::taille)).memePaire(ligne))
+            return position;
+    return -1;
+}
+
+// A record whose length bytes are within their capacities is read and written byte for byte.
+template <typename Enregistrement>
+void verifierAllerRetour(const QByteArray& octets,
+                         std::initializer_list<std::pair<int, int>> champs)
+{
+    for (const auto& [position, capacite] : champs)
+        if (quint8(octets[position]) > capacite)
+            return;
+    EXIGER(Enregistrement::depuisOctets(octets).versOctets() == octets);
+}
+
+void ecrireUneLigne(const QString& dossier, const QString& chemin, const TLigneScore& ligne)
+{
+    const QByteArray avant = lire(chemin);
+    if (avant.size() < TFicheEleve::taille) {
+        bool signale = false;
+        try {
+            EcrireLigne(dossier, code, ligne);
+        } catch (const ErreurFichier&) {
+            signale = true;
+        }
+        EXIGER(signale);
+        EXIGER(lire(chemin) == avant);
+        return;
+    }
+    const qsizetype paire = positionDeLaPaire(avant, ligne);
+    const qsizetype lignesEntieres = (avant.size() - TFicheEleve::taille) / TLigneScore::taille;
+    const qsizetype attendue =
+        paire >= 0 ? paire : TFicheEleve::taille + lignesEntieres * TLigneScore::taille;
+
+    EcrireLigne(dossier, code, ligne);
+    const QByteArray apres = lire(chemin);
+    EXIGER(apres.size() >= avant.size());
+    EXIGER(apres.size() == qMax(avant.size(), attendue + TLigneScore::taille));
+    EXIGER((attendue - TFicheEleve::taille) % TLigneScore::taille == 0);
+    EXIGER(apres.mid(attendue, TLigneScore::taille) == ligne.versOctets());
+    EXIGER(apres.left(attendue) == avant.left(attendue));
+    EXIGER(apres.mid(attendue + TLigneScore::taille) == avant.mid(attendue + TLigneScore::taille));
+
+    TLigneScore trouvee = ligne;
+    trouvee.NbEssais = 0;
+    trouvee.Resultat = 0;
+    TFicheEleve fiche;
+    ChercherLigne(dossier, code, trouvee, fiche);
+    EXIGER(trouvee.NbEssais == ligne.NbEssais && trouvee.Resultat == ligne.Resultat);
+    EXIGER(fiche.versOctets() == TFicheEleve::depuisOctets(apres).versOctets());
+
+    const std::optional<QList<TLigneScore>> lignes = LireLignes(dossier, code);
+    EXIGER(lignes && lignes->size() == (apres.size() - TFicheEleve::taille) / TLigneScore::taille);
+    const TLigneScore& lue = lignes->at((attendue - TFicheEleve::taille) / TLigneScore::taille);
+    EXIGER(lue.memePaire(ligne) && lue.NbEssais == ligne.NbEssais);
+    for (qsizetype i = 0; i < lignes->size(); ++i)
+        verifierAllerRetour<TLigneScore>(
+            apres.mid(TFicheEleve::taille + i * TLigneScore::taille, TLigneScore::taille),
+            {{0, 8}, {9, 8}});
+    verifierAllerRetour<TFicheEleve>(apres.left(TFicheEleve::taille),
+                                     {{0, 20}, {21, 20}, {42, 10}});
+}
+
+void creerUneFiche(const QString& dossier, const TFicheEleve& fiche, const TLigneScore& ligne)
+{
+    const QString chemin = QDir(dossier).filePath(nouveauCode + QStringLiteral(".sco"));
+    QFile::remove(chemin);
+    EXIGER(CreerFiche(dossier, nouveauCode, fiche));
+    EXIGER(lire(chemin) == fiche.versOctets());
+    TFicheEleve lue;
+    LireFiche(dossier, nouveauCode, lue);
+    EXIGER(lue.Nom == fiche.Nom && lue.Prenom == fiche.Prenom && lue.Classe == fiche.Classe);
+    EcrireLigne(dossier, nouveauCode, ligne);
+    EXIGER(lire(chemin) == fiche.versOctets() + ligne.versOctets());
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
+{
+    static const QTemporaryDir dossier;
+    static const QString chemin = QDir(dossier.path()).filePath(code + QStringLiteral(".sco"));
+
+    TEntree entree(donnees, taille);
+    TLigneScore ligne;
+    ligne.Theme = entree.morceau(decltype(ligne.Theme)::capacite);
+    ligne.Programme = entree.morceau(decltype(ligne.Programme)::capacite);
+    ligne.NbEssais = entree.mot();
+    ligne.Resultat = entree.mot();
+    TFicheEleve fiche;
+    fiche.Nom = entree.morceau(decltype(fiche.Nom)::capacite);
+    fiche.Prenom = entree.morceau(decltype(fiche.Prenom)::capacite);
+    fiche.Classe = entree.morceau(decltype(fiche.Classe)::capacite);
+    ecrire(chemin, entree.reste());
+
+    ecrireUneLigne(dossier.path(), chemin, ligne);
+    creerUneFiche(dossier.path(), fiche, ligne);
+    EXIGER(ListerCodes(dossier.path()).size() == 2);
+    return 0;
+}
