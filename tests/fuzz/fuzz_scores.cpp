@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 namespace {
 const QString code = QStringLiteral("FUZZ");
@@ -86,8 +87,10 @@ void ecrireUneLigne(const QString& dossier, const QString& chemin, const TLigneS
     EXIGER(trouvee.NbEssais == ligne.NbEssais && trouvee.Resultat == ligne.Resultat);
     EXIGER(fiche.versOctets() == TFicheEleve::depuisOctets(apres).versOctets());
 
-    const std::optional<QList<TLigneScore>> lignes = LireLignes(dossier, code);
-    EXIGER(lignes && lignes->size() == (apres.size() - TFicheEleve::taille) / TLigneScore::taille);
+    const std::optional<TLignesLues> lues = LireLignes(dossier, code);
+    EXIGER(lues && !lues->coupees);
+    const QList<TLigneScore>* lignes = &lues->lignes;
+    EXIGER(lignes->size() == (apres.size() - TFicheEleve::taille) / TLigneScore::taille);
     const TLigneScore& lue = lignes->at((attendue - TFicheEleve::taille) / TLigneScore::taille);
     EXIGER(lue.memePaire(ligne) && lue.NbEssais == ligne.NbEssais);
     for (qsizetype i = 0; i < lignes->size(); ++i)
@@ -96,6 +99,30 @@ void ecrireUneLigne(const QString& dossier, const QString& chemin, const TLigneS
             {{0, 8}, {9, 8}});
     verifierAllerRetour<TFicheEleve>(apres.left(TFicheEleve::taille),
                                      {{0, 20}, {21, 20}, {42, 10}});
+}
+
+// One more recording of the pair: the count goes up by one (and stops at its largest value),
+// the note replaces the result, and only that line changes.
+void enregistrerUneNote(const QString& dossier, const QString& chemin, const TLigneScore& ligne,
+                        quint16 note)
+{
+    const QByteArray avant = lire(chemin);
+    TLigneScore enregistree = ligne;
+    TFicheEleve fiche;
+    EXIGER(EnregistrerNote(dossier, code, enregistree, note, fiche));
+    const quint16 attendus = ligne.NbEssais == std::numeric_limits<quint16>::max()
+                                 ? ligne.NbEssais
+                                 : quint16(ligne.NbEssais + 1);
+    EXIGER(enregistree.NbEssais == attendus && enregistree.Resultat == note);
+    const QByteArray apres = lire(chemin);
+    EXIGER(apres.size() == avant.size());
+    const qsizetype position = positionDeLaPaire(apres, ligne);
+    EXIGER(position == positionDeLaPaire(avant, ligne));
+    EXIGER(apres.left(position) == avant.left(position));
+    EXIGER(apres.mid(position + TLigneScore::taille) == avant.mid(position + TLigneScore::taille));
+    TLigneScore relue = ligne;
+    ChercherLigne(dossier, code, relue, fiche);
+    EXIGER(relue.NbEssais == attendus && relue.Resultat == note);
 }
 
 void creerUneFiche(const QString& dossier, const TFicheEleve& fiche, const TLigneScore& ligne)
@@ -123,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     ligne.Programme = entree.morceau(decltype(ligne.Programme)::capacite);
     ligne.NbEssais = entree.mot();
     ligne.Resultat = entree.mot();
+    const quint16 note = entree.mot();
     TFicheEleve fiche;
     fiche.Nom = entree.morceau(decltype(fiche.Nom)::capacite);
     fiche.Prenom = entree.morceau(decltype(fiche.Prenom)::capacite);
@@ -130,6 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     ecrire(chemin, entree.reste());
 
     ecrireUneLigne(dossier.path(), chemin, ligne);
+    if (lire(chemin).size() >= TFicheEleve::taille)
+        enregistrerUneNote(dossier.path(), chemin, ligne, note);
     creerUneFiche(dossier.path(), fiche, ligne);
     EXIGER(ListerCodes(dossier.path()).size() == 2);
     return 0;
