@@ -25,10 +25,9 @@ namespace {
 
 constexpr int TailleImage = 400;
 constexpr std::size_t Page = 4096;
-using CarteExercice::Blanc;
-using CarteExercice::Fuchsia;
-using CarteExercice::Marine;
-using CarteExercice::Rouge;
+// The colours of the exercise's marks.
+const QColor Blanc(255, 255, 255);
+const QColor Fuchsia(255, 0, 255);
 
 struct TTaille
 {
@@ -109,7 +108,6 @@ class TCarte
 public:
     explicit TCarte(const TTaille& taille) : FImage(Planete())
     {
-        FPlan.setColor(Marine);
         CarteExercice::Configurer(FPlan);
         FPlan.setAttribute(Qt::WA_DontShowOnScreen);
         FPlan.resize(taille.largeur, taille.hauteur);
@@ -184,8 +182,8 @@ void Overlay(benchmark::State& state, TTaille taille)
     TCanevas canevas(tampon);
     TPlanModele modele = plan.ModeleLu();
     TRenduPlan rendu(modele, canevas);
-    const TApparencePlan apparence{Marine, plan.font(),    Qt::black,
-                                   Rouge,  *plan.Crayon(), *plan.CrayonAxes()};
+    const TApparencePlan apparence{plan.Color(),         plan.font(),    Qt::black,
+                                   plan.GrilleCouleur(), *plan.Crayon(), *plan.CrayonAxes()};
     for (auto _ : state) {
         canevas.Commencer();
         rendu.DessinerRepere(apparence);

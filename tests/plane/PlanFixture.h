@@ -10,10 +10,12 @@
 
 namespace PlanTest {
 
-using CarteExercice::Blanc;
-using CarteExercice::Fuchsia;
-using CarteExercice::Marine;
-using CarteExercice::Rouge;
+// The tests' colours. The exercise's map (Carte) comes with its own from its form; the tests that
+// use it expect a navy background, red dots and axes and a fuchsia pen.
+inline const QColor Marine(0, 0, 128);
+inline const QColor Rouge(255, 0, 0);
+inline const QColor Fuchsia(255, 0, 255);
+inline const QColor Blanc(255, 255, 255);
 
 // A plane already shown at its size, so that its buffer and frame match it, with the test font.
 inline void Montrer(TQuorPlan& plan, int largeur, int hauteur)
@@ -28,7 +30,7 @@ inline void Montrer(TQuorPlan& plan, int largeur, int hauteur)
     plan.show();
 }
 
-// The exercise's map.
+// The exercise's map, as the main window's form sets it.
 inline void Carte(TQuorPlan& plan)
 {
     CarteExercice::Configurer(plan);

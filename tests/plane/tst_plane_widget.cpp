@@ -2,7 +2,7 @@
 #include "PlanFixture.h"
 #include "QuorPlan.h"
 #include "TestFont.h"
-#include "ui_tst_plane_form.h"
+#include "ui_Unit1.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -96,27 +96,38 @@ void TestPlanWidget::proprietesDansLOrdreDuFormulaire()
 
 void TestPlanWidget::formulaireDeLaCarte()
 {
+    // The main window's own form, through uic: the plane's values go through its setters at its
+    // creation size, before any resize event; its first resize derives the frame again.
     QWidget formulaire;
-    Ui::PlanFormulaire ui;
+    Ui::TForm1 ui;
     ui.setupUi(&formulaire);
     TQuorPlan& plan = *ui.QuorPlan1;
-    // Applied through the setters with the stored size, before any resize event.
-    QCOMPARE(plan.Xmin(), -6.55);
-    QCOMPARE(plan.Ymax(), 6.55);
-    QCOMPARE(plan.PixelsPourX(), 30.0);
-    QCOMPARE(plan.PixelsPourY(), 30.0);
+    const double echelle = CarteExercice::Valeur("PixelsPourX").toDouble();
+    QCOMPARE(plan.PixelsPourX(), echelle);
+    QCOMPARE(plan.Xmin(), -TPlanModele::TailleCreation / (2 * echelle));
     QCOMPARE(plan.RectTampon(), QRect(0, 0, 100, 100));
+    formulaire.resize(800, 600);
     formulaire.show();
     QVERIFY(QTest::qWaitForWindowExposed(&formulaire));
-    QCOMPARE(plan.RectTampon(), QRect(0, 0, 393, 393));
-    QCOMPARE(plan.TamponLu().size(), QSize(393, 393));
-    QCOMPARE(plan.Xmin(), -6.55);
-    QCOMPARE(plan.Xmax(), 6.55);
-    QCOMPARE(plan.Color(), Marine);
-    QCOMPARE(plan.Crayon()->Couleur(), Fuchsia);
-    QCOMPARE(plan.CrayonAxes()->Couleur(), Rouge);
-    QCOMPARE(plan.Fleche(), qint16(5));
-    QVERIFY(plan.PosPointAuto());
+    QVERIFY(plan.width() > TPlanModele::TailleCreation);
+    QCOMPARE(plan.RectTampon(), plan.rect());
+    QCOMPARE(plan.TamponLu().size(), plan.size());
+    QCOMPARE(plan.Xmin(), -plan.width() / (2 * echelle));
+    QCOMPARE(plan.Ymax(), plan.height() / (2 * echelle));
+
+    // The tests and benchmarks read the same form and get the same plane.
+    TQuorPlan lu;
+    lu.resize(plan.size());
+    CarteExercice::Configurer(lu);
+    const QMetaObject& meta = TQuorPlan::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const char* nom = meta.property(i).name();
+        QVERIFY2(lu.property(nom) == plan.property(nom), nom);
+    }
+    QCOMPARE(lu.Color(), Marine);
+    QCOMPARE(lu.Crayon()->Couleur(), Fuchsia);
+    QCOMPARE(lu.CrayonAxes()->Couleur(), Rouge);
+    QCOMPARE(lu.GrilleCouleur(), Rouge);
 }
 
 void TestPlanWidget::messageInjecte()
