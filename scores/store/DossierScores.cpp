@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <optional>
 
 namespace {
 const QString variableDossierQuorvel = QStringLiteral("QUORVEL_WINDIR");
@@ -25,16 +26,32 @@ TFichierIni fichierIni()
     return TFichierIni(CheminFichierIni());
 }
 
-// "Scores" exactly as read, else "Dossier" plus "EXER6", else the Quorvel folder.
-QString dossierNommeParIni(const TFichierIni& ini)
+// Removes one trailing separator from the bytes of a path, never more.
+QByteArray sansSeparateurFinal(const QByteArray& dossier)
 {
-    QString scores = ini.lireTexte(sectionInstallation, cleScores, QString());
-    if (!scores.isEmpty())
-        return scores;
-    const QString installation = ini.lireTexte(sectionInstallation, cleDossier, QString());
-    return sansSeparateurFinal(installation.isEmpty()
-                                   ? sansSeparateurFinal(DossierQuorvel())
-                                   : installation + QDir::separator() + sousDossierExercices);
+    return dossier.endsWith(QDir::separator().toLatin1()) ? dossier.chopped(1) : dossier;
+}
+
+// The folder the ini file names, and the bytes to keep under "Scores" when it names one.
+struct TDossierNomme
+{
+    QString texte;
+    std::optional<QByteArray> octets;
+};
+
+// "Scores" exactly as read, else "Dossier" plus "EXER6", else the Quorvel folder. Values are kept
+// as bytes, so that what goes back to the ini file is what was read, whatever its code page.
+TDossierNomme dossierNommeParIni(const TFichierIni& ini)
+{
+    const auto scores = ini.lireOctets(sectionInstallation, cleScores);
+    if (scores && !scores->isEmpty())
+        return {TFichierIni::decoder(*scores), scores};
+    const auto installation = ini.lireOctets(sectionInstallation, cleDossier);
+    if (!installation || installation->isEmpty())
+        return {sansSeparateurFinal(sansSeparateurFinal(DossierQuorvel())), std::nullopt};
+    const QByteArray exercices = sansSeparateurFinal(*installation + QDir::separator().toLatin1() +
+                                                     sousDossierExercices.toLatin1());
+    return {TFichierIni::decoder(exercices), exercices};
 }
 } // namespace
 
@@ -56,16 +73,24 @@ QString CheminFichierIni()
 void ChercherDossierScores(QString& dossierScores)
 {
     TFichierIni ini = fichierIni();
-    if (dossierScores.isEmpty())
-        dossierScores = dossierNommeParIni(ini);
-    // A value read from the ini file goes back exactly as it was read.
-    ini.ecrireTexte(sectionInstallation, cleScores, dossierScores);
+    if (dossierScores.isEmpty()) {
+        const TDossierNomme nomme = dossierNommeParIni(ini);
+        dossierScores = nomme.texte;
+        // A value read from the ini file goes back exactly as it was read: the file is then
+        // left untouched.
+        if (nomme.octets)
+            ini.ecrireOctets(sectionInstallation, cleScores, *nomme.octets);
+        else
+            ini.ecrireTexte(sectionInstallation, cleScores, dossierScores);
+    } else {
+        ini.ecrireTexte(sectionInstallation, cleScores, dossierScores);
+    }
     dossierScores = sansSeparateurFinal(dossierScores);
 }
 
 QString LireDossierScores()
 {
-    return sansSeparateurFinal(dossierNommeParIni(fichierIni()));
+    return sansSeparateurFinal(dossierNommeParIni(fichierIni()).texte);
 }
 
 void ChangerDossierScores(QString& dossierScores, const QString& valeur)

@@ -2,19 +2,75 @@
 #include "FichierIni.h"
 
 #include "ErreurFichier.h"
+#include "FichierDisque.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
-const QChar debutSection = QLatin1Char('[');
-const QChar finSection = QLatin1Char(']');
-const QChar egal = QLatin1Char('=');
-const QChar debutCommentaire = QLatin1Char(';');
+constexpr char debutSection = '[';
+constexpr char finSection = ']';
+constexpr char egal = '=';
+constexpr char debutCommentaire = ';';
+// A file is read up to this size: an ini file is a few lines, whatever the path names.
+constexpr qint64 tailleMaxIni = qint64(1024) * 1024;
+const QString natureIni = QStringLiteral("le fichier d'initialisation");
+
+// The characters of Windows-1252 bytes 0x80 to 0x9F; the other bytes are their Latin-1
+// characters, and the five unused ones stand for themselves.
+constexpr char16_t caracteres1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 0x88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 0x98
+};
+constexpr uchar premierOctet1252 = 0x80;
+constexpr uchar apresOctets1252 = 0xA0;
+
+QString depuis1252(const QByteArray& octets)
+{
+    QString texte(octets.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < octets.size(); ++i) {
+        const auto octet = static_cast<uchar>(octets[i]);
+        texte[i] = octet >= premierOctet1252 && octet < apresOctets1252
+                       ? QChar(caracteres1252[octet - premierOctet1252])
+                       : QChar(octet);
+    }
+    return texte;
+}
+
+// The Windows-1252 bytes of `texte`, or nothing when a character has none.
+std::optional<QByteArray> vers1252(const QString& texte)
+{
+    QByteArray octets;
+    octets.reserve(texte.size());
+    for (const QChar c : texte) {
+        const char16_t code = c.unicode();
+        const auto trouve = std::find(std::begin(caracteres1252), std::end(caracteres1252), code);
+        if (trouve != std::end(caracteres1252))
+            octets.append(char(premierOctet1252 + (trouve - std::begin(caracteres1252))));
+        else if (code < 0x100 && (code < premierOctet1252 || code >= apresOctets1252))
+            octets.append(char(code));
+        else
+            return std::nullopt;
+    }
+    return octets;
+}
+
+std::optional<QString> depuisUtf8(const QByteArray& octets)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = utf8(octets);
+    if (utf8.hasError())
+        return std::nullopt;
+    return texte;
+}
 
 QString texteChemin(const QString& chemin)
 {
@@ -55,42 +111,41 @@ struct TLignesIni
     QByteArray contenu() const { return lignes.join(); }
 };
 
-QString texteDe(const QByteArray& ligne)
+// A line without the byte order mark an editor may put first, and without surrounding blanks.
+QByteArray contenuDe(const QByteArray& ligne)
 {
-    QString texte = QString::fromUtf8(ligne);
-    // An editor may have put a byte order mark before the first line.
-    if (texte.startsWith(QChar(0xFEFF)))
-        texte.remove(0, 1);
-    return texte.trimmed();
+    static const QByteArray marqueOrdre = "\xEF\xBB\xBF";
+    return (ligne.startsWith(marqueOrdre) ? ligne.mid(marqueOrdre.size()) : ligne).trimmed();
 }
 
-std::optional<QString> nomDeSection(const QByteArray& ligne)
+std::optional<QByteArray> nomDeSection(const QByteArray& ligne)
 {
-    const QString texte = texteDe(ligne);
+    const QByteArray texte = contenuDe(ligne);
     if (!texte.startsWith(debutSection))
         return std::nullopt;
     const qsizetype fin = texte.indexOf(finSection);
     return texte.mid(1, fin < 0 ? -1 : fin - 1).trimmed();
 }
 
-std::optional<QString> nomDeCle(const QByteArray& ligne)
+std::optional<QByteArray> nomDeCle(const QByteArray& ligne)
 {
-    const QString texte = texteDe(ligne);
+    const QByteArray texte = contenuDe(ligne);
     const qsizetype position = texte.indexOf(egal);
     if (texte.startsWith(debutCommentaire) || position <= 0)
         return std::nullopt;
     return texte.left(position).trimmed();
 }
 
-QString valeurDe(const QByteArray& ligne)
+QByteArray valeurDe(const QByteArray& ligne)
 {
-    const QString texte = texteDe(ligne);
+    const QByteArray texte = contenuDe(ligne);
     return texte.mid(texte.indexOf(egal) + 1).trimmed();
 }
 
-bool memeNom(const QString& a, const QString& b)
+// Section and key names are ASCII, compared without regard to case.
+bool memeNom(const QByteArray& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.compare(b.toUtf8(), Qt::CaseInsensitive) == 0;
 }
 
 // Where a section's lines lie: its header, and the first line of the next section (or the end).
@@ -140,10 +195,10 @@ void terminerDerniereLigne(TLignesIni& ini)
         ini.lignes.last().append(ini.finDeLigne);
 }
 
-void poserCle(TLignesIni& ini, const QString& section, const QString& cle, const QString& valeur)
+void poserCle(TLignesIni& ini, const QString& section, const QString& cle,
+              const QByteArray& valeurBrute)
 {
     const TPlageSection plage = trouverSection(ini.lignes, section);
-    const QByteArray valeurBrute = valeur.toUtf8();
     if (plage.entete < 0) {
         terminerDerniereLigne(ini);
         if (!ini.lignes.isEmpty() && !estBlanche(ini.lignes.last()))
@@ -168,55 +223,103 @@ void poserCle(TLignesIni& ini, const QString& section, const QString& cle, const
     ini.lignes.insert(apres, cle.toUtf8() + '=' + valeurBrute + ini.finDeLigne);
 }
 
-// The file's content, empty when it does not exist; nothing when it exists but cannot be read.
+// The file's content, empty when it does not exist; nothing when it exists but cannot be read
+// or is not a regular file (a FIFO never makes us wait, a device is never read).
 std::optional<QByteArray> lireContenu(const QString& chemin)
 {
-    QFile fichier(chemin);
-    if (!fichier.exists())
+    if (!QFileInfo::exists(chemin))
         return QByteArray();
-    if (!fichier.open(QIODevice::ReadOnly))
+    const TDescripteur fichier = OuvrirFichierOrdinaire(chemin, TLiens::Suivis, false);
+    if (!fichier.estOuvert())
         return std::nullopt;
-    return fichier.readAll();
+    try {
+        return LireA(fichier.fd(), 0, tailleMaxIni, chemin);
+    } catch (const ErreurFichier&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> valeurDans(const TLignesIni& ini, const QString& section,
+                                     const QString& cle)
+{
+    const TPlageSection plage = trouverSection(ini.lignes, section);
+    if (plage.entete < 0)
+        return std::nullopt;
+    const qsizetype ligne = trouverCle(ini.lignes, plage, cle);
+    if (ligne < 0)
+        return std::nullopt;
+    return valeurDe(ini.lignes[ligne]);
+}
+
+// The file a write goes to: a link is followed, so that it keeps pointing at the new content.
+QString cheminReel(const QString& chemin)
+{
+    const QString reel = QFileInfo(chemin).canonicalFilePath();
+    return reel.isEmpty() ? chemin : reel;
 }
 } // namespace
 
 TFichierIni::TFichierIni(const QString& chemin) : m_chemin(chemin) {}
 
-QString TFichierIni::lireTexte(const QString& section, const QString& cle,
-                               const QString& defaut) const
+QString TFichierIni::decoder(const QByteArray& octets)
+{
+    if (auto texte = depuisUtf8(octets))
+        return *texte;
+    return depuis1252(octets);
+}
+
+std::optional<QByteArray> TFichierIni::lireOctets(const QString& section, const QString& cle) const
 {
     const auto contenu = lireContenu(m_chemin);
     if (!contenu)
-        return defaut;
-    const TLignesIni ini = TLignesIni::depuis(*contenu);
-    const TPlageSection plage = trouverSection(ini.lignes, section);
-    if (plage.entete < 0)
-        return defaut;
-    const qsizetype ligne = trouverCle(ini.lignes, plage, cle);
-    if (ligne < 0)
-        return defaut;
-    return valeurDe(ini.lignes[ligne]).left(longueurMaxValeur);
+        return std::nullopt;
+    return valeurDans(TLignesIni::depuis(*contenu), section, cle);
+}
+
+QString TFichierIni::lireTexte(const QString& section, const QString& cle,
+                               const QString& defaut) const
+{
+    const auto valeur = lireOctets(section, cle);
+    return valeur ? decoder(*valeur) : defaut;
 }
 
 void TFichierIni::ecrireTexte(const QString& section, const QString& cle, const QString& valeur)
 {
+    const auto contenu = lireContenu(m_chemin);
+    // A file the family's Windows programs wrote in their code page stays in it.
+    const bool en1252 = contenu && !depuisUtf8(*contenu);
+    const auto octets1252 = en1252 ? vers1252(valeur) : std::nullopt;
+    ecrireOctets(section, cle, octets1252 ? *octets1252 : valeur.toUtf8());
+}
+
+void TFichierIni::ecrireOctets(const QString& section, const QString& cle, const QByteArray& valeur)
+{
     // A line break would let the value write lines of its own.
-    if (valeur.contains(QLatin1Char('\n')) || valeur.contains(QLatin1Char('\r')))
+    if (valeur.contains('\n') || valeur.contains('\r'))
         echouerEcriture(m_chemin,
                         QStringLiteral("la valeur de « %1 » contient un saut de ligne").arg(cle));
     const auto contenu = lireContenu(m_chemin);
     if (!contenu)
         echouerEcriture(m_chemin, QStringLiteral("le fichier ne peut pas être lu"));
     TLignesIni ini = TLignesIni::depuis(*contenu);
+    // Nothing to change: the file is not even opened for writing.
+    if (valeurDans(ini, section, cle) == valeur)
+        return;
     poserCle(ini, section, cle, valeur);
 
-    if (!QDir().mkpath(QFileInfo(m_chemin).absolutePath()))
+    const QString chemin = cheminReel(m_chemin);
+    if (!QDir().mkpath(QFileInfo(chemin).absolutePath()))
         echouerEcriture(m_chemin, QStringLiteral("son dossier ne peut pas être créé"));
-    // The old file stays whole until the new one is complete on disk.
-    QSaveFile fichier(m_chemin);
-    const QByteArray nouveau = ini.contenu();
-    // Unbuffered, so that a short write (a full disk) is seen here: a buffered flush may miss it.
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        fichier.write(nouveau) != nouveau.size() || !fichier.commit())
+    TDescripteur ancien = OuvrirFichierOrdinaire(chemin, TLiens::Suivis);
+    if (!ancien.estOuvert())
+        ancien = OuvrirFichierOrdinaire(chemin, TLiens::Suivis, false);
+    TRemplacement resultat;
+    try {
+        resultat = RemplacerFichier(chemin, ini.contenu(), ancien, natureIni);
+    } catch (const ErreurFichier&) {
         echouerEcriture(m_chemin);
+    }
+    if (resultat == TRemplacement::Refuse)
+        echouerEcriture(m_chemin);
+    SupprimerTemporairesAbandonnes(chemin);
 }

@@ -3,6 +3,7 @@
 #include "ErreurFichier.h"
 #include "FichierIni.h"
 #include "LimiteTaille.h"
+#include "SansPrivileges.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,13 +38,20 @@ private Q_SLOTS:
     void readsKeysWithoutRegardToCase();
     void missingReadsAsDefault_data();
     void missingReadsAsDefault();
-    void valuesAreReadUpTo255Characters();
+    void valuesAreReadWhole();
     void writeReplacesOnlyItsKey();
     void writeAddsKeyAtTheEndOfItsSection();
     void writeAddsSectionAndCreatesFolder();
     void writeRefusesALineBreak();
     void failedWriteRaisesAndKeepsTheFile();
-    void readOnlyFolderRaises();
+    void folderRefusingNewFilesWritesInPlace_data();
+    void folderRefusingNewFilesWritesInPlace();
+    void replacementKeepsOwnerAndMode();
+    void lookupLeavesAnUnchangedIniUntouched_data();
+    void lookupLeavesAnUnchangedIniUntouched();
+    void writeKeepsTheFilesCodePage_data();
+    void writeKeepsTheFilesCodePage();
+    void iniThatIsNotARegularFileNeverHangs();
     void fullDiskKeepsTheOldFile();
 
     void lookupChain_data();
@@ -153,12 +162,13 @@ void TestScoresIni::missingReadsAsDefault()
              QStringLiteral("défaut"));
 }
 
-void TestScoresIni::valuesAreReadUpTo255Characters()
+void TestScoresIni::valuesAreReadWhole()
 {
     const QByteArray longue(300, 'a');
     ecrireIni("[Installation]\nScores=" + longue + "\n");
     QCOMPARE(TFichierIni(cheminIni()).lireTexte(installation, scores, QString()),
-             QString(255, QLatin1Char('a')));
+             QString(300, QLatin1Char('a')));
+    QCOMPARE(TFichierIni(cheminIni()).lireOctets(installation, scores), longue);
 }
 
 void TestScoresIni::writeReplacesOnlyItsKey()
@@ -239,20 +249,150 @@ void TestScoresIni::failedWriteRaisesAndKeepsTheFile()
     QVERIFY(QFileInfo(dossierAuLieuDuFichier + QStringLiteral("/dedans")).isDir());
 }
 
-void TestScoresIni::readOnlyFolderRaises()
+void TestScoresIni::folderRefusingNewFilesWritesInPlace_data()
 {
-    if (geteuid() == 0)
-        QSKIP("permissions do not stop root from writing");
+    QTest::addColumn<int>("modeDossier");
+    QTest::addColumn<bool>("autreProprietaire");
+    QTest::addColumn<bool>("iniExiste");
+    QTest::newRow("read-only folder") << 0555 << false << true;
+    QTest::newRow("sticky folder of another user") << 01777 << true << true;
+    QTest::newRow("read-only folder without ini") << 0555 << false << false;
+}
+
+void TestScoresIni::folderRefusingNewFilesWritesInPlace()
+{
+    QFETCH(int, modeDossier);
+    QFETCH(bool, autreProprietaire);
+    QFETCH(bool, iniExiste);
+    if (autreProprietaire && !SansPrivileges::estRoot())
+        QSKIP("a file of another user needs root to be made");
+    const QByteArray nom = QFile::encodeName(cheminIni());
+    struct stat avant = {};
+    if (iniExiste) {
+        ecrireIni("; note\n[Installation]\nScores=/notes\n");
+        QVERIFY(::chmod(nom.constData(), 0666) == 0);
+        QVERIFY(::stat(nom.constData(), &avant) == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(m_racine->path()).constData(), mode_t(modeDossier)) == 0);
+    VERIFIER_SANS_PRIVILEGES(([&]() -> QString {
+                                 QString dossierScores = QStringLiteral("/notes");
+                                 try {
+                                     ChangerDossierScores(dossierScores, QStringLiteral("/autre"));
+                                     EXIGER(iniExiste);
+                                 } catch (const ErreurFichier& erreur) {
+                                     EXIGER(!iniExiste);
+                                     EXIGER(erreur.message().contains(natif(cheminIni())));
+                                 }
+                                 return {};
+                             }),
+                             m_racine->path());
+    QVERIFY(::chmod(QFile::encodeName(m_racine->path()).constData(), 0700) == 0);
+    if (!iniExiste) {
+        QVERIFY(QDir(m_racine->path()).isEmpty());
+        return;
+    }
+    QCOMPARE(lireIni(), QByteArray("; note\n[Installation]\nScores=/autre\n"));
+    struct stat apres = {};
+    QVERIFY(::stat(nom.constData(), &apres) == 0);
+    QCOMPARE(apres.st_uid, avant.st_uid);
+    QCOMPARE(apres.st_mode, avant.st_mode);
+    QCOMPARE(
+        QDir(m_racine->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"quorvel.ini"});
+}
+
+void TestScoresIni::replacementKeepsOwnerAndMode()
+{
     ecrireIni("[Installation]\nScores=/notes\n");
-    QVERIFY(
-        QFile::setPermissions(m_racine->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QByteArray nom = QFile::encodeName(cheminIni());
+    QVERIFY(::chmod(nom.constData(), 0604) == 0);
+    if (SansPrivileges::estRoot())
+        QVERIFY(::chown(nom.constData(), SansPrivileges::utilisateurSansDroits,
+                        SansPrivileges::utilisateurSansDroits) == 0);
+    struct stat avant = {};
+    QVERIFY(::stat(nom.constData(), &avant) == 0);
+    QString dossierScores = QStringLiteral("/notes");
+    ChangerDossierScores(dossierScores, QStringLiteral("/autre"));
+    QCOMPARE(lireIni(), QByteArray("[Installation]\nScores=/autre\n"));
+    struct stat apres = {};
+    QVERIFY(::stat(nom.constData(), &apres) == 0);
+    QCOMPARE(apres.st_uid, avant.st_uid);
+    QCOMPARE(apres.st_gid, avant.st_gid);
+    QCOMPARE(apres.st_mode, avant.st_mode);
+}
+
+void TestScoresIni::lookupLeavesAnUnchangedIniUntouched_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("dossierAttendu");
+    QTest::newRow("Windows-1252 value") << QByteArray("[Installation]\r\nScores=C:\\\xC9"
+                                                      "COLE \x80\r\n")
+                                        << QStringLiteral("C:\\ÉCOLE €");
+    QTest::newRow("UTF-8 value") << QByteArray("[Installation]\nScores=/écoles/CM2\n")
+                                 << QStringLiteral("/écoles/CM2");
+    QTest::newRow("300 characters") << "[Installation]\nScores=/" + QByteArray(299, 'a') + "\n"
+                                    << "/" + QString(299, QLatin1Char('a'));
+    QTest::newRow("trailing separator")
+        << QByteArray("[Installation]\nScores=/notes/\n") << QStringLiteral("/notes");
+    QTest::newRow("blanks around")
+        << QByteArray("[installation]\nscores =  /notes  \n") << QStringLiteral("/notes");
+}
+
+void TestScoresIni::lookupLeavesAnUnchangedIniUntouched()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, dossierAttendu);
+    ecrireIni(contenu);
+    const QByteArray nom = QFile::encodeName(cheminIni());
+    // An old date, so that any write would show.
+    const timespec temps[2] = {{1000000000, 0}, {1000000000, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, nom.constData(), temps, 0) == 0);
+    struct stat avant = {};
+    QVERIFY(::stat(nom.constData(), &avant) == 0);
+
+    QString dossierScores;
+    ChercherDossierScores(dossierScores);
+    QCOMPARE(dossierScores, dossierAttendu);
+    QCOMPARE(lireIni(), contenu);
+    struct stat apres = {};
+    QVERIFY(::stat(nom.constData(), &apres) == 0);
+    QCOMPARE(apres.st_ino, avant.st_ino);
+    QCOMPARE(apres.st_mtim.tv_sec, avant.st_mtim.tv_sec);
+    QCOMPARE(LireDossierScores(), dossierAttendu);
+}
+
+void TestScoresIni::writeKeepsTheFilesCodePage_data()
+{
+    QTest::addColumn<QByteArray>("avant");
+    QTest::addColumn<QByteArray>("apres");
+    QTest::newRow("Windows-1252 file")
+        << QByteArray("; r\xE9glages\r\n[Installation]\r\nScores=C:\\\xC9"
+                      "COLE\r\n")
+        << QByteArray("; r\xE9glages\r\n[Installation]\r\nScores=D:\\NOT\xC9 \x80\r\n");
+    QTest::newRow("UTF-8 file")
+        << QByteArray("; réglages\r\n[Installation]\r\nScores=C:\\ÉCOLE\r\n")
+        << QByteArray("; réglages\r\n[Installation]\r\nScores=D:\\NOTÉ €\r\n");
+}
+
+void TestScoresIni::writeKeepsTheFilesCodePage()
+{
+    QFETCH(QByteArray, avant);
+    QFETCH(QByteArray, apres);
+    ecrireIni(avant);
+    QString dossierScores = QStringLiteral("C:\\ÉCOLE");
+    ChangerDossierScores(dossierScores, QStringLiteral("D:\\NOTÉ €"));
+    QCOMPARE(lireIni(), apres);
+}
+
+void TestScoresIni::iniThatIsNotARegularFileNeverHangs()
+{
+    QVERIFY(::mkfifo(QFile::encodeName(cheminIni()).constData(), 0666) == 0);
+    QCOMPARE(TFichierIni(cheminIni()).lireTexte(installation, scores, QStringLiteral("défaut")),
+             QStringLiteral("défaut"));
     QString dossierScores = QStringLiteral("/notes");
     QVERIFY_THROWS_EXCEPTION(ErreurFichier,
                              ChangerDossierScores(dossierScores, QStringLiteral("/autre")));
-    QVERIFY(QFile::setPermissions(m_racine->path(), QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner));
-    QCOMPARE(lireIni(), QByteArray("[Installation]\nScores=/notes\n"));
+    QVERIFY(QFileInfo(cheminIni()).exists() && !QFileInfo(cheminIni()).isFile());
 }
 
 void TestScoresIni::fullDiskKeepsTheOldFile()
@@ -291,6 +431,13 @@ void TestScoresIni::lookupChain_data()
     QTest::newRow("scores wins over installation")
         << QByteArray("[Installation]\nDossier=/ecole\nScores=/notes\n") << "/notes"
         << QByteArray("[Installation]\nDossier=/ecole\nScores=/notes\n");
+    QTest::newRow("installation folder in Windows-1252")
+        << QByteArray("[Installation]\nDossier=C:\\\xC9"
+                      "COLE\n")
+        << "C:\\ÉCOLE/EXER6"
+        << QByteArray("[Installation]\nDossier=C:\\\xC9"
+                      "COLE\nScores=C:\\\xC9"
+                      "COLE/EXER6\n");
     QTest::newRow("empty scores falls back to installation")
         << QByteArray("[Installation]\nScores=\nDossier=/ecole\n") << "/ecole/EXER6"
         << QByteArray("[Installation]\nScores=/ecole/EXER6\nDossier=/ecole\n");
