@@ -286,10 +286,12 @@ QString TFichierIni::lireTexte(const QString& section, const QString& cle,
 void TFichierIni::ecrireTexte(const QString& section, const QString& cle, const QString& valeur)
 {
     const auto contenu = lireContenu(m_chemin);
-    // A file the family's Windows programs wrote in their code page stays in it.
+    // A file the family's Windows programs wrote in their code page stays in it, as long as the
+    // value reads back the same.
     const bool en1252 = contenu && !depuisUtf8(*contenu);
     const auto octets1252 = en1252 ? vers1252(valeur) : std::nullopt;
-    ecrireOctets(section, cle, octets1252 ? *octets1252 : valeur.toUtf8());
+    const bool relu1252 = octets1252 && decoder(*octets1252) == valeur;
+    ecrireOctets(section, cle, relu1252 ? *octets1252 : valeur.toUtf8());
 }
 
 void TFichierIni::ecrireOctets(const QString& section, const QString& cle, const QByteArray& valeur)

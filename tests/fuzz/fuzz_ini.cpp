@@ -29,10 +29,6 @@ QString valeurDe(const QByteArray& octets)
     QString valeur = QString::fromUtf8(octets);
     valeur.remove(QLatin1Char('\r'));
     valeur.remove(QLatin1Char('\n'));
-    valeur = valeur.trimmed().left(TFichierIni::longueurMaxValeur);
-    // A surrogate pair cut in two at the limit is not a character.
-    if (!valeur.isEmpty() && valeur.back().isHighSurrogate())
-        valeur.chop(1);
     return valeur.trimmed();
 }
 
