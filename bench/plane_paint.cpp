@@ -3,6 +3,7 @@
 // measured in one run; the last lines give the ratios.
 #include "Canevas.h"
 #include "CarteExercice.h"
+#include "FondCarte.h"
 #include "PlanModele.h"
 #include "PlanRendu.h"
 #include "QuorPlan.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int TailleImage = 400;
 constexpr std::size_t Page = 4096;
 // The colours of the exercise's marks.
 const QColor Blanc(255, 255, 255);
@@ -35,38 +35,24 @@ struct TTaille
     int hauteur;
     std::string Nom() const { return std::to_string(largeur) + "x" + std::to_string(hauteur); }
 };
-const std::vector<TTaille> Tailles = {{640, 480}, {1366, 768}, {1920, 1080}};
+// Up to class screens and interactive boards.
+const std::vector<TTaille> Tailles = {{640, 480}, {1366, 768}, {1920, 1080}, {3840, 2160}};
 
-// An opaque 400 x 400 picture with some texture, like the planet under the map.
+// The planet picture of the exercise, as the main window holds it.
 QImage Planete()
 {
-    QImage image(TailleImage, TailleImage, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int terre = ((x * 7 + y * 13) ^ (x * y)) & 0xff;
-            ligne[x] = terre > 140 ? qRgb(194, 178, 128) : qRgb(20, 40, 160 + (terre & 0x3f));
-        }
+    const QImage image(QStringLiteral(CARTILO_PLANETE));
+    if (image.isNull()) {
+        std::cerr << "cannot read " << CARTILO_PLANETE << '\n';
+        std::exit(1);
     }
-    return image;
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// The map's backdrop: the centre of the picture when it covers the plane, else 3 x 3 tiles.
+// The map's backdrop, laid as the main window lays it.
 void PoserFond(TQuorPlan* plan, const QImage& image)
 {
-    const int w = plan->width();
-    const int h = plan->height();
-    const int pw = image.width();
-    const int ph = image.height();
-    if (pw >= w && ph >= h) {
-        plan->PoserImage(image, QRect((pw - w) / 2, (ph - h) / 2, w, h), QPoint(0, 0));
-        return;
-    }
-    const QPoint centre((w - pw) / 2, (h - ph) / 2);
-    for (int i = -1; i <= 1; ++i) {
-        for (int j = -1; j <= 1; ++j)
-            plan->PoserImage(image, image.rect(), centre + QPoint(i * pw, j * ph));
-    }
+    plan->PoserImages(image, CopiesFondCarte(plan->size(), image.size()));
 }
 
 // A reading-mode target: thick fuchsia ring, thin white ring inside, thick cross.

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QPoint>
-#include <QRect>
+#include "CopieImage.h"
+
 #include <QSize>
 #include <vector>
 
 // One unscaled copy of (part of) the map picture into the plane's back buffer.
-struct TCopieFond
-{
-    QRect source;
-    QPoint cible;
-};
+using TCopieFond = TCopieImage;
 
 // Where the map picture goes under the grid of a plane of the given size: its central part
 // when the picture covers the plane, else nine whole copies around a centred one (column by

@@ -549,8 +549,7 @@ void TForm1::NommerCarte()
 
 void TForm1::QuorPlan1PerpareRepere(TQuorPlan* sender)
 {
-    for (const TCopieFond& copie : CopiesFondCarte(sender->size(), m_imageCarte.size()))
-        sender->PoserImage(m_imageCarte, copie.source, copie.cible);
+    sender->PoserImages(m_imageCarte, CopiesFondCarte(sender->size(), m_imageCarte.size()));
 }
 
 void TForm1::QuorPlan1Paint(TQuorPlan*)

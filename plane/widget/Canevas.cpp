@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 // Labels differ per step and range; past this many the cache starts afresh.
@@ -266,6 +267,28 @@ void TCanevas::FixerPixelPeint(int x, int y, quint32 pixel)
     FPlume = TPlume::Aucune;
 }
 
+void TCanevas::FixerPoints(const std::vector<int>& colonnes, const std::vector<int>& lignes,
+                           quint32 pixel)
+{
+    if (FEchelle != 1) {
+        for (const int y : lignes)
+            for (const int x : colonnes)
+                FixerPixel(x, y, pixel);
+        return;
+    }
+    FColonnesVisibles.clear();
+    std::copy_if(colonnes.begin(), colonnes.end(), std::back_inserter(FColonnesVisibles),
+                 [this](int x) { return unsigned(x) < unsigned(FLargeur); });
+    std::sort(FColonnesVisibles.begin(), FColonnesVisibles.end());
+    for (const int y : lignes) {
+        if (unsigned(y) >= unsigned(FHauteur))
+            continue;
+        auto* ligne = reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne);
+        for (const int x : FColonnesVisibles)
+            ligne[x] = pixel;
+    }
+}
+
 void TCanevas::DiffererRemplissage(const QRect& zone)
 {
     Acquitter();
@@ -310,17 +333,27 @@ void TCanevas::Ellipse(const QRect& boite)
     FPeintre->drawEllipse(cercle);
 }
 
-void TCanevas::CopierImage(const QImage& image, const QRect& source, const QPoint& cible)
+std::optional<TCanevas::TPlacement> TCanevas::Placer(const QImage& image, const QRect& source,
+                                                     const QPoint& cible) const
 {
-    if (!Pret())
-        return;
     const QRect depart = source.intersected(image.rect());
     const QPoint coinCible = cible + (depart.topLeft() - source.topLeft());
     const QRect surface(QPoint(0, 0), FImage.deviceIndependentSize().toSize());
     const QRect arrivee = QRect(coinCible, depart.size()).intersected(surface);
     if (arrivee.isEmpty())
+        return std::nullopt;
+    return TPlacement{arrivee, depart.topLeft() + (arrivee.topLeft() - coinCible)};
+}
+
+void TCanevas::CopierImage(const QImage& image, const QRect& source, const QPoint& cible)
+{
+    if (!Pret())
         return;
-    const QPoint origine = depart.topLeft() + (arrivee.topLeft() - coinCible);
+    const std::optional<TPlacement> placement = Placer(image, source, cible);
+    if (!placement)
+        return;
+    const QRect& arrivee = placement->arrivee;
+    const QPoint& origine = placement->origine;
     if (image.hasAlphaChannel())
         Acquitter();
     if (FEchelle == 1 && image.format() == QImage::Format_RGB32) {
@@ -339,6 +372,79 @@ void TCanevas::CopierImage(const QImage& image, const QRect& source, const QPoin
     }
     if (!image.hasAlphaChannel())
         FRemplissage -= arrivee;
+}
+
+bool TCanevas::CopieEnUnePasse(const QImage& image) const
+{
+    // Pixels written straight into memory, from an opaque picture, over a pending fill that is
+    // one opaque rectangle or nothing.
+    return FEchelle == 1 && image.format() == QImage::Format_RGB32 &&
+           FRemplissage.rectCount() <= 1 &&
+           (FRemplissage.isEmpty() || FCouleurRemplissage.alpha() == 255);
+}
+
+void TCanevas::CopierImages(const QImage& image, const std::vector<TCopieImage>& copies)
+{
+    if (!Pret())
+        return;
+    if (!CopieEnUnePasse(image)) {
+        for (const TCopieImage& copie : copies)
+            CopierImage(image, copie.source, copie.cible);
+        return;
+    }
+    FPlacements.clear();
+    for (const TCopieImage& copie : copies) {
+        if (const std::optional<TPlacement> placement = Placer(image, copie.source, copie.cible))
+            FPlacements.push_back(*placement);
+    }
+    const QRect surface(QPoint(0, 0), FImage.deviceIndependentSize().toSize());
+    const QRect remplissage = FRemplissage.boundingRect().intersected(surface);
+    QRect lignes = remplissage;
+    for (const TPlacement& placement : FPlacements)
+        lignes |= placement.arrivee;
+    // One row of the background, copied into the gaps: the library's copy is faster than a
+    // loop of stores.
+    FLigneFond.assign(std::size_t(std::max(FLargeur, 0)), qPremultiply(FCouleurRemplissage.rgba()));
+    for (int y = lignes.top(); y <= lignes.bottom(); ++y)
+        RemplirEtCopierLigne(y, image, remplissage);
+    // The whole fill is done: what the copies did not cover has been filled row by row.
+    FRemplissage = QRegion();
+}
+
+void TCanevas::RemplirEtCopierLigne(int y, const QImage& image, const QRect& remplissage)
+{
+    FSurLaLigne.clear();
+    for (const TPlacement& placement : FPlacements) {
+        if (y >= placement.arrivee.top() && y <= placement.arrivee.bottom())
+            FSurLaLigne.push_back(&placement);
+    }
+    auto* ligne = reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne);
+    if (y >= remplissage.top() && y <= remplissage.bottom()) {
+        // The gaps between the copies, from left to right.
+        std::vector<const TPlacement*>& parGauche = FSurLaLigne;
+        std::sort(parGauche.begin(), parGauche.end(), [](const TPlacement* a, const TPlacement* b) {
+            return a->arrivee.left() < b->arrivee.left();
+        });
+        const auto remplir = [this, ligne](int debut, int fin) {
+            if (fin > debut)
+                std::memcpy(ligne + debut, FLigneFond.data() + debut, size_t(fin - debut) * 4);
+        };
+        int x = remplissage.left();
+        const int fin = remplissage.right() + 1;
+        for (const TPlacement* placement : parGauche) {
+            remplir(x, std::min(placement->arrivee.left(), fin));
+            x = std::max(x, placement->arrivee.right() + 1);
+        }
+        remplir(x, fin);
+        // Back in the order given, for copies that overlap.
+        std::sort(parGauche.begin(), parGauche.end());
+    }
+    for (const TPlacement* placement : FSurLaLigne) {
+        const QRect& arrivee = placement->arrivee;
+        const uchar* de = image.constScanLine(placement->origine.y() + y - arrivee.top()) +
+                          placement->origine.x() * 4;
+        std::memcpy(ligne + arrivee.left(), de, size_t(arrivee.width()) * 4);
+    }
 }
 
 TCanevas::TTexte& TCanevas::Texte(const QString& texte)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CopieImage.h"
 #include "Crayon.h"
 
 #include <QColor>
@@ -14,6 +15,7 @@
 #include <QRawFont>
 #include <QRegion>
 #include <optional>
+#include <vector>
 
 // The drawing surface of the plane's back buffer. Like a classic canvas it keeps a pen, a brush,
 // a font and a current position between calls, and its primitives follow fixed pixel rules, in
@@ -64,6 +66,9 @@ public:
         }
         FixerPixelPeint(x, y, pixel);
     }
+    // The same pixel at every crossing of the columns and rows, set row by row.
+    void FixerPoints(const std::vector<int>& colonnes, const std::vector<int>& lignes,
+                     quint32 pixel);
     // Fills later with the brush colour of now: opaque pictures laid first are not filled under.
     void DiffererRemplissage(const QRect& zone);
     // Outline with the pen, inside with the brush, in the box whose right and bottom edges are
@@ -71,6 +76,9 @@ public:
     void Ellipse(const QRect& boite);
     // Copies pixels of a picture unscaled (one picture pixel per widget pixel), replacing them.
     void CopierImage(const QImage& image, const QRect& source, const QPoint& cible);
+    // The same for several copies in turn. An opaque picture goes in together with the pending
+    // fill of what it leaves uncovered, in one pass down the rows.
+    void CopierImages(const QImage& image, const std::vector<TCopieImage>& copies);
     int LargeurTexte(const QString& texte);
     int HauteurTexte() const { return FMetriques.height(); }
     void EcrireTexte(int x, int y, const QString& texte);
@@ -98,7 +106,18 @@ private:
         Police
     };
 
+    // A copy clipped to the surface: the target rectangle and the picture pixel of its corner.
+    struct TPlacement
+    {
+        QRect arrivee;
+        QPoint origine;
+    };
+
     bool EcritureDirecte(const QPen& stylo) const;
+    std::optional<TPlacement> Placer(const QImage& image, const QRect& source,
+                                     const QPoint& cible) const;
+    bool CopieEnUnePasse(const QImage& image) const;
+    void RemplirEtCopierLigne(int y, const QImage& image, const QRect& remplissage);
     void FixerPixelPeint(int x, int y, quint32 pixel);
     void RemplirDirect(int x1, int y1, int x2, int y2, quint32 pixel);
     void TracerFin(QPoint debut, QPoint fin, quint32 pixel);
@@ -130,6 +149,12 @@ private:
     TPlume FPlume = TPlume::Aucune;
     bool FPinceauAJour = false;
 
+    // The columns of the points within the surface, from left to right.
+    std::vector<int> FColonnesVisibles;
+    // The copies of one pass, and those that cross the row being done.
+    std::vector<TPlacement> FPlacements;
+    std::vector<const TPlacement*> FSurLaLigne;
+    std::vector<quint32> FLigneFond;
     QRegion FRemplissage;
     QColor FCouleurRemplissage;
     QHash<QString, TTexte> FTextes;

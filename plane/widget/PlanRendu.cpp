@@ -127,13 +127,15 @@ void TRenduPlan::DessinerGrille(const TApparencePlan& apparence, const TRepere& 
     const double ymin = FModele.Ymin();
     const double ymax = FModele.Ymax();
     if (style == TPlanModele::GrillePoint) {
-        const quint32 point = qPremultiply(apparence.grilleCouleur.rgba());
-        ParcourirDeuxSens(r.x0, r.pas, xmin, xmax, ValeursMaxX(), [&](double x) {
-            ParcourirDeuxSens(r.y0, r.pas, ymin, ymax, ValeursMaxY(), [&](double y) {
-                const QPoint p = Pixel(x, y);
-                FCanevas.FixerPixel(p.x(), p.y(), point);
-            });
-        });
+        // A dot's column depends on its abscissa alone and its row on its ordinate alone: each
+        // is converted once, then the dots go in row by row.
+        FColonnes.clear();
+        FLignes.clear();
+        ParcourirDeuxSens(r.x0, r.pas, xmin, xmax, ValeursMaxX(),
+                          [&](double x) { FColonnes.push_back(Pixel(x, r.y0).x()); });
+        ParcourirDeuxSens(r.y0, r.pas, ymin, ymax, ValeursMaxY(),
+                          [&](double y) { FLignes.push_back(Pixel(r.x0, y).y()); });
+        FCanevas.FixerPoints(FColonnes, FLignes, qPremultiply(apparence.grilleCouleur.rgba()));
         return;
     }
     const int largeur = FModele.Width();

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QHash>
 #include <QRect>
+#include <vector>
 
 // What the picture takes from its control besides the geometry.
 struct TApparencePlan
@@ -66,6 +67,9 @@ private:
 
     TPlanModele& FModele;
     TCanevas& FCanevas;
+    // The grid's columns and rows in pixels, worked out afresh at each paint.
+    std::vector<int> FColonnes;
+    std::vector<int> FLignes;
     // Label texts by value, for the pattern and separator they were written with.
     QHash<double, QString> FEtiquettes;
     QString FMotifEtiquettes;

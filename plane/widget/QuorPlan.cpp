@@ -7,53 +7,14 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <cmath>
-#include <cstdlib>
-#include <sys/mman.h>
 
 namespace {
 const QColor GrisCreation(128, 128, 128);
 constexpr double PoucesParMetre = 39.37;
-constexpr std::size_t TaillePage = 4096;
-constexpr std::size_t TailleGrandePage = std::size_t(2) * 1024 * 1024;
-// Where the buffer starts within its memory page. Window surfaces start on a page boundary (or
-// a few bytes after it); copying rows to an address a few bytes past the source modulo a page
-// hits a slow path of memcpy, so the buffer keeps half a page away from that.
-constexpr std::size_t DecalageDansLaPage = TaillePage / 2;
-
-std::size_t Arrondir(std::size_t octets, std::size_t multiple)
-{
-    return (octets + multiple - 1) / multiple * multiple;
-}
-
-// A fresh buffer gets its pages one fault each at its first write, which for a screen-sized one
-// costs more than filling it: large pages where the system gives them on request, and every
-// page mapped at once.
-void PreparerPages(void* memoire, std::size_t octets)
-{
-#ifdef MADV_HUGEPAGE
-    if (const std::size_t grandes = octets / TailleGrandePage * TailleGrandePage)
-        madvise(memoire, grandes, MADV_HUGEPAGE);
-#endif
-#ifdef MADV_POPULATE_WRITE
-    madvise(memoire, octets, MADV_POPULATE_WRITE);
-#endif
-}
 
 QImage NouveauTampon(QSize taille, qreal ratio)
 {
-    const qsizetype octetsParLigne = qsizetype(taille.width()) * 4;
-    const std::size_t octets = std::size_t(octetsParLigne) * std::size_t(taille.height());
-    const std::size_t bloc = Arrondir(octets + DecalageDansLaPage, TaillePage);
-    const std::size_t alignement = bloc >= TailleGrandePage ? TailleGrandePage : TaillePage;
-    void* memoire =
-        taille.isEmpty() ? nullptr : std::aligned_alloc(alignement, Arrondir(bloc, alignement));
-    if (memoire)
-        PreparerPages(memoire, bloc);
-    if (!memoire)
-        return QImage(taille, QImage::Format_ARGB32_Premultiplied);
-    QImage tampon(static_cast<uchar*>(memoire) + DecalageDansLaPage, taille.width(),
-                  taille.height(), octetsParLigne, QImage::Format_ARGB32_Premultiplied, std::free,
-                  memoire);
+    QImage tampon(taille, QImage::Format_ARGB32_Premultiplied);
     tampon.setDevicePixelRatio(ratio);
     return tampon;
 }
@@ -142,6 +103,13 @@ void TQuorPlan::PoserImage(const QImage& image, const QRect& source, const QPoin
 {
     FCanevas.Commencer();
     FCanevas.CopierImage(image, source, cible);
+    FCanevas.Terminer();
+}
+
+void TQuorPlan::PoserImages(const QImage& image, const std::vector<TCopieImage>& copies)
+{
+    FCanevas.Commencer();
+    FCanevas.CopierImages(image, copies);
     FCanevas.Terminer();
 }
 

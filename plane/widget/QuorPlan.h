@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Canevas.h"
+#include "CopieImage.h"
 #include "Crayon.h"
 #include "PlanReglages.h"
 #include "PlanRendu.h"
@@ -159,6 +160,9 @@ public:
     // Copies the source rectangle of an opaque or translucent picture to Tampon at the target
     // point, unscaled and clipped; pixels are replaced when the picture is opaque.
     void PoserImage(const QImage& image, const QRect& source, const QPoint& cible);
+    // The same for several copies of one picture, in the order given; faster than one call each
+    // for an opaque RGB32 picture, whose copies and the background around them go in together.
+    void PoserImages(const QImage& image, const std::vector<TCopieImage>& copies);
 
     void Cercle(double x, double y, double r);
     void DeplacerVers(double x, double y);

@@ -63,6 +63,9 @@ bool MemeZone(const QImage& a, const QImage& b, const QRect& zone)
 
 } // namespace
 
+using TCopies = std::vector<TCopieImage>;
+Q_DECLARE_METATYPE(TCopies)
+
 class TestPlanRendu : public QObject
 {
     Q_OBJECT
@@ -87,6 +90,8 @@ private Q_SLOTS:
     void peintreRenduApresLesEvenements();
     void fondPoseSousLaGrille();
     void fondPoseIdentiqueAuRemplissage();
+    void plusieursCopiesIdentiquesAuRemplissage_data();
+    void plusieursCopiesIdentiquesAuRemplissage();
     void cercle_data();
     void cercle();
     void cercleEpaisCentre_data();
@@ -466,6 +471,75 @@ void TestPlanRendu::fondPoseIdentiqueAuRemplissage()
     p.drawImage(QPoint(300, 0), opaque);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.drawImage(QPoint(320, 40), translucide);
+    p.end();
+    QCOMPARE(plan.TamponLu(), attendu);
+}
+
+void TestPlanRendu::plusieursCopiesIdentiquesAuRemplissage_data()
+{
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<TCopies>("copies");
+    const QRect entiere(0, 0, 120, 90);
+    const auto tuiles = [&entiere](QPoint centre) {
+        TCopies copies;
+        for (int i = -1; i <= 1; ++i) {
+            for (int j = -1; j <= 1; ++j)
+                copies.push_back({entiere, centre + QPoint(i * 120, j * 90)});
+        }
+        return copies;
+    };
+    QTest::newRow("3x3 tiles, strips left uncovered")
+        << QSize(400, 300) << int(QImage::Format_RGB32) << tuiles(QPoint(140, 100));
+    QTest::newRow("3x3 tiles covering the plane")
+        << QSize(300, 200) << int(QImage::Format_RGB32) << tuiles(QPoint(90, 55));
+    QTest::newRow("overlapping, the later on top")
+        << QSize(400, 300) << int(QImage::Format_RGB32)
+        << TCopies{{entiere, QPoint(50, 40)}, {QRect(20, 10, 60, 50), QPoint(100, 60)}};
+    QTest::newRow("sources and targets partly outside")
+        << QSize(400, 300) << int(QImage::Format_RGB32)
+        << TCopies{{QRect(-10, 50, 100, 100), QPoint(-30, 250)},
+                   {entiere, QPoint(350, -40)},
+                   {entiere, QPoint(500, 500)},
+                   {QRect(), QPoint(10, 10)}};
+    QTest::newRow("no copy") << QSize(400, 300) << int(QImage::Format_RGB32) << TCopies{};
+    QTest::newRow("translucent picture")
+        << QSize(400, 300) << int(QImage::Format_ARGB32_Premultiplied) << tuiles(QPoint(140, 100));
+}
+
+void TestPlanRendu::plusieursCopiesIdentiquesAuRemplissage()
+{
+    // Several copies laid at once give the picture of a fill followed by the copies in turn.
+    QFETCH(QSize, taille);
+    QFETCH(int, format);
+    QFETCH(TCopies, copies);
+    QImage image(120, 90, QImage::Format(format));
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y,
+                           qRgba(x * 2, y * 2, 77, format == QImage::Format_RGB32 ? 255 : 128));
+    }
+    TQuorPlan plan;
+    Montrer(plan, taille.width(), taille.height());
+    SansGrille(plan);
+    plan.setAxes(TPlanModele::AxeRien);
+    connect(&plan, &TQuorPlan::OnPerpareRepere, &plan,
+            [&](TQuorPlan* sender) { sender->PoserImages(image, copies); });
+    // Whatever the buffer held before must be covered.
+    plan.Tampon().fill(Qt::green);
+    plan.ComposerTampon();
+
+    QImage attendu(taille, QImage::Format_ARGB32_Premultiplied);
+    attendu.fill(Marine);
+    QPainter p(&attendu);
+    p.setCompositionMode(image.hasAlphaChannel() ? QPainter::CompositionMode_SourceOver
+                                                 : QPainter::CompositionMode_Source);
+    for (const TCopieImage& copie : copies) {
+        // A null source rectangle would mean the whole picture to the painter.
+        const QRect source = copie.source.intersected(image.rect());
+        if (!source.isEmpty())
+            p.drawImage(copie.cible + (source.topLeft() - copie.source.topLeft()), image, source);
+    }
     p.end();
     QCOMPARE(plan.TamponLu(), attendu);
 }
