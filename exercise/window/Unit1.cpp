@@ -91,7 +91,7 @@ static void ChargerImagesFenetre()
 }
 
 namespace {
-// The pictures of the hidden map holder and of the parchment.
+// The pictures of the map and of the parchment.
 struct TImagesFenetre
 {
     QImage carte;
@@ -105,7 +105,9 @@ TImagesFenetre LireImagesFenetre()
 }
 } // namespace
 
-static std::unique_ptr<Ui::TForm1> CreerControles(QWidget* fenetre)
+// Builds the window's controls; the map picture, of which the window keeps the one decoded copy,
+// goes to `carte`.
+static std::unique_ptr<Ui::TForm1> CreerControles(QWidget* fenetre, QImage& carte)
 {
     ChargerImagesFenetre();
     // Decoded on a worker thread while the controls are built, of which they were the longest
@@ -117,14 +119,14 @@ static std::unique_ptr<Ui::TForm1> CreerControles(QWidget* fenetre)
     fenetre->setFont(systeme);
     auto controles = std::make_unique<Ui::TForm1>();
     controles->setupUi(fenetre);
-    const TImagesFenetre lues = images.get();
-    controles->Image1->setPixmap(QPixmap::fromImage(lues.carte));
+    TImagesFenetre lues = images.get();
+    carte = std::move(lues.carte);
     controles->Image2->setPixmap(QPixmap::fromImage(lues.parchemin));
     return controles;
 }
 
 TForm1::TForm1(const QStringList& arguments, const QString& executable, QWidget* parent)
-    : QWidget(parent), ui(CreerControles(this)), QuorScore1(new TQuorScore(this)),
+    : QWidget(parent), ui(CreerControles(this, m_imageCarte)), QuorScore1(new TQuorScore(this)),
       Timer1(new QTimer(this)), m_detenteurScore(*QuorScore1), m_carte(*ui->QuorPlan1),
       m_exercice(m_detenteurScore, m_carte, *this), m_executable(executable),
       // Posted: the identification may run before the event loop has started.
@@ -145,7 +147,6 @@ TForm1::TForm1(const QStringList& arguments, const QString& executable, QWidget*
     // The window ends the program itself after any failed identification.
     QuorScore1->setTerminer([] {});
     Timer1->setInterval(IntervalleDefilement);
-    m_imageCarte = ui->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     Connecter();
     FormCreate(arguments);
 }

@@ -103,6 +103,8 @@ private:
     QRect EtiquetteSolution() const;
     void NommerCarte();
 
+    // The map picture, ready to lay: filled in while the controls are built, so declared first.
+    QImage m_imageCarte;
     std::unique_ptr<Ui::TForm1> ui;
     TQuorScore* QuorScore1;
     QTimer* Timer1;
@@ -110,7 +112,6 @@ private:
     TCarteQuorPlan m_carte;
     TExercice m_exercice;
     TCurseurClavier m_curseur;
-    QImage m_imageCarte;
     QString m_executable;
     QString m_fichierAide;
     QPointer<TAideFenetre> m_aide;
