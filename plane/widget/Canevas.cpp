@@ -442,7 +442,7 @@ void TCanevas::RemplirEtCopierLigne(int y, const QImage& image, const QRect& rem
     for (const TPlacement* placement : FSurLaLigne) {
         const QRect& arrivee = placement->arrivee;
         const uchar* de = image.constScanLine(placement->origine.y() + y - arrivee.top()) +
-                          placement->origine.x() * 4;
+                          qsizetype(placement->origine.x()) * 4;
         std::memcpy(ligne + arrivee.left(), de, size_t(arrivee.width()) * 4);
     }
 }
