@@ -9,8 +9,9 @@ namespace {
 
 // A pattern is at most 255 characters long, which leaves room for this many fixed decimals.
 constexpr int DecimalesMax = 124;
-// Significant digits a double carries faithfully; the rest is noise of the binary form.
-constexpr int ChiffresSignificatifs = 15;
+// Enough significant digits to tell every double apart: a value just below a half (1.005 is
+// 1.00499999999999989...) is not taken for the half itself and rounded up.
+constexpr int ChiffresSignificatifs = 17;
 
 struct TSection
 {

@@ -321,7 +321,16 @@ void TestPlanModele::etiquette_data()
     QTest::newRow("1.25") << 1.25 << libre << point << "+1.25";
     QTest::newRow("2.5 drops trailing zero") << 2.5 << libre << point << "+2.5";
     QTest::newRow("5 drops separator") << 5.0 << libre << point << "+5";
-    QTest::newRow("half away up") << 1.005 << libre << point << "+1.01";
+    // Halves as the doubles hold them: 1.005 and 2.675 lie just below, 0.125 exactly on it.
+    QTest::newRow("1.005 lies below the half") << 1.005 << libre << point << "+1";
+    QTest::newRow("1.005 two decimals") << 1.005 << deux << point << "+1.00";
+    QTest::newRow("2.675 lies below the half") << 2.675 << deux << point << "+2.67";
+    QTest::newRow("2.665 lies above the half") << 2.665 << deux << point << "+2.67";
+    QTest::newRow("exact half away up") << 0.125 << deux << point << "+0.13";
+    QTest::newRow("exact half away down") << -0.125 << deux << point << "-0.13";
+    QTest::newRow("-0.005 rounds away") << -0.005 << deux << point << "-0.01";
+    QTest::newRow("-0.004 rounds to zero, not -0") << -0.004 << deux << point << "+0.00";
+    QTest::newRow("-0.004 free, not -0") << -0.004 << libre << point << "+";
     QTest::newRow("# integer part: zero prints nothing") << 0.5 << libre << point << "+.5";
     QTest::newRow("0.5 one decimal") << 0.5 << un << point << "+0.5";
     QTest::newRow("1.0 keeps its zero") << 1.0 << un << point << "+1.0";
