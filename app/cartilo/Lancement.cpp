@@ -2,6 +2,7 @@
 #include "Lancement.h"
 
 #include "Apparence.h"
+#include "NombresLocaux.h"
 #include "RapportErreur.h"
 #include "Unit1.h"
 
@@ -14,6 +15,7 @@ int LancerCartilo(TApplicationQuorvel& application)
     application.setApplicationName(QStringLiteral("Cartilo"));
     application.setDesktopFileName(QStringLiteral("org.quorvel.Cartilo"));
     PreparerApparence(application);
+    ChoisirLocaleDesNombres();
 
     std::unique_ptr<TForm1> Form1;
     const bool cree = application.executerEnSurete([&Form1] {

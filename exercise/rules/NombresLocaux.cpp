@@ -23,6 +23,18 @@ QRegularExpression GrammaireNombre(const QString& separateur)
 
 } // namespace
 
+QLocale LocaleDesNombres(const QLocale& utilisateur)
+{
+    if (utilisateur.language() == QLocale::C)
+        return QLocale(QLocale::French, QLocale::France);
+    return utilisateur;
+}
+
+void ChoisirLocaleDesNombres()
+{
+    QLocale::setDefault(LocaleDesNombres(QLocale::system()));
+}
+
 QString EcrireNombre(double valeur)
 {
     QString texte = QString::number(valeur, 'g', ChiffresSignificatifs);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Exercice.h"
 #include "FauxCollaborateurs.h"
+#include "NombresLocaux.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void generateurParDefautResteDansLeNiveau();
     void texteCoordonnees_data();
     void texteCoordonnees();
+    void localeDesNombres_data();
+    void localeDesNombres();
     void questionSuivanteSelonLeMode();
     void finDuRunDemandeLaFermeture();
 
@@ -300,6 +303,36 @@ void TstExerciseRules::texteCoordonnees()
     banc.tirages = {TiragePourNiveau4(x), TiragePourNiveau4(y)};
     banc.Demarrer(QStringLiteral("/4"));
     QCOMPARE(banc.exercice.TexteCoordonnees(), texte);
+}
+
+// Without a locale of the user's own (C or POSIX) the numbers are French; a real one is followed.
+void TstExerciseRules::localeDesNombres_data()
+{
+    QTest::addColumn<QLocale>("utilisateur");
+    QTest::addColumn<QString>("couple");
+    const QString virgule = QStringLiteral("( 2,5 ; -1 )");
+    const QString point = QStringLiteral("( 2.5 ; -1 )");
+    QTest::newRow("C") << QLocale::c() << virgule;
+    QTest::newRow("POSIX") << QLocale(QStringLiteral("POSIX")) << virgule;
+    QTest::newRow("fr_FR") << Francais << virgule;
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << virgule;
+    QTest::newRow("en_US") << Anglais << point;
+}
+
+// The pair is shown and read back with the chosen locale's separator.
+void TstExerciseRules::localeDesNombres()
+{
+    QFETCH(QLocale, utilisateur);
+    QFETCH(QString, couple);
+    QLocale::setDefault(LocaleDesNombres(utilisateur));
+    for (const QString& option : {QStringLiteral("/4"), QStringLiteral("/-4")}) {
+        Banc banc;
+        banc.tirages = {TiragePourNiveau4(2.5), TiragePourNiveau4(-1.0)};
+        banc.Demarrer(option);
+        QCOMPARE(banc.exercice.TexteCoordonnees(), couple);
+        if (banc.exercice.ModeLecture())
+            QVERIFY(banc.exercice.VerifierReponse(couple));
+    }
 }
 
 void TstExerciseRules::questionSuivanteSelonLeMode()
