@@ -122,6 +122,7 @@ private Q_SLOTS:
     void defilementDuTexteDeMission();
     void aideParF1DansLaReponse();
     void aideIntrouvable();
+    void nouvelleQuestionSansAncienneMarque();
     void menuContextuelEnFrancais();
     void capturesDesDeuxModes_data();
     void capturesDesDeuxModes();
@@ -703,6 +704,40 @@ void TestFenetrePrincipale::aideIntrouvable()
     QCOMPARE(repondeur.Titres(), QStringList{QStringLiteral("Aide")});
     QVERIFY(repondeur.vues.first().texte.contains(QStringLiteral("« introuvable.hlp »")));
     QVERIFY(fenetre->isVisible());
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+// What the screen shows of the map, not a fresh paint of it.
+int PixelsDeMarque(TForm1& fenetre, const QPoint& pixel)
+{
+    QCoreApplication::processEvents();
+    TQuorPlan* carte = fenetre.Controles().QuorPlan1;
+    const QImage ecran = fenetre.screen()->grabWindow(fenetre.winId()).toImage();
+    const QRect autour(carte->mapTo(&fenetre, pixel) - QPoint(12, 12), QSize(25, 25));
+    int pixels = 0;
+    for (int y = autour.top(); y <= autour.bottom(); ++y)
+        for (int x = autour.left(); x <= autour.right(); ++x)
+            pixels += ecran.pixelColor(x, y) == QColor(255, 0, 255);
+    return pixels;
+}
+
+void TestFenetrePrincipale::nouvelleQuestionSansAncienneMarque()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    // The map repaints when it gains or loses the focus; the rule must not depend on that.
+    fenetre->Controles().QuorPlan1->setFocusPolicy(Qt::NoFocus);
+    const QPoint proche = PixelCible(*fenetre) + QPoint(12, 0);
+    Cliquer(*fenetre, proche);
+    QVERIFY(PixelsDeMarque(*fenetre, proche) > 0);
+    const QPoint juste = PixelCible(*fenetre);
+    Cliquer(*fenetre, juste);
+    QCOMPARE(fenetre->Exercice().NumQuestion(), 1);
+    QCOMPARE(PixelsDeMarque(*fenetre, juste), 0);
+    QCOMPARE(PixelsDeMarque(*fenetre, proche), 0);
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
 }
