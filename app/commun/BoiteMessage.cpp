@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSpacerItem>
-#include <QStyle>
 
 namespace {
 
@@ -51,12 +50,13 @@ protected:
         QMessageBox::showEvent(evenement);
         if (m_aLaisserVoir.isEmpty() || !screen())
             return;
-        // The frame is not known before the window manager has it: its title bar is guessed.
-        const int barre = style()->pixelMetric(QStyle::PM_TitleBarHeight);
         const QRect ecran = screen()->availableGeometry();
-        QRect cadre(QPoint(), size() + QSize(0, barre));
+        const QMargins marges(BordDeCadre, HauteurBarreDeTitre + BordDeCadre, BordDeCadre,
+                              BordDeCadre);
+        QRect cadre(QPoint(), size().grownBy(marges));
         cadre.moveCenter(ecran.center());
-        move(PlacerBoite(cadre, m_aLaisserVoir, ecran).topLeft());
+        const QRect place = PlacerBoite(cadre, m_aLaisserVoir, ecran);
+        setGeometry(place.marginsRemoved(marges));
     }
 
 private:

@@ -26,6 +26,11 @@ inline const QString Non = QStringLiteral("&Non");
 inline const QString Fermer = QStringLiteral("&Fermer");
 } // namespace TexteBouton
 
+// Room left above a window for a window manager's title bar, which cannot be measured before the
+// window is on the screen, and around it for its border.
+constexpr int HauteurBarreDeTitre = 32;
+constexpr int BordDeCadre = 4;
+
 // The French text of a standard button; empty for a button no box of the program uses.
 QString TexteBoutonFrancais(QMessageBox::StandardButton bouton);
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AideCartilo.h"
 
+#include "BoiteMessage.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -59,14 +62,26 @@ TAideFenetre::TAideFenetre(QWidget* parent) : QDialog(parent), m_texte(new QText
     m_texte->setObjectName(QStringLiteral("AideTexte"));
     m_texte->setOpenExternalLinks(false);
     auto* boutons = new QDialogButtonBox(this);
-    QPushButton* fermer =
-        boutons->addButton(QStringLiteral("&Fermer"), QDialogButtonBox::RejectRole);
+    QPushButton* fermer = boutons->addButton(TexteBouton::Fermer, QDialogButtonBox::RejectRole);
     fermer->setObjectName(QStringLiteral("AideFermer"));
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* disposition = new QVBoxLayout(this);
     disposition->addWidget(m_texte);
     disposition->addWidget(boutons);
     resize(LargeurAide, HauteurAide);
+    TenirDansLEcran();
+}
+
+// On a small screen (800 x 600) the help and its title bar, "Fermer" included, stay in view; the
+// pupil can still resize it.
+void TAideFenetre::TenirDansLEcran()
+{
+    const QRect ecran = screen()->availableGeometry();
+    const QMargins marges(BordDeCadre, HauteurBarreDeTitre + BordDeCadre, BordDeCadre, BordDeCadre);
+    QRect place(QPoint(),
+                size().grownBy(marges).boundedTo(ecran.size()).expandedTo(minimumSizeHint()));
+    place.moveCenter(ecran.center());
+    setGeometry(place.marginsRemoved(marges));
 }
 
 bool TAideFenetre::Ouvrir(const QString& fichier)

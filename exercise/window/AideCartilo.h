@@ -32,6 +32,8 @@ public:
     QTextBrowser* Texte() const { return m_texte; }
 
 private:
+    void TenirDansLEcran();
+
     QTextBrowser* m_texte;
     QString m_fichier;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program as a pupil meets it: identification, the two modes played to the end,
 // leaving, the score file afterwards, the help and the screenshots of the full window.
+#include "BoiteMessage.h"
 #include "FixtureFenetre.h"
 
 #include <QDir>
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void defilementDuTexteDeMission();
     void aideParF1DansLaReponse();
     void aideIntrouvable();
+    void aideTientDansLEcran();
     void nouvelleQuestionSansAncienneMarque();
     void menuContextuelEnFrancais();
     void capturesDesDeuxModes_data();
@@ -755,6 +757,40 @@ void TestFenetrePrincipale::menuContextuelEnFrancais()
             textes << action->text().section(QLatin1Char('\t'), 0, 0);
     QVERIFY2(textes.contains(QStringLiteral("Cop&ier")), qPrintable(textes.join(u' ')));
     QVERIFY(textes.contains(QStringLiteral("Tout sélectionner")));
+}
+
+// The help, its title bar and "Fermer" inside the screen, whatever its size; still resizable.
+void TestFenetrePrincipale::aideTientDansLEcran()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    QTemporaryDir dossier;
+    const QString executable = dossier.filePath(QStringLiteral("cartilo"));
+    QVERIFY(QFile::copy(QStringLiteral(CARTILO_HELP_SOURCE),
+                        dossier.filePath(QStringLiteral("cartilo.hlp"))));
+    auto fenetre = OuvrirFenetre({TDossierEleve::Code}, executable);
+    QTest::keyClick(fenetre.get(), Qt::Key_F1);
+    TAideFenetre* aide = fenetre->Aide();
+    QVERIFY(aide && aide->isVisible());
+    QCoreApplication::processEvents();
+    const QRect ecran = aide->screen()->availableGeometry();
+    const QRect avecSonTitre = aide->geometry().marginsAdded(
+        QMargins(BordDeCadre, HauteurBarreDeTitre + BordDeCadre, BordDeCadre, BordDeCadre));
+    QVERIFY2(ecran.contains(avecSonTitre), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                          .arg(avecSonTitre.x())
+                                                          .arg(avecSonTitre.y())
+                                                          .arg(avecSonTitre.width())
+                                                          .arg(avecSonTitre.height())));
+    auto* fermer = aide->findChild<QPushButton*>(QStringLiteral("AideFermer"));
+    QVERIFY(fermer && fermer->isVisible());
+    QVERIFY(ecran.contains(QRect(fermer->mapToGlobal(QPoint()), fermer->size())));
+    QVERIFY(aide->minimumSize() != aide->maximumSize());
+    const QString captures = QStringLiteral(CARTILO_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(captures));
+    QVERIFY(aide->grab().save(QDir(captures).filePath(
+        QStringLiteral("cartilo-aide-%1x%2.png").arg(ecran.width()).arg(ecran.height()))));
+    QTest::mouseClick(fermer, Qt::LeftButton);
+    QVERIFY(!aide->isVisible());
 }
 
 void TestFenetrePrincipale::capturesDesDeuxModes_data()
