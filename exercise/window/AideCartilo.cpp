@@ -61,9 +61,11 @@ TAideFenetre::TAideFenetre(QWidget* parent) : QDialog(parent), m_texte(new QText
     setWindowTitle(QStringLiteral("Aide de Cartilo"));
     m_texte->setObjectName(QStringLiteral("AideTexte"));
     m_texte->setOpenExternalLinks(false);
+    m_texte->setAccessibleName(QStringLiteral("Texte de l'aide"));
     auto* boutons = new QDialogButtonBox(this);
     QPushButton* fermer = boutons->addButton(TexteBouton::Fermer, QDialogButtonBox::RejectRole);
     fermer->setObjectName(QStringLiteral("AideFermer"));
+    fermer->setAccessibleName(QStringLiteral("Fermer l'aide"));
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* disposition = new QVBoxLayout(this);
     disposition->addWidget(m_texte);

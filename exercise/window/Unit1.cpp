@@ -13,6 +13,8 @@
 #include "RapportErreur.h"
 #include "ui_Unit1.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,6 +31,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <limits>
 #include <utility>
@@ -75,6 +78,70 @@ bool CoachingDemande()
     return TFichierIni(CheminFichierIni())
                .lireTexte(QStringLiteral("Cartilo"), QStringLiteral("Coach"), QStringLiteral("0"))
                .trimmed() == QLatin1String("1");
+}
+
+// The points of the cursor's finest step at the map's edges whose pixel the map shows.
+// PointVersPixel puts Xmax one column past the last and Ymax one row above the first, and rounds
+// ties to even, so the edges are found by converting, not by formula.
+constexpr double GrainCurseur = 0.5;
+// More than enough steps to go from a bound to the nearest point shown.
+constexpr int PasDeBordMax = 4;
+
+struct TBornesVues
+{
+    double xmin, xmax, ymin, ymax;
+};
+
+TBornesVues BornesVues(const TQuorPlan& plan)
+{
+    const auto colonne = [&plan](double x) {
+        qint16 px = 0, py = 0;
+        plan.PointVersPixel(x, 0.0, px, py);
+        return int(px);
+    };
+    const auto rangee = [&plan](double y) {
+        qint16 px = 0, py = 0;
+        plan.PointVersPixel(0.0, y, px, py);
+        return int(py);
+    };
+    TBornesVues b{std::ceil(plan.Xmin() / GrainCurseur) * GrainCurseur,
+                  std::floor(plan.Xmax() / GrainCurseur) * GrainCurseur,
+                  std::ceil(plan.Ymin() / GrainCurseur) * GrainCurseur,
+                  std::floor(plan.Ymax() / GrainCurseur) * GrainCurseur};
+    for (int pas = 0; pas < PasDeBordMax; ++pas) {
+        if (colonne(b.xmin) < 0)
+            b.xmin += GrainCurseur;
+        if (colonne(b.xmax) >= plan.width())
+            b.xmax -= GrainCurseur;
+        if (rangee(b.ymin) >= plan.height())
+            b.ymin += GrainCurseur;
+        if (rangee(b.ymax) < 0)
+            b.ymax -= GrainCurseur;
+    }
+    return b;
+}
+
+// The map as assistive technologies see it: a picture the pupil works on, not a bare client area.
+class TCarteAccessible : public QAccessibleWidget
+{
+public:
+    explicit TCarteAccessible(QWidget* carte) : QAccessibleWidget(carte, QAccessible::Canvas) {}
+};
+
+QAccessibleInterface* FabriqueAccessible(const QString& classe, QObject* objet)
+{
+    if (classe == QLatin1String("TQuorPlan") && objet && objet->isWidgetType())
+        return new TCarteAccessible(static_cast<QWidget*>(objet));
+    return nullptr;
+}
+
+void InstallerAccessibilite()
+{
+    static const bool installee = [] {
+        QAccessible::installFactory(FabriqueAccessible);
+        return true;
+    }();
+    Q_UNUSED(installee);
 }
 
 QString NomExecutable(const QString& executable)
@@ -135,6 +202,7 @@ TForm1::TForm1(const QStringList& arguments, const QString& executable, QWidget*
               qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
       })
 {
+    InstallerAccessibilite();
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowIcon(QIcon(QStringLiteral(":/images/cartilo-64.png")));
     AgrandirTitre();
@@ -420,7 +488,8 @@ bool TForm1::QuorPlan1Evenement(QEvent* evenement)
         ui->QuorPlan1->Rafraichir();
         return false;
     case QEvent::Resize:
-        BornerCurseur();
+        // Once the map has derived its new bounds from its size.
+        QMetaObject::invokeMethod(this, &TForm1::BornerCurseur, Qt::QueuedConnection);
         return false;
     default:
         return false;
@@ -465,15 +534,13 @@ void TForm1::PreparerCurseur()
     MontrerCurseur();
 }
 
-// The cursor reaches the points whose pixel the map shows: PointVersPixel puts Xmax one column
-// past the last and Ymax one row above the first.
+// The cursor reaches the points whose pixel the map shows, and the map is named after them.
 void TForm1::BornerCurseur()
 {
-    const TQuorPlan& plan = *ui->QuorPlan1;
-    const double xmax = plan.Xmax() - 1.0 / plan.PixelsPourX();
-    const double ymax = plan.Ymax() - 1.0 / plan.PixelsPourY();
-    m_curseur.DefinirLimites(plan.Xmin(), xmax, plan.Ymin(), ymax);
-    NommerCarte();
+    const TBornesVues bornes = BornesVues(*ui->QuorPlan1);
+    m_curseur.DefinirLimites(bornes.xmin, bornes.xmax, bornes.ymin, bornes.ymax);
+    ui->QuorPlan1->setAccessibleName(
+        NomAccessibleCarte(bornes.xmin, bornes.xmax, bornes.ymin, bornes.ymax));
     MontrerCurseur();
 }
 
@@ -541,14 +608,6 @@ void TForm1::DessinerAidesClavier(TQuorPlan& plan)
     }
     // The marks that follow are drawn with the pen as the form set it.
     crayon.Assigner(avant);
-}
-
-void TForm1::NommerCarte()
-{
-    const TQuorPlan& plan = *ui->QuorPlan1;
-    ui->QuorPlan1->setAccessibleName(
-        NomAccessibleCarte(plan.Xmin(), plan.Xmax() - 1.0 / plan.PixelsPourX(), plan.Ymin(),
-                           plan.Ymax() - 1.0 / plan.PixelsPourY()));
 }
 
 void TForm1::QuorPlan1PerpareRepere(TQuorPlan* sender)
@@ -705,6 +764,8 @@ void TForm1::DessinerMarques()
 void TForm1::AfficherCoordonnees(const QString& texte)
 {
     ui->Label2->setText(texte);
+    // The fax reads as one sentence to a screen reader.
+    ui->Panel6->setAccessibleDescription(ui->Label1->text().trimmed() + QLatin1Char(' ') + texte);
     // A new question in marking mode: the cursor starts again at the origin, on the map.
     PreparerCurseur();
     ui->QuorPlan1->setFocus();

@@ -101,7 +101,6 @@ private:
     void DessinerSolution(TQuorPlan& plan);
     QFont PoliceSolution() const;
     QRect EtiquetteSolution() const;
-    void NommerCarte();
 
     // The map picture, ready to lay: filled in while the controls are built, so declared first.
     QImage m_imageCarte;

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pupil's aids in the window: marking from the keyboard with its cursor on the map, and the
 // coaching after a wrong try that a teacher turns on in the family's ini file.
+#include "CodeElev.h"
 #include "FixtureFenetre.h"
+#include "Inscrip.h"
+#include "Listcode.h"
 #include "NombresLocaux.h"
+#include "Scores.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QListWidget>
 #include <QLocale>
 #include <QPainter>
 #include <cmath>
@@ -112,6 +118,33 @@ const QString Demi = QStringLiteral("Regarde bien les demi-unités.");
 const QString Unite = QStringLiteral("Tu es à une unité près : compte bien les graduations.");
 const QString Saut = QStringLiteral("Trop d'essais !\nPassons à la suite ...");
 
+QString NomAccessible(QObject* objet, QAccessible::Text genre = QAccessible::Name)
+{
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(objet);
+    return interface ? interface->text(genre) : QStringLiteral("<pas d'interface>");
+}
+
+// The controls a pupil can reach or read: each has a French name, without its shortcut's "&" or
+// the spaces of its caption.
+void ControlesNommes(QWidget* fenetre)
+{
+    QList<QWidget*> controles{fenetre};
+    for (QWidget* enfant : fenetre->findChildren<QWidget*>())
+        if (qobject_cast<QAbstractButton*>(enfant) || qobject_cast<QLineEdit*>(enfant) ||
+            qobject_cast<QComboBox*>(enfant) || qobject_cast<QAbstractScrollArea*>(enfant) ||
+            qobject_cast<TQuorPlan*>(enfant))
+            controles << enfant;
+    for (QWidget* controle : controles) {
+        // The inner parts of composite controls (a combo box's list, a scroll area's bars).
+        if (controle->objectName().isEmpty() ||
+            controle->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QString nom = NomAccessible(controle);
+        QVERIFY2(!nom.isEmpty() && !nom.contains(QLatin1Char('&')) && nom == nom.trimmed(),
+                 qPrintable(controle->objectName() + QStringLiteral(": «") + nom + "»"));
+    }
+}
+
 } // namespace
 
 class TestAides : public QObject
@@ -128,6 +161,12 @@ private Q_SLOTS:
     void reglageCoach();
     void runCoacheMarquer();
     void runCoacheLire();
+    void controlesNommes_data();
+    void controlesNommes();
+    void nomDeLaCarte();
+    void faxEtCurseurLus();
+    void boitesLuesALOuverture();
+    void dialoguesNommes();
 };
 
 // A whole marking run without the mouse: start, five questions, one of them missed first.
@@ -402,6 +441,182 @@ void TestAides::runCoacheLire()
     QCOMPARE(fenetre->Exercice().NumQuestion(), 1);
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
+}
+
+void TestAides::controlesNommes_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("quitter") << "BitBtn1" << int(QAccessible::Button) << "Quitter";
+    QTest::newRow("aide") << "BitBtn3" << int(QAccessible::Button) << "Aide";
+    QTest::newRow("commencer") << "BitBtn4" << int(QAccessible::Button) << "Commencer la mission";
+    // On Linux a combo box reads its entry; its label comes by relation (see below).
+    QTest::newRow("niveau") << "ComboBox1" << int(QAccessible::ComboBox) << "4- décimaux relatifs";
+    QTest::newRow("marquer") << "RadioButton1" << int(QAccessible::RadioButton)
+                             << "Marquer sur la carte";
+    QTest::newRow("mission") << "Memo1" << int(QAccessible::EditableText) << "Texte de la mission";
+    QTest::newRow("reponse") << "Edit1" << int(QAccessible::EditableText)
+                             << "Votre relevé de coordonnées";
+    QTest::newRow("envoyer") << "BitBtn5" << int(QAccessible::Button) << "Envoyer et vérifier";
+    QTest::newRow("fax") << "Panel6" << int(QAccessible::Border) << "Fax inter-stellaire";
+}
+
+// Every control of the window, in both modes, with its role and its French name.
+void TestAides::controlesNommes()
+{
+    QFETCH(QString, controle);
+    QFETCH(int, role);
+    QFETCH(QString, nom);
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({TDossierEleve::Code});
+    ControlesNommes(fenetre.get());
+    QWidget* widget = fenetre->findChild<QWidget*>(controle);
+    QVERIFY(widget);
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(interface);
+    QCOMPARE(interface->text(QAccessible::Name), nom);
+    if (role != int(QAccessible::Border))
+        QCOMPARE(int(interface->role()), role);
+    QCOMPARE(NomAccessible(fenetre.get()), QStringLiteral("Cartilo"));
+    QAccessibleInterface* niveau =
+        QAccessible::queryAccessibleInterface(fenetre->Controles().ComboBox1);
+    const auto etiquettes = niveau->relations(QAccessible::Label);
+    QVERIFY(!etiquettes.isEmpty());
+    QCOMPARE(etiquettes.first().first->text(QAccessible::Name),
+             QStringLiteral("Choisir votre Niveau :"));
+    QCOMPARE(niveau->text(QAccessible::Description),
+             QStringLiteral("Choisir le niveau de l'exercice"));
+    fenetre->close();
+}
+
+// The map: a canvas named after the part of the plane it shows, from the window's real size.
+void TestAides::nomDeLaCarte()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/4"), TDossierEleve::Code});
+    TQuorPlan& plan = *fenetre->Controles().QuorPlan1;
+    QAccessibleInterface* carte = QAccessible::queryAccessibleInterface(&plan);
+    QCOMPARE(carte->role(), QAccessible::Canvas);
+    // The last whole unit on each side whose pixel lies on the map.
+    const auto dernier = [&plan](int sens, bool abscisse) {
+        int n = 0;
+        for (;; n += sens) {
+            qint16 px = 0, py = 0;
+            plan.PointVersPixel(abscisse ? n + sens : 0, abscisse ? 0 : n + sens, px, py);
+            if (!plan.rect().contains(px, py))
+                return QString::number(n);
+        }
+    };
+    const QString attendu =
+        QStringLiteral("Carte : abscisses de %1 à %2, ordonnées de %3 à %4")
+            .arg(dernier(-1, true), dernier(1, true), dernier(-1, false), dernier(1, false));
+    QCOMPARE(carte->text(QAccessible::Name), attendu);
+    // Full HD: a map of 1681 x 1020 pixels, about -28..28 by -17..17, where y = 17 falls one row
+    // above the first and cannot be seen.
+    if (QGuiApplication::primaryScreen()->size() == QSize(1920, 1080)) {
+        QCOMPARE(plan.size(), QSize(1681, 1020));
+        QCOMPARE(attendu, QStringLiteral("Carte : abscisses de -28 à 28, ordonnées de -17 à 16"));
+    }
+    // A smaller window shows less of the plane, and its name says so.
+    fenetre->setWindowState(Qt::WindowNoState);
+    fenetre->resize(640, 480);
+    QTRY_VERIFY(plan.width() < 500);
+    QTRY_VERIFY(carte->text(QAccessible::Name) != attendu);
+    QVERIFY(carte->text(QAccessible::Name).startsWith(QStringLiteral("Carte : abscisses de -")));
+    fenetre->close();
+}
+
+// The fax reads its coordinates; the map and the column read the keyboard cursor.
+void TestAides::faxEtCurseurLus()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/2"), TDossierEleve::Code});
+    Ui::TForm1& ui = fenetre->Controles();
+    ui.BitBtn4->click();
+    const QString coordonnees = fenetre->Exercice().TexteCoordonnees();
+    QCOMPARE(NomAccessible(ui.Panel6, QAccessible::Description),
+             QStringLiteral("Les coordonnées du point sont : ") + coordonnees);
+    QCOMPARE(NomAccessible(ui.Label2), coordonnees);
+    ReprendreLaMain(*fenetre);
+    Touche(Qt::Key_Right);
+    Touche(Qt::Key_Down);
+    QCOMPARE(NomAccessible(ui.QuorPlan1, QAccessible::Description),
+             QStringLiteral("Curseur : ( 0,5 ; -0,5 )"));
+    QCOMPARE(NomAccessible(ui.LabelCurseur), QStringLiteral("Curseur : ( 0,5 ; -0,5 )"));
+    QAccessibleInterface* carte = QAccessible::queryAccessibleInterface(ui.QuorPlan1);
+    QVERIFY(carte->state().focusable);
+    QVERIFY(carte->state().focused);
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+// A message box is an alert whose text a screen reader reads as it opens. Qt announces it with an
+// Alert event when accessibility is active, which the offscreen platform never is: the event is
+// checked only where a platform offers it.
+void TestAides::boitesLuesALOuverture()
+{
+    static QList<std::pair<QAccessible::Event, QString>> annonces;
+    annonces.clear();
+    QAccessible::installUpdateHandler([](QAccessibleEvent* evenement) {
+        if (auto* boite = qobject_cast<QMessageBox*>(evenement->object()))
+            annonces.append({evenement->type(), boite->text()});
+    });
+    QAccessible::setActive(true);
+    const auto retirer = qScopeGuard([] {
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::setActive(false);
+    });
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString lu;
+    repondeur.ouverte = [&](QMessageBox* boite) {
+        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(boite);
+        role = interface->role();
+        lu = interface->text(QAccessible::Name) + QLatin1Char('|') +
+             interface->text(QAccessible::Value) + QLatin1Char('|') +
+             interface->text(QAccessible::Description);
+    };
+    auto fenetre = OuvrirFenetre({QStringLiteral("/3"), TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    QTest::mouseClick(fenetre->Controles().QuorPlan1, Qt::LeftButton, Qt::NoModifier,
+                      PixelCible(*fenetre) + QPoint(100, 100));
+    QCOMPARE(repondeur.Textes(), QStringList{QStringLiteral("Trop loin")});
+    QCOMPARE(role, QAccessible::AlertMessage);
+    QVERIFY2(lu.contains(QStringLiteral("Trop loin")), qPrintable(lu));
+    if (QAccessible::isActive())
+        QVERIFY(annonces.contains({QAccessible::Alert, QStringLiteral("Trop loin")}));
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+// The pupil dialogs: every control named in French.
+void TestAides::dialoguesNommes()
+{
+    TRegistre registre;
+    const TContexteDialogues contexte{registre, {}, {}};
+    TCodeEleveForm code(contexte);
+    ControlesNommes(&code);
+    QCOMPARE(NomAccessible(code.findChild<QLineEdit*>(QStringLiteral("MaskCodeEleve"))),
+             QStringLiteral("Code de l'élève"));
+    TInscriptionForm inscription(contexte);
+    ControlesNommes(&inscription);
+    QCOMPARE(NomAccessible(inscription.findChild<QLineEdit*>(QStringLiteral("EditPrenom"))),
+             QStringLiteral("Prénom"));
+    TListeCodesForm liste(contexte);
+    ControlesNommes(&liste);
+    QCOMPARE(NomAccessible(liste.findChild<QListWidget*>(QStringLiteral("ListBoxCodes"))),
+             QStringLiteral("Liste des codes"));
+    TScoresEleveForm scores(contexte);
+    ControlesNommes(&scores);
+    QCOMPARE(NomAccessible(scores.findChild<QWidget*>(QStringLiteral("MemoScoresResultat"))),
+             QStringLiteral("Résultats"));
+    TAideFenetre aide;
+    ControlesNommes(&aide);
 }
 
 CARTILO_TEST_FENETRE_MAIN(TestAides)

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 namespace {
-// The map of a 1920x1080 screen at 30 pixels a unit, one pixel taken off the right and top.
+// The world rectangle a wide map shows, its edges off the cursor's steps.
 constexpr double Xmin = -28.1, Xmax = 28.1 - 1.0 / 30, Ymin = -16.9, Ymax = 16.9 - 1.0 / 30;
 
 struct TPression
