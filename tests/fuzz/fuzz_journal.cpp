@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The run journal: over any existing content, reading never fails and every line it reads
+// writes back as itself; appending keeps the old bytes, and the new line reads back whole after
+// every line that read before.
+#include "ErreurFichier.h"
+#include "FichierJournal.h"
+#include "Propriete.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QStringList Codes = {"inversion", "signe_x", "signe_y", "deux_signes",
+                           "demi",      "unite",   "autre",   "ecriture"};
+
+// A run as Cartilo records one, drawn from the input.
+TLigneJournal LigneDe(TEntree& entree)
+{
+    TLigneJournal ligne;
+    ligne.horodatage = QDateTime(
+        QDate(2000 + entree.octet() % 100, 1 + entree.octet() % 12, 1 + entree.octet() % 28),
+        QTime(entree.octet() % 24, entree.octet() % 60, entree.octet() % 60));
+    ligne.niveau = entree.octet() % 5;
+    ligne.lecture = entree.octet() % 2;
+    ligne.theme = QStringLiteral("CARTI%1%2").arg(ligne.niveau).arg(ligne.lecture ? "Lu" : "");
+    ligne.score = entree.octet() % 101;
+    const int questions = entree.octet() % (NbQuestionsJournal + 1);
+    for (int i = 0; i < questions; ++i) {
+        TQuestionJournal question;
+        question.cibleX = (int(entree.octet()) - 128) / 2.0;
+        question.cibleY = (int(entree.octet()) - 128) / 2.0;
+        question.essais = entree.octet() % 30;
+        question.passee = entree.octet() % 2;
+        const int erreurs = question.essais == 0 ? 0 : entree.octet() % (question.essais + 1);
+        for (int e = 0; e < erreurs; ++e)
+            question.erreurs << Codes[entree.octet() % Codes.size()];
+        ligne.questions << question;
+    }
+    return ligne;
+}
+
+void Ecrire(const QString& chemin, const QByteArray& octets)
+{
+    QFile fichier(chemin);
+    EXIGER(fichier.open(QIODevice::WriteOnly) && fichier.write(octets) == octets.size());
+}
+
+QByteArray Lire(const QString& chemin)
+{
+    QFile fichier(chemin);
+    EXIGER(fichier.open(QIODevice::ReadOnly));
+    return fichier.readAll();
+}
+
+void LignesRelues(const TLectureJournal& lecture, qsizetype nbLignes)
+{
+    EXIGER(lecture.etat == TLectureJournal::TEtat::Lu);
+    EXIGER(lecture.lignes.size() + lecture.abimees.size() <= nbLignes);
+    for (const TLigneJournal& ligne : lecture.lignes)
+        EXIGER(AnalyserLigneJournal(FormaterLigneJournal(ligne)) == ligne);
+    for (const TLigneAbimee& abimee : lecture.abimees)
+        EXIGER(!abimee.raison.isEmpty() && abimee.numero >= 1 && abimee.numero <= nbLignes);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
+{
+    static QTemporaryDir dossier;
+    EXIGER(dossier.isValid());
+    TEntree entree(donnees, taille);
+    const TLigneJournal ajoutee = LigneDe(entree);
+    const QByteArray avant = entree.reste();
+    const QString journal = dossier.filePath(QStringLiteral("DUPONT.jnl"));
+    Ecrire(dossier.filePath(QStringLiteral("DUPONT.sco")), QByteArray(53, '\0'));
+    Ecrire(journal, avant);
+
+    const qsizetype nbLignes = avant.count('\n') + 1;
+    const TLectureJournal premiere = LireJournal(journal);
+    LignesRelues(premiere, nbLignes);
+
+    EXIGER(AnalyserLigneJournal(FormaterLigneJournal(ajoutee)) == ajoutee);
+    EXIGER(AjouterAuJournal(dossier.path(), QStringLiteral("dupont"), ajoutee));
+    const QByteArray apres = Lire(journal);
+    EXIGER(apres.startsWith(avant));
+    EXIGER(apres.endsWith(FormaterLigneJournal(ajoutee).toUtf8() + '\n'));
+    const TLectureJournal seconde = LireJournal(journal);
+    LignesRelues(seconde, apres.count('\n') + 1);
+    EXIGER(seconde.lignes.size() == premiere.lignes.size() + 1);
+    EXIGER(seconde.lignes.last() == ajoutee);
+    return 0;
+}
