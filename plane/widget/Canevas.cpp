@@ -56,9 +56,7 @@ void TCanevas::Commencer()
     if (FImage.isNull())
         return; // a control 0 pixels wide or high: nothing to draw on
     const qreal ratio = FImage.devicePixelRatio();
-    const bool ratioEntier = ratio >= 1 && ratio == std::floor(ratio);
-    FEchelle =
-        FImage.format() == QImage::Format_ARGB32_Premultiplied && ratioEntier ? int(ratio) : 0;
+    FRatio = FImage.format() == QImage::Format_ARGB32_Premultiplied && ratio >= 1 ? ratio : 0;
     FOctets = FImage.bits();
     FOctetsParLigne = FImage.bytesPerLine();
     const QSize taille = FImage.deviceIndependentSize().toSize();
@@ -77,7 +75,7 @@ void TCanevas::Terminer()
     Acquitter();
     FPeintre.reset();
     FOctets = nullptr;
-    FEchelle = 0;
+    FRatio = 0;
 }
 
 QPainter& TCanevas::Peintre()
@@ -168,23 +166,23 @@ void TCanevas::PreparerPlume(TPlume plume)
 
 bool TCanevas::EcritureDirecte(const QPen& stylo) const
 {
-    return FEchelle > 0 && stylo.width() <= 1 && stylo.style() == Qt::SolidLine &&
+    return FRatio > 0 && stylo.width() <= 1 && stylo.style() == Qt::SolidLine &&
            stylo.color().alpha() == 255;
 }
 
 void TCanevas::RemplirDirect(int x1, int y1, int x2, int y2, quint32 pixel)
 {
-    // Inclusive corners in widget pixels, clipped, then one block of device pixels each.
+    // Inclusive corners in widget pixels, clipped, then the block of device pixels they cover.
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
     x2 = std::min(x2, FLargeur - 1);
     y2 = std::min(y2, FHauteur - 1);
     if (x1 > x2)
         return;
-    const int k = FEchelle;
-    for (int y = y1 * k; y < (y2 + 1) * k; ++y) {
+    const int finX = Appareil(x2 + 1);
+    for (int y = Appareil(y1); y < Appareil(y2 + 1); ++y) {
         auto* ligne = reinterpret_cast<quint32*>(FOctets + qsizetype(y) * FOctetsParLigne);
-        std::fill(ligne + qsizetype(x1) * k, ligne + qsizetype(x2 + 1) * k, pixel);
+        std::fill(ligne + Appareil(x1), ligne + finX, pixel);
     }
 }
 
@@ -257,7 +255,7 @@ void TCanevas::FixerPixelPeint(int x, int y, quint32 pixel)
 {
     if (!Pret())
         return;
-    if (FEchelle > 1) {
+    if (FRatio > 1) {
         RemplirDirect(x, y, x, y, pixel);
         return;
     }
@@ -270,7 +268,7 @@ void TCanevas::FixerPixelPeint(int x, int y, quint32 pixel)
 void TCanevas::FixerPoints(const std::vector<int>& colonnes, const std::vector<int>& lignes,
                            quint32 pixel)
 {
-    if (FEchelle != 1) {
+    if (FRatio != 1) {
         for (const int y : lignes)
             for (const int x : colonnes)
                 FixerPixel(x, y, pixel);
@@ -320,9 +318,15 @@ void TCanevas::Ellipse(const QRect& boite)
         return;
     }
     PreparerPlume(TPlume::Crayon);
-    if (FCrayon.width() <= 1) {
+    if (FCrayon.width() <= 1 && FRatio == 1) {
         // Qt's outline covers one pixel more than the box's width and height.
         FPeintre->drawEllipse(boite.adjusted(0, 0, -1, -1));
+        return;
+    }
+    if (FCrayon.width() <= 1) {
+        // On a finer screen the outline is drawn at its resolution, through the centres of the
+        // box's edge pixels, so that it covers them and nothing outside.
+        FPeintre->drawEllipse(QRectF(boite).adjusted(0.5, 0.5, -0.5, -0.5));
         return;
     }
     // A wide outline is centred on the thin one, through the pixel centres: an odd width then
@@ -356,7 +360,7 @@ void TCanevas::CopierImage(const QImage& image, const QRect& source, const QPoin
     const QPoint& origine = placement->origine;
     if (image.hasAlphaChannel())
         Acquitter();
-    if (FEchelle == 1 && image.format() == QImage::Format_RGB32) {
+    if (FRatio == 1 && image.format() == QImage::Format_RGB32) {
         // Opaque RGB32 pixels are already premultiplied ARGB32 pixels.
         for (int ligne = 0; ligne < arrivee.height(); ++ligne) {
             const uchar* de = image.constScanLine(origine.y() + ligne) + qsizetype(origine.x()) * 4;
@@ -378,8 +382,7 @@ bool TCanevas::CopieEnUnePasse(const QImage& image) const
 {
     // Pixels written straight into memory, from an opaque picture, over a pending fill that is
     // one opaque rectangle or nothing.
-    return FEchelle == 1 && image.format() == QImage::Format_RGB32 &&
-           FRemplissage.rectCount() <= 1 &&
+    return FRatio == 1 && image.format() == QImage::Format_RGB32 && FRemplissage.rectCount() <= 1 &&
            (FRemplissage.isEmpty() || FCouleurRemplissage.alpha() == 255);
 }
 
@@ -525,7 +528,7 @@ void TCanevas::EcrireTexte(int x, int y, const QString& texte)
     if (!Pret() || texte.isEmpty())
         return;
     TTexte& t = Texte(texte);
-    if (FEchelle == 1 && t.uneSeulePolice && FCouleurPolice.alpha() == 255) {
+    if (FRatio == 1 && t.uneSeulePolice && FCouleurPolice.alpha() == 255) {
         Acquitter();
         PoserMasque(x, y, t);
         return;

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QRegion>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -59,7 +60,7 @@ public:
     // The same with a premultiplied pixel value worked out once for many points.
     void FixerPixel(int x, int y, quint32 pixel)
     {
-        if (FEchelle == 1) {
+        if (FRatio == 1) {
             if (unsigned(x) < unsigned(FLargeur) && unsigned(y) < unsigned(FHauteur))
                 reinterpret_cast<quint32*>(FOctets + y * FOctetsParLigne)[x] = pixel;
             return;
@@ -120,6 +121,10 @@ private:
     void RemplirEtCopierLigne(int y, const QImage& image, const QRect& remplissage);
     void FixerPixelPeint(int x, int y, quint32 pixel);
     void RemplirDirect(int x1, int y1, int x2, int y2, quint32 pixel);
+    // The first device column (or row) of a widget column (or row): the edge, rounded half up
+    // as the platform rounds the edges of a filled rectangle, so that the direct writes and the
+    // painter's fills and pictures cover the same device pixels at any ratio.
+    int Appareil(int v) const { return int(std::floor(v * FRatio + 0.5)); }
     void TracerFin(QPoint debut, QPoint fin, quint32 pixel);
     void TracerOblique(QPoint debut, QPoint fin, quint32 pixel);
     void PreparerPlume(TPlume plume);
@@ -135,9 +140,9 @@ private:
     // Size in widget pixels.
     int FLargeur = 0;
     int FHauteur = 0;
-    // Device pixels per widget pixel when pixels are written straight into memory (a whole
-    // device pixel ratio), else 0.
-    int FEchelle = 0;
+    // Device pixels per widget pixel when pixels are written straight into memory (a device
+    // pixel ratio of 1 or more), else 0.
+    qreal FRatio = 0;
 
     QPen FCrayon;
     QColor FCouleurPinceau = Qt::white;
