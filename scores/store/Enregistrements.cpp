@@ -48,6 +48,12 @@ bool TLigneScore::memePaire(const TLigneScore& autre) const
     return Theme == autre.Theme && Programme == autre.Programme;
 }
 
+bool TLigneScore::memePaire(const char* octets) const
+{
+    return Theme.memeTexteQue(octets + positionTheme) &&
+           Programme.memeTexteQue(octets + positionProgramme);
+}
+
 QByteArray TLigneScore::versOctets() const
 {
     QByteArray octets(taille, '\0');

@@ -51,6 +51,14 @@ public:
         std::copy_n(m_octets.begin(), Capacite, donnees + 1);
     }
 
+    // Whether the field stored at `donnees` (`taille` bytes) holds the same text.
+    bool memeTexteQue(const char* donnees) const
+    {
+        const int longueur = std::min<quint8>(static_cast<quint8>(donnees[0]), Capacite);
+        return longueur == m_longueur &&
+               std::equal(donnees + 1, donnees + 1 + longueur, m_octets.begin());
+    }
+
     // Texts compare by their characters only, never by the bytes after them.
     bool operator==(const TTexteFixe& autre) const
     {
@@ -93,6 +101,8 @@ struct TLigneScore
 
     // Exact, case-sensitive comparison of the pair; the counts do not matter.
     bool memePaire(const TLigneScore& autre) const;
+    // The same, against the `taille` bytes of a line as stored, without decoding them.
+    bool memePaire(const char* octets) const;
 
     QByteArray versOctets() const;
     // `octets` holds at least `taille` bytes.

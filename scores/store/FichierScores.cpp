@@ -88,8 +88,8 @@ public:
         return TFicheEleve::depuisOctets(octets);
     }
 
-    // Hands the whole lines after the identity to `traiter` (line, its position) until it returns
-    // true, or `maximum` lines have gone by. Returns the position after the last whole line read,
+    // Hands the bytes of each whole line after the identity to `traiter` until it returns true,
+    // or `maximum` lines have gone by. Returns the position after the last whole line read,
     // and whether a whole line was left unread.
     template <typename F> std::pair<qint64, bool> parcourirLignes(F&& traiter, qsizetype maximum)
     {
@@ -102,9 +102,7 @@ public:
             for (qsizetype i = 0; i < lignes; ++i, ++vues, position += TLigneScore::taille) {
                 if (vues == maximum)
                     return {position, true};
-                const TLigneScore ligne =
-                    TLigneScore::depuisOctets(bloc.constData() + i * TLigneScore::taille);
-                if (traiter(ligne, position))
+                if (traiter(bloc.constData() + i * TLigneScore::taille))
                     return {position, false};
             }
             if (lignes < lignesParBloc)
@@ -118,9 +116,10 @@ public:
     {
         std::optional<TLigneScore> trouvee;
         const auto [position, coupees] = parcourirLignes(
-            [&](const TLigneScore& ligne, qint64) {
-                if (ligne.memePaire(cle))
-                    trouvee = ligne;
+            [&](const char* ligne) {
+                // Only the line found is decoded.
+                if (cle.memePaire(ligne))
+                    trouvee = TLigneScore::depuisOctets(ligne);
                 return trouvee.has_value();
             },
             std::numeric_limits<qsizetype>::max());
@@ -295,8 +294,8 @@ std::optional<TLignesLues> LireLignes(const QString& dossier, const QString& cod
     TLignesLues lues;
     lues.coupees = fichier
                        ->parcourirLignes(
-                           [&lues](const TLigneScore& ligne, qint64) {
-                               lues.lignes.append(ligne);
+                           [&lues](const char* ligne) {
+                               lues.lignes.append(TLigneScore::depuisOctets(ligne));
                                return false;
                            },
                            maximum)
