@@ -223,7 +223,8 @@ void TestConseils::memesPointsAvecOuSans_data()
 }
 
 // The same answers with coaching on and off: the same points after each try, the same score and
-// the same recorded line; each coached message starts with the message without coaching.
+// the same recorded line and journal; each coached message starts with the message without
+// coaching.
 void TestConseils::memesPointsAvecOuSans()
 {
     QFETCH(bool, lecture);
@@ -235,6 +236,7 @@ void TestConseils::memesPointsAvecOuSans()
         int note = 0;
         QList<FauxScore::Ligne> lignes;
         bool reussi = false;
+        TBilanPartie bilan;
     };
     const auto jouer = [&](bool coaching) -> TRun {
         Banc banc;
@@ -261,6 +263,7 @@ void TestConseils::memesPointsAvecOuSans()
         run.journal = banc.affichage.journal;
         run.note = banc.score.note;
         run.lignes = banc.score.lignes;
+        run.bilan = banc.exercice.Bilan();
         return run;
     };
     const TRun sans = jouer(false);
@@ -272,6 +275,14 @@ void TestConseils::memesPointsAvecOuSans()
     QCOMPARE(avec.lignes.size(), 1);
     QCOMPARE(avec.lignes.first().note, sans.lignes.first().note);
     QCOMPARE(avec.lignes.first().theme, sans.lignes.first().theme);
+    // What the run's journal records: tries, skips and kinds of error.
+    QCOMPARE(avec.bilan.questions.size(), sans.bilan.questions.size());
+    for (qsizetype i = 0; i < sans.bilan.questions.size(); ++i) {
+        QCOMPARE(avec.bilan.questions.at(i).essais, sans.bilan.questions.at(i).essais);
+        QCOMPARE(avec.bilan.questions.at(i).passee, sans.bilan.questions.at(i).passee);
+        QCOMPARE(avec.bilan.questions.at(i).erreurs, sans.bilan.questions.at(i).erreurs);
+    }
+    QCOMPARE(avec.bilan.questions.first().essais, 4);
     QCOMPARE(avec.journal.size(), sans.journal.size());
     for (qsizetype i = 0; i < sans.journal.size(); ++i)
         QVERIFY2(avec.journal.at(i).startsWith(sans.journal.at(i)), qPrintable(avec.journal.at(i)));
