@@ -73,6 +73,7 @@ private Q_SLOTS:
     void appendRefusesWhatIsNotARegularFile();
     void appendOnAFullDiskKeepsWhatWasThere();
     void appendWaitsForAnotherProgramsLock();
+    void appendToAJournalThatCannotBeRead();
     void readSkipsAndReportsDamagedLines();
     void readFile_data();
     void readFile();
@@ -399,6 +400,43 @@ void TestJournal::appendWaitsForAnotherProgramsLock()
     QVERIFY(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
     QCOMPARE(lire(QStringLiteral("DUPONT.jnl")),
              EnTete + autre + '\n' + TexteMarquage.toUtf8() + '\n');
+}
+
+// A drop folder: the pupil may write the journal and not read it. Run as a user other than root,
+// for whom permissions hold.
+void TestJournal::appendToAJournalThatCannotBeRead()
+{
+    ecrire(QStringLiteral("DUPONT.sco"), FicheVide);
+    const QByteArray avant = EnTete + TexteMarquage.toUtf8() + '\n';
+    ecrire(QStringLiteral("DUPONT.jnl"), avant);
+    const QByteArray journal = QFile::encodeName(chemin(QStringLiteral("DUPONT.jnl")));
+    QCOMPARE(::chmod(journal.constData(), 0222), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dossier()).constData(), 0777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(m_racine->path()).constData(), 0755), 0);
+
+    const pid_t enfant = ::fork();
+    QVERIFY(enfant >= 0);
+    if (enfant == 0) {
+        constexpr uid_t personne = 65534;
+        if (::geteuid() == 0 && (::setgid(personne) != 0 || ::setuid(personne) != 0))
+            ::_exit(2);
+        if (::open(journal.constData(), O_RDONLY) >= 0)
+            ::_exit(3); // permissions do not hold here
+        bool ajoute = false;
+        try {
+            ajoute = AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage());
+        } catch (const ErreurFichier&) {
+        }
+        ::_exit(ajoute ? 0 : 1);
+    }
+    int etat = 0;
+    QCOMPARE(::waitpid(enfant, &etat, 0), enfant);
+    QVERIFY(WIFEXITED(etat));
+    if (WEXITSTATUS(etat) == 2 || WEXITSTATUS(etat) == 3)
+        QSKIP("cannot run as a user whom a file's permissions stop");
+    QCOMPARE(WEXITSTATUS(etat), 0);
+    QCOMPARE(::chmod(journal.constData(), 0644), 0);
+    QCOMPARE(lire(QStringLiteral("DUPONT.jnl")), avant + TexteMarquage.toUtf8() + '\n');
 }
 
 void TestJournal::readSkipsAndReportsDamagedLines()
