@@ -3,6 +3,7 @@
 #include "BoiteMessage.h"
 #include "CodeElev.h"
 #include "ErreurFichier.h"
+#include "FichierScores.h"
 #include "Inscrip.h"
 #include "LimiteTaille.h"
 #include "Listcode.h"
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -632,6 +634,31 @@ private Q_SLOTS:
             QCOMPARE(int(memo->document()->firstBlock().blockFormat().alignment()), alignement);
             const QTextBlock seconde = memo->document()->firstBlock().next();
             QCOMPARE(memo->document()->documentLayout()->blockBoundingRect(seconde).top(), 18.0);
+            vue->accept();
+        });
+        TScoresEleveForm vue(contexte());
+        vue.exec();
+    }
+
+    void scoresViewOfAHugeFileSaysWhereItStops()
+    {
+        m_registre.CodeEleve = QStringLiteral("DUPONT");
+        m_registre.FicheEleve = ficheDe("DUPONT", "Zoé", "CM1");
+        ecrirePupille(QStringLiteral("DUPONT"), m_registre.FicheEleve, {});
+        // A gibibyte of empty lines.
+        QVERIFY(QFile::resize(m_dossiers->chemin("DUPONT.sco"), qint64(1) << 30));
+        const int hauteur = 18 * int(maxLignesLues);
+        quandModal<TScoresEleveForm>([&](TScoresEleveForm* vue) {
+            QCOMPARE(lignesColonne(vue, "MemoScoresNumero").size(), maxLignesLues);
+            QCOMPARE(lignesColonne(vue, "MemoScoresNumero").last(), QString::number(maxLignesLues));
+            const auto notes = vue->findChildren<QLabel*>();
+            const auto note = std::find_if(notes.begin(), notes.end(), [](QLabel* label) {
+                return label->text().contains(QStringLiteral("trop long"));
+            });
+            QVERIFY(note != notes.end());
+            QVERIFY((*note)->text().contains(QString::number(maxLignesLues)));
+            QCOMPARE((*note)->y(), hauteur);
+            QCOMPARE(vue->PlageDefilement(), (*note)->geometry().bottom() + 1);
             vue->accept();
         });
         TScoresEleveForm vue(contexte());
