@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Classe.h"
+
+std::optional<double> TEleve::moyenne() const
+{
+    int somme = 0;
+    int nombre = 0;
+    for (const TCelluleTheme& cellule : themes) {
+        if (!cellule.aLigne)
+            continue;
+        somme += cellule.dernier;
+        ++nombre;
+    }
+    if (nombre == 0)
+        return std::nullopt;
+    return double(somme) / nombre;
+}

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the class overview knows of each pupil: the identity and score lines of the score file,
+// and what the run journal beside it adds (best result, last run, history, kinds of error).
+
+#include "Enregistrements.h"
+#include "GenreErreur.h"
+#include "ThemesCartilo.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+#include <utility>
+
+// One Cartilo theme of one pupil.
+struct TCelluleTheme
+{
+    // From the score line.
+    bool aLigne = false;
+    int nbEssais = 0;
+    int dernier = 0;
+    // From the journal: -1 and an invalid date when it holds no run of this theme.
+    int meilleur = -1;
+    QDateTime derniereSeance;
+
+    bool pratique() const { return aLigne || meilleur >= 0; }
+};
+
+// One recorded run of the journal, for the history chart.
+struct TSeance
+{
+    QDateTime horodatage;
+    // Position in ThemesCartilo().
+    int theme = -1;
+    int score = 0;
+};
+
+struct TEleve
+{
+    // The code in upper case: the same pupil whatever the case of the file name.
+    QString cle;
+    // The code as the score file spells it.
+    QString code;
+    QString fichierScores;
+    // Empty without a journal.
+    QString fichierJournal;
+
+    QString nom;
+    QString prenom;
+    QString classe;
+
+    // Every line of the score file, other programs' too, in file order.
+    QList<TLigneScore> lignes;
+    std::array<TCelluleTheme, NombreThemesCartilo> themes;
+
+    // The journal's runs of Cartilo's themes, in file order.
+    QList<TSeance> seances;
+    // How often each kind of error was made, most frequent first.
+    QList<std::pair<TGenreErreur, int>> erreurs;
+
+    // The mean of the last results of the themes practised, or nothing.
+    std::optional<double> moyenne() const;
+};
+
+// A file of the folder that could not be read, or only in part, and why (in French).
+struct TFichierIllisible
+{
+    QString fichier;
+    QString raison;
+
+    bool operator==(const TFichierIllisible& autre) const
+    {
+        return fichier == autre.fichier && raison == autre.raison;
+    }
+};

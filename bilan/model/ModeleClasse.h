@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The class table: one row per pupil (surname, first name, class, code, mean), one column per
+// Cartilo theme. A theme's cell shows the last result and the number of recordings from the score
+// line, and the best result and the date of the last run from the journal. Rows are updated in
+// place when a pupil's files change, so that views keep their sort, filter and selection.
+
+#include "Classe.h"
+#include "LecteurClasse.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+class TModeleClasse : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Colonne
+    {
+        ColonneNom,
+        ColonnePrenom,
+        ColonneClasse,
+        ColonneCode,
+        ColonneMoyenne,
+        PremiereColonneTheme,
+        NombreColonnes = PremiereColonneTheme + NombreThemesCartilo
+    };
+
+    enum Role
+    {
+        // The value a column sorts by; invalid for a theme the pupil never practised.
+        RoleTri = Qt::UserRole + 1,
+        // The pupil's key (TEleve::cle).
+        RoleCle,
+        // Whether the cell's result is below the pass mark.
+        RoleSousLaBarre,
+    };
+
+    explicit TModeleClasse(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Adds, replaces and removes rows as the reader found them.
+    void appliquer(TChangements changements);
+    void vider();
+
+    const TEleve& eleve(int ligne) const { return m_eleves.at(ligne); }
+    // Nothing when no pupil has this key.
+    const TEleve* eleveParCle(const QString& cle) const;
+    // The pupils' classes, each once, in French order.
+    QStringList classes() const;
+
+    static int colonneDuTheme(int theme) { return PremiereColonneTheme + theme; }
+    // The theme of a column, or -1.
+    static int themeDeLaColonne(int colonne);
+
+Q_SIGNALS:
+    void classesChangees();
+
+private:
+    QVariant donneeIdentite(const TEleve& eleve, int colonne, int role) const;
+    QVariant donneeMoyenne(const TEleve& eleve, int role) const;
+    QVariant donneeTheme(const TEleve& eleve, int theme, int role) const;
+    void reindexer();
+
+    QList<TEleve> m_eleves;
+    QHash<QString, int> m_lignes;
+    QStringList m_classes;
+};

@@ -1,0 +1,1 @@
+Notes de la réunion de parents du 12 décembre : penser aux cahiers.

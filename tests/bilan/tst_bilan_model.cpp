@@ -1,0 +1,531 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ClasseFixture.h"
+#include "ExportCsv.h"
+#include "FichierJournal.h"
+#include "FichierScores.h"
+#include "FiltreClasse.h"
+#include "FormatBilan.h"
+#include "LecteurClasse.h"
+#include "ModeleClasse.h"
+#include "SuiviDossier.h"
+#include "SyntheseThemes.h"
+
+#include <QSignalSpy>
+#include <QtEndian>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QByteArray champ(const QByteArray& texte, int capacite)
+{
+    QByteArray octets(1 + capacite, '\0');
+    octets[0] = char(texte.size());
+    octets.replace(1, texte.size(), texte);
+    return octets;
+}
+
+QByteArray ligneBrute(const QByteArray& theme, const QByteArray& programme, quint16 essais,
+                      quint16 resultat)
+{
+    QByteArray mots(4, '\0');
+    qToLittleEndian(essais, mots.data());
+    qToLittleEndian(resultat, mots.data() + 2);
+    return champ(theme, 8) + champ(programme, 8) + mots;
+}
+
+QByteArray ficheBrute(const QByteArray& nom, const QByteArray& prenom, const QByteArray& classe)
+{
+    return champ(nom, 20) + champ(prenom, 20) + champ(classe, 10);
+}
+
+QByteArray lire(const QString& chemin)
+{
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
+TLigneScore ligneScore(const QByteArray& theme, quint16 essais, quint16 resultat)
+{
+    TLigneScore ligne;
+    ligne.Theme = theme;
+    ligne.Programme = QByteArray("CARTILO");
+    ligne.NbEssais = essais;
+    ligne.Resultat = resultat;
+    return ligne;
+}
+
+// A run of five questions found at the first try.
+TLigneJournal runJournal(const QDateTime& quand, const QString& theme, int niveau, int score)
+{
+    TLigneJournal ligne;
+    ligne.horodatage = quand;
+    ligne.theme = theme;
+    ligne.niveau = niveau;
+    ligne.score = score;
+    for (int i = 0; i < NbQuestionsJournal; ++i)
+        ligne.questions.append({double(i), 1.0, 1, false, {}});
+    return ligne;
+}
+
+QStringList noms(const QList<const TEleve*>& eleves)
+{
+    QStringList resultat;
+    for (const TEleve* eleve : eleves)
+        resultat << eleve->nom;
+    return resultat;
+}
+
+int colonne(const QByteArray& theme)
+{
+    return TModeleClasse::colonneDuTheme(IndexThemeCartilo(theme));
+}
+
+// The class folder read into a model, as the overview holds it.
+struct TClasseLue
+{
+    explicit TClasseLue(const QString& dossier) : lecteur(dossier), filtre(modele)
+    {
+        modele.appliquer(lecteur.actualiser());
+    }
+
+    const TEleve& eleve(const QString& cle) const { return *modele.eleveParCle(cle); }
+
+    TLecteurClasse lecteur;
+    TModeleClasse modele;
+    TFiltreClasse filtre;
+};
+} // namespace
+
+class TestBilanModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void readsEveryPupilOfTheFolder();
+    void cellsComeFromTheScoreLineAndTheJournal();
+    void otherProgramsLinesStayInTheDetailOnly();
+    void kindsOfErrorAreCountedMostFrequentFirst();
+    void unreadableFilesAreListedWithTheirReason_data();
+    void unreadableFilesAreListedWithTheirReason();
+    void linksFifosAndFoldersAreIgnored();
+    void scoreFileBytes_data();
+    void scoreFileBytes();
+    void unreadableFolderKeepsThePupilsShown();
+
+    void csvIsTheExpectedFile();
+    void csvKeepsTextsAsText_data();
+    void csvKeepsTextsAsText();
+    void themeRowsGiveTheMeanAndTheNumberBelow76();
+    void filtersByClassAndByNameWithoutAccents_data();
+    void filtersByClassAndByNameWithoutAccents();
+    void sortsByAnyColumnWithUntriedThemesLast();
+
+    void refreshReadsOnlyThePupilsWhoseFilesChanged();
+    void refreshKeepsSortFilterAndRows();
+    void followerSeesARunRecordedWhileOpen();
+
+private:
+    std::unique_ptr<TClasseFixture> m_classe;
+};
+
+void TestBilanModel::init()
+{
+    m_classe = std::make_unique<TClasseFixture>();
+    QVERIFY(m_classe->pret());
+}
+
+void TestBilanModel::readsEveryPupilOfTheFolder()
+{
+    const TClasseLue classe(m_classe->dossier());
+    QVERIFY(classe.lecteur.dossierLisible());
+    QList<const TEleve*> eleves;
+    for (int ligne = 0; ligne < classe.modele.rowCount(); ++ligne)
+        eleves << &classe.modele.eleve(ligne);
+    QCOMPARE(noms(TrierParNom(eleves)),
+             (QStringList{"BERNARD", "DUPONT", "LEFÈVRE", "MARTIN", "NOUVEAU"}));
+    const TEleve& lefevre = classe.eleve("LEFEVRE");
+    QCOMPARE(lefevre.code, QStringLiteral("lefevre"));
+    QCOMPARE(lefevre.prenom, QStringLiteral("Hélène"));
+    QCOMPARE(lefevre.classe, QStringLiteral("CM2 A"));
+    QVERIFY(lefevre.fichierJournal.isEmpty());
+    QCOMPARE(classe.eleve("MARTIN").prenom, QStringLiteral("Léa"));
+    QCOMPARE(classe.eleve("NOUVEAU").lignes.size(), 0);
+    QCOMPARE(classe.modele.classes(), (QStringList{"CM2 A", "CM2 B"}));
+}
+
+void TestBilanModel::cellsComeFromTheScoreLineAndTheJournal()
+{
+    const TClasseLue classe(m_classe->dossier());
+    const TEleve& dupont = classe.eleve("DUPONT");
+    const TCelluleTheme& carti1 = dupont.themes[IndexThemeCartilo("CARTI1")];
+    QVERIFY(carti1.aLigne);
+    QCOMPARE(carti1.nbEssais, 3);
+    QCOMPARE(carti1.dernier, 84);
+    QCOMPARE(carti1.meilleur, 84);
+    QCOMPARE(carti1.derniereSeance, QDateTime(QDate(2026, 12, 21), QTime(9, 0)));
+    const TCelluleTheme& carti2 = dupont.themes[IndexThemeCartilo("CARTI2")];
+    QCOMPARE(carti2.dernier, 52);
+    QCOMPARE(carti2.meilleur, 52);
+    QCOMPARE(dupont.seances.size(), 6);
+    QVERIFY(!dupont.themes[IndexThemeCartilo("CARTI4")].pratique());
+
+    int ligne = 0;
+    while (classe.modele.eleve(ligne).cle != QLatin1String("DUPONT"))
+        ++ligne;
+    const QModelIndex echec = classe.modele.index(ligne, colonne("CARTI2"));
+    QCOMPARE(echec.data().toString(), QStringLiteral("✘ 52 · 2 essais\nmax 52 · 22/12/26"));
+    QVERIFY(echec.data(TModeleClasse::RoleSousLaBarre).toBool());
+    QCOMPARE(echec.data(Qt::BackgroundRole).value<QColor>(), FondSousLaBarre());
+    const QModelIndex reussite = classe.modele.index(ligne, colonne("CARTI1"));
+    QCOMPARE(reussite.data().toString(), QStringLiteral("✔ 84 · 3 essais\nmax 84 · 21/12/26"));
+    QVERIFY(!reussite.data(Qt::BackgroundRole).isValid());
+    QCOMPARE(classe.modele.index(ligne, colonne("CARTI4")).data().toString(), QStringLiteral("—"));
+    QCOMPARE(classe.modele.index(ligne, TModeleClasse::ColonneMoyenne).data().toString(),
+             QStringLiteral("✔ 78,7"));
+}
+
+void TestBilanModel::otherProgramsLinesStayInTheDetailOnly()
+{
+    const TClasseLue classe(m_classe->dossier());
+    const TEleve& dupont = classe.eleve("DUPONT");
+    QCOMPARE(dupont.lignes.size(), 4);
+    QCOMPARE(dupont.lignes[1].Programme.octets(), QByteArray("FRACTIX"));
+    int pratiques = 0;
+    for (const TCelluleTheme& cellule : dupont.themes)
+        pratiques += cellule.aLigne;
+    QCOMPARE(pratiques, 3);
+}
+
+void TestBilanModel::kindsOfErrorAreCountedMostFrequentFirst()
+{
+    const TClasseLue classe(m_classe->dossier());
+    const QList<std::pair<TGenreErreur, int>> attendu = {
+        {TGenreErreur::Autre, 11},
+        {TGenreErreur::DemiUnite, 6},
+        {TGenreErreur::InversionCoordonnees, 4},
+        {TGenreErreur::UneUnite, 3},
+    };
+    QCOMPARE(classe.eleve("DUPONT").erreurs, attendu);
+    // The damaged line of Martin's journal is left out, the others counted.
+    const QList<std::pair<TGenreErreur, int>> martin = {
+        {TGenreErreur::SigneOrdonnee, 4},
+        {TGenreErreur::SigneAbscisse, 3},
+        {TGenreErreur::DeuxSignes, 1},
+        {TGenreErreur::Ecriture, 1},
+    };
+    QCOMPARE(classe.eleve("MARTIN").erreurs, martin);
+    QCOMPARE(classe.eleve("MARTIN").seances.size(), 3);
+}
+
+void TestBilanModel::unreadableFilesAreListedWithTheirReason_data()
+{
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("too short") << "ABIME.sco"
+                               << "fichier trop court (30 octets) : l'identité d'un élève en "
+                                  "occupe 53";
+    QTest::newRow("foreign") << "NOTES.sco"
+                             << "ce n'est pas une fiche d'élève : le nom, le prénom ou la classe "
+                                "ne peut pas être lu";
+    QTest::newRow("journal alone") << "ORPHELIN.jnl"
+                                   << "journal sans fiche d'élève : il n'y a pas de fichier "
+                                      "ORPHELIN.sco";
+    QTest::newRow("damaged journal line")
+        << "MARTIN.jnl"
+        << "journal, ligne 4 illisible (score illisible (de 0 à 100)) : ignorée";
+    QTest::newRow("line cut short")
+        << "BERNARD.sco"
+        << "la fin du fichier est une ligne incomplète (5 octets), ignorée";
+}
+
+void TestBilanModel::unreadableFilesAreListedWithTheirReason()
+{
+    QFETCH(QString, fichier);
+    QFETCH(QString, raison);
+    const TClasseLue classe(m_classe->dossier());
+    QList<TFichierIllisible> trouves;
+    for (const TFichierIllisible& illisible : classe.lecteur.illisibles())
+        if (illisible.fichier == fichier)
+            trouves << illisible;
+    QCOMPARE(trouves, (QList<TFichierIllisible>{{fichier, raison}}));
+    QCOMPARE(classe.lecteur.illisibles().size(), 5);
+}
+
+void TestBilanModel::linksFifosAndFoldersAreIgnored()
+{
+    // Would block on the FIFO or show Dupont twice if any of them were opened.
+    const TClasseLue classe(m_classe->dossier());
+    QCOMPARE(classe.modele.rowCount(), 5);
+    QVERIFY(!classe.modele.eleveParCle("LIEN"));
+    QVERIFY(!classe.modele.eleveParCle("TUBE"));
+    QVERIFY(!classe.modele.eleveParCle("ARCHIVE"));
+    for (const TFichierIllisible& illisible : classe.lecteur.illisibles())
+        QVERIFY2(!illisible.fichier.startsWith("LIEN") && !illisible.fichier.startsWith("TUBE") &&
+                     !illisible.fichier.startsWith("ARCHIVE"),
+                 qPrintable(illisible.fichier));
+    QVERIFY(!classe.lecteur.nomsFichiers().contains("LIEN.sco"));
+}
+
+void TestBilanModel::scoreFileBytes_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<bool>("eleve");
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<QString>("remarques");
+    const QByteArray fiche = ficheBrute("DURAND", "Ana", "CM1");
+    const QByteArray carti3 = ligneBrute("CARTI3", "CARTILO", 1, 88);
+    QTest::newRow("identity only") << fiche << true << 0 << "";
+    QTest::newRow("one byte short") << fiche.left(52) << false << 0 << "";
+    QTest::newRow("two lines") << fiche + carti3 + carti3 << true << 2 << "";
+    QByteArray nomTropLong = fiche;
+    nomTropLong[0] = 21;
+    QTest::newRow("name length above its room") << nomTropLong << false << 0 << "";
+    QByteArray classeTropLongue = fiche;
+    classeTropLongue[42] = 11;
+    QTest::newRow("class length above its room") << classeTropLongue << false << 0 << "";
+    QByteArray abimee = carti3;
+    abimee[9] = 9;
+    QTest::newRow("damaged line") << fiche + carti3 + abimee + carti3 << true << 2
+                                  << "ligne de score n° 2 illisible, ignorée";
+    QTest::newRow("two damaged lines and a fragment")
+        << fiche + abimee + carti3 + abimee + QByteArray(21, 'x') << true << 1
+        << "lignes de score n° 1, 3 illisibles, ignorées|la fin du fichier est une ligne "
+           "incomplète (21 octets), ignorée";
+}
+
+void TestBilanModel::scoreFileBytes()
+{
+    QFETCH(QByteArray, octets);
+    QFETCH(bool, eleve);
+    QFETCH(int, lignes);
+    QFETCH(QString, remarques);
+    QString raison;
+    QStringList trouvees;
+    const std::optional<TEleve> lu = LireContenuScores(octets, raison, trouvees);
+    QCOMPARE(lu.has_value(), eleve);
+    QCOMPARE(raison.isEmpty(), eleve);
+    if (!lu)
+        return;
+    QCOMPARE(lu->lignes.size(), lignes);
+    QCOMPARE(trouvees.join('|'), remarques);
+}
+
+void TestBilanModel::unreadableFolderKeepsThePupilsShown()
+{
+    TLecteurClasse absent(m_classe->chemin("nulle-part"));
+    const TChangements rien = absent.actualiser();
+    QVERIFY(rien.eleves.isEmpty());
+    QVERIFY(!absent.dossierLisible());
+    QCOMPARE(absent.raisonDossier(),
+             QStringLiteral("Le dossier « %1 » ne peut pas être lu : il n'existe pas.")
+                 .arg(QDir::toNativeSeparators(m_classe->chemin("nulle-part"))));
+
+    // A folder gone for a moment (a network share) keeps the last rows, then comes back.
+    const QString ailleurs = m_classe->dossier() + QStringLiteral("-ailleurs");
+    TClasseLue classe(m_classe->dossier());
+    QVERIFY(QDir().rename(m_classe->dossier(), ailleurs));
+    const TChangements pendant = classe.lecteur.actualiser();
+    QVERIFY(pendant.illisiblesChanges);
+    QVERIFY(pendant.retires.isEmpty());
+    classe.modele.appliquer(pendant);
+    QCOMPARE(classe.modele.rowCount(), 5);
+    QVERIFY(!classe.lecteur.dossierLisible());
+    QVERIFY(QDir().rename(ailleurs, m_classe->dossier()));
+    const TChangements apres = classe.lecteur.actualiser();
+    QVERIFY(classe.lecteur.dossierLisible());
+    QVERIFY(apres.illisiblesChanges);
+    QVERIFY(apres.eleves.isEmpty());
+}
+
+void TestBilanModel::csvIsTheExpectedFile()
+{
+    const TClasseLue classe(m_classe->dossier());
+    QList<const TEleve*> eleves;
+    for (int ligne = 0; ligne < classe.modele.rowCount(); ++ligne)
+        eleves << &classe.modele.eleve(ligne);
+    const QByteArray csv = EcrireCsv(TrierParNom(eleves));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFNom;Prénom;Classe;Code;Moyenne;Marquer 1 dernier;"));
+    QCOMPARE(csv, lire(QStringLiteral(CARTILO_CSV_ATTENDU)));
+}
+
+void TestBilanModel::csvKeepsTextsAsText_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QByteArray>("champ");
+    QTest::newRow("plain") << "DUPONT" << QByteArray("DUPONT");
+    QTest::newRow("separator") << "DU;PONT" << QByteArray("\"DU;PONT\"");
+    QTest::newRow("quote") << "O\"NEIL" << QByteArray("\"O\"\"NEIL\"");
+    QTest::newRow("formula") << "=1+1" << QByteArray("'=1+1");
+    QTest::newRow("formula with separator") << "=A;B" << QByteArray("\"'=A;B\"");
+    QTest::newRow("minus") << "-X" << QByteArray("'-X");
+    QTest::newRow("at sign") << "@SOMME" << QByteArray("'@SOMME");
+}
+
+void TestBilanModel::csvKeepsTextsAsText()
+{
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, champ);
+    TEleve eleve;
+    eleve.nom = nom;
+    eleve.code = QStringLiteral("X");
+    const QList<QByteArray> lignes = EcrireCsv({&eleve}).split('\n');
+    QVERIFY(lignes.size() >= 2);
+    QCOMPARE(lignes[1].split(';').first(), champ.split(';').first());
+    QVERIFY(lignes[1].startsWith(champ + ';'));
+}
+
+void TestBilanModel::themeRowsGiveTheMeanAndTheNumberBelow76()
+{
+    const TClasseLue classe(m_classe->dossier());
+    const TSynthese tous = CalculerSynthese(classe.filtre.elevesAffiches());
+    const TSyntheseTheme& carti2 = tous[IndexThemeCartilo("CARTI2")];
+    QCOMPARE(carti2.eleves, 2);
+    QCOMPARE(*carti2.moyenne, 64.0);
+    QCOMPARE(carti2.sousLaBarre, 1);
+    const TSyntheseTheme& carti1 = tous[IndexThemeCartilo("CARTI1")];
+    QCOMPARE(carti1.eleves, 2);
+    QCOMPARE(*carti1.moyenne, 62.0);
+    QCOMPARE(carti1.sousLaBarre, 1);
+    QVERIFY(!tous[IndexThemeCartilo("CARTI2Lu")].moyenne);
+
+    TModeleSynthese modele;
+    modele.definir(tous);
+    const int ligne = IndexThemeCartilo("CARTI2");
+    QCOMPARE(modele.index(ligne, TModeleSynthese::ColonneTheme).data().toString(),
+             QStringLiteral("Marquer 2"));
+    QCOMPARE(modele.index(ligne, TModeleSynthese::ColonneMoyenne).data().toString(),
+             QStringLiteral("✘ 64,0"));
+    QCOMPARE(modele.index(ligne, TModeleSynthese::ColonneSousLaBarre).data().toInt(), 1);
+
+    // Over one class, the class's own figures.
+    TClasseLue cm2b(m_classe->dossier());
+    cm2b.filtre.definirClasse(QStringLiteral("CM2 B"));
+    const TSynthese b = CalculerSynthese(cm2b.filtre.elevesAffiches());
+    QCOMPARE(b[IndexThemeCartilo("CARTI2")].eleves, 0);
+    QCOMPARE(*b[IndexThemeCartilo("CARTI1")].moyenne, 40.0);
+    QCOMPARE(*b[IndexThemeCartilo("CARTI3")].moyenne, 92.0);
+}
+
+void TestBilanModel::filtersByClassAndByNameWithoutAccents_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("recherche");
+    QTest::addColumn<QStringList>("attendus");
+    QTest::newRow("everyone") << ""
+                              << ""
+                              << QStringList{"BERNARD", "DUPONT", "LEFÈVRE", "MARTIN", "NOUVEAU"};
+    QTest::newRow("one class") << "CM2 A"
+                               << "" << QStringList{"DUPONT", "LEFÈVRE"};
+    QTest::newRow("name without accent") << ""
+                                         << "lefevre" << QStringList{"LEFÈVRE"};
+    QTest::newRow("first name with accent") << ""
+                                            << "HÉLÈNE" << QStringList{"LEFÈVRE"};
+    QTest::newRow("first name then surname") << ""
+                                             << "léa mar" << QStringList{"MARTIN"};
+    QTest::newRow("code") << ""
+                          << "nouv" << QStringList{"NOUVEAU"};
+    QTest::newRow("class and name") << "CM2 B"
+                                    << "dupont" << QStringList{};
+}
+
+void TestBilanModel::filtersByClassAndByNameWithoutAccents()
+{
+    QFETCH(QString, classe);
+    QFETCH(QString, recherche);
+    QFETCH(QStringList, attendus);
+    TClasseLue lue(m_classe->dossier());
+    lue.filtre.sort(TModeleClasse::ColonneNom);
+    lue.filtre.definirClasse(classe);
+    lue.filtre.definirRecherche(recherche);
+    QCOMPARE(noms(lue.filtre.elevesAffiches()), attendus);
+}
+
+void TestBilanModel::sortsByAnyColumnWithUntriedThemesLast()
+{
+    TClasseLue classe(m_classe->dossier());
+    classe.filtre.sort(colonne("CARTI2"), Qt::DescendingOrder);
+    QCOMPARE(noms(classe.filtre.elevesAffiches()),
+             (QStringList{"LEFÈVRE", "DUPONT", "BERNARD", "MARTIN", "NOUVEAU"}));
+    classe.filtre.sort(colonne("CARTI2"), Qt::AscendingOrder);
+    QCOMPARE(noms(classe.filtre.elevesAffiches()),
+             (QStringList{"DUPONT", "LEFÈVRE", "BERNARD", "MARTIN", "NOUVEAU"}));
+    classe.filtre.sort(TModeleClasse::ColonneMoyenne, Qt::DescendingOrder);
+    QCOMPARE(noms(classe.filtre.elevesAffiches()),
+             (QStringList{"MARTIN", "DUPONT", "LEFÈVRE", "BERNARD", "NOUVEAU"}));
+    classe.filtre.sort(TModeleClasse::ColonnePrenom, Qt::AscendingOrder);
+    QCOMPARE(noms(classe.filtre.elevesAffiches()),
+             (QStringList{"LEFÈVRE", "DUPONT", "MARTIN", "BERNARD", "NOUVEAU"}));
+}
+
+void TestBilanModel::refreshReadsOnlyThePupilsWhoseFilesChanged()
+{
+    TClasseLue classe(m_classe->dossier());
+    QVERIFY(classe.lecteur.actualiser().estVide());
+
+    m_classe->ajouter("MARTIN.sco", ligneBrute("CARTI2", "CARTILO", 1, 90));
+    QVERIFY(QFile::remove(m_classe->chemin("NOUVEAU.sco")));
+    QFile nouveau(m_classe->chemin("PETIT.sco"));
+    QVERIFY(nouveau.open(QIODevice::WriteOnly));
+    nouveau.write(ficheBrute("PETIT", "Tom", "CM2 A"));
+    nouveau.close();
+    QVERIFY(QFile::remove(m_classe->chemin("ABIME.sco")));
+
+    const TChangements changements = classe.lecteur.actualiser();
+    QStringList cles;
+    for (const TEleve& eleve : changements.eleves)
+        cles << eleve.cle;
+    cles.sort();
+    QCOMPARE(cles, (QStringList{"MARTIN", "PETIT"}));
+    QCOMPARE(changements.retires, QStringList{"NOUVEAU"});
+    QVERIFY(changements.illisiblesChanges);
+    QCOMPARE(classe.lecteur.illisibles().size(), 4);
+}
+
+void TestBilanModel::refreshKeepsSortFilterAndRows()
+{
+    TClasseLue classe(m_classe->dossier());
+    classe.filtre.definirClasse(QStringLiteral("CM2 B"));
+    classe.filtre.sort(colonne("CARTI2"), Qt::DescendingOrder);
+    QCOMPARE(noms(classe.filtre.elevesAffiches()), (QStringList{"BERNARD", "MARTIN", "NOUVEAU"}));
+    const QPersistentModelIndex nouveau = classe.filtre.index(2, 0);
+
+    m_classe->ajouter("MARTIN.sco", ligneBrute("CARTI2", "CARTILO", 1, 90));
+    QSignalSpy changees(&classe.modele, &QAbstractItemModel::dataChanged);
+    QSignalSpy remise(&classe.modele, &QAbstractItemModel::modelReset);
+    classe.modele.appliquer(classe.lecteur.actualiser());
+    QCOMPARE(changees.size(), 1);
+    QCOMPARE(remise.size(), 0);
+    QCOMPARE(classe.filtre.classe(), QStringLiteral("CM2 B"));
+    QCOMPARE(classe.filtre.sortColumn(), colonne("CARTI2"));
+    QCOMPARE(noms(classe.filtre.elevesAffiches()), (QStringList{"MARTIN", "BERNARD", "NOUVEAU"}));
+    QVERIFY(nouveau.isValid());
+    QCOMPARE(classe.filtre.eleve(nouveau).nom, QStringLiteral("NOUVEAU"));
+}
+
+void TestBilanModel::followerSeesARunRecordedWhileOpen()
+{
+    TModeleClasse modele;
+    TSuiviDossier suivi(modele);
+    QSignalSpy actualise(&suivi, &TSuiviDossier::actualise);
+    suivi.suivre(m_classe->dossier());
+    QCOMPARE(actualise.size(), 1);
+    QCOMPARE(modele.eleveParCle("DUPONT")->themes[IndexThemeCartilo("CARTI2")].dernier, 52);
+
+    // What the end of a recorded run writes: the score line in place, then the journal line.
+    EcrireLigne(m_classe->dossier(), "DUPONT", ligneScore("CARTI2", 3, 88));
+    const QDateTime maintenant(QDate(2026, 12, 24), QTime(16, 40));
+    QVERIFY(
+        AjouterAuJournal(m_classe->dossier(), "DUPONT", runJournal(maintenant, "CARTI2", 2, 88)));
+    QVERIFY(actualise.wait(5000));
+    const TCelluleTheme& carti2 = modele.eleveParCle("DUPONT")->themes[IndexThemeCartilo("CARTI2")];
+    QCOMPARE(carti2.dernier, 88);
+    QCOMPARE(carti2.nbEssais, 3);
+    QCOMPARE(carti2.meilleur, 88);
+    QCOMPARE(carti2.derniereSeance, maintenant);
+    QCOMPARE(modele.rowCount(), 5);
+}
+
+QTEST_GUILESS_MAIN(TestBilanModel)
+#include "tst_bilan_model.moc"
