@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-charts-dev libqt6opengl6-dev
     qt6-translations-l10n libxcb1-dev pkgconf
     libbenchmark-dev
     fonts-dejavu-core

@@ -8,8 +8,10 @@ if(NOT resultat EQUAL 0)
 endif()
 foreach(fichier
         ${BINDIR}/cartilo
+        ${BINDIR}/cartilo-bilan
         ${DATADIR}/cartilo/cartilo.hlp
         ${DATADIR}/applications/org.quorvel.Cartilo.desktop
+        ${DATADIR}/applications/org.quorvel.Cartilo.Bilan.desktop
         ${DATADIR}/metainfo/org.quorvel.Cartilo.metainfo.xml
         ${DATADIR}/icons/hicolor/64x64/apps/org.quorvel.Cartilo.png
         ${DATADIR}/icons/hicolor/256x256/apps/org.quorvel.Cartilo.png)

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Apparence.h"
+#include "FenetreBilan.h"
+#include "LigneCommande.h"
+#include "RapportErreur.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <memory>
+
+namespace {
+constexpr int StatutUsage = 2;
+
+QStringList argumentsDe(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void ecrire(std::FILE* flux, const QByteArray& octets)
+{
+    std::fwrite(octets.constData(), 1, size_t(octets.size()), flux);
+}
+
+int executerCsv(int argc, char* argv[], const TLigneCommande& ligne)
+{
+    // No display is needed, nor opened.
+    QCoreApplication application(argc, argv);
+    const TSortieCsv sortie = ProduireCsv(DossierAOuvrir(ligne));
+    ecrire(stdout, sortie.sortie);
+    ecrire(stderr, sortie.erreurs.toLocal8Bit());
+    return std::fflush(stdout) == 0 ? sortie.statut : 1;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const TLigneCommande ligne = AnalyserLigneCommande(argumentsDe(argc, argv));
+    if (!ligne.erreur.isEmpty()) {
+        ecrire(stderr, QStringLiteral("cartilo-bilan : %1\nEssayez « cartilo-bilan --aide ».\n")
+                           .arg(ligne.erreur)
+                           .toLocal8Bit());
+        return StatutUsage;
+    }
+    if (ligne.aide) {
+        ecrire(stdout, TexteAide().toLocal8Bit());
+        return 0;
+    }
+    if (ligne.csv)
+        return executerCsv(argc, argv, ligne);
+
+    TApplicationQuorvel application(argc, argv);
+    application.setApplicationName(QStringLiteral("cartilo-bilan"));
+    application.setApplicationDisplayName(QStringLiteral("Cartilo — bilan de la classe"));
+    application.setDesktopFileName(QStringLiteral("org.quorvel.Cartilo.Bilan"));
+    PreparerApparence(application);
+
+    std::unique_ptr<TFenetreBilan> fenetre;
+    const bool cree = application.executerEnSurete(
+        [&] { fenetre = std::make_unique<TFenetreBilan>(DossierAOuvrir(ligne)); });
+    if (!cree)
+        return 1;
+    fenetre->show();
+    return application.exec();
+}

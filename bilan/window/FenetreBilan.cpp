@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FenetreBilan.h"
+
+#include "BilanImprimable.h"
+#include "DetailEleve.h"
+#include "ExportCsv.h"
+#include "FiltreClasse.h"
+#include "FormatBilan.h"
+#include "ModeleClasse.h"
+#include "SuiviDossier.h"
+#include "SyntheseThemes.h"
+#include "ui_FenetreBilan.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTime>
+#include <algorithm>
+
+namespace {
+const QString TitreCsv = QStringLiteral("Exporter en CSV");
+const QString TitrePdf = QStringLiteral("Enregistrer en PDF");
+const QString TitreImprimer = QStringLiteral("Imprimer le bilan");
+constexpr int LignesParCellule = 2;
+constexpr int MargeCellule = 8;
+constexpr int MessageEtatMs = 10000;
+constexpr qreal PoliceRapportPoints = 8;
+
+// The widest texts of a theme's cell, one per line.
+const QStringList LignesLesPlusLarges = {QStringLiteral("✘ 100 · 99 essais"),
+                                         QStringLiteral("max 100 · 00/00/00")};
+// Rows of each table that stay in view however small the window.
+constexpr int LignesVisiblesAuMoins = 4;
+
+int largeurDesLignes(const QFontMetrics& mesure, const QStringList& lignes)
+{
+    int largeur = 0;
+    for (const QString& ligne : lignes)
+        largeur = std::max(largeur, mesure.horizontalAdvance(ligne));
+    return largeur;
+}
+
+// The height of a table's header and `lignes` rows of its default height.
+int hauteurPour(const QTableView& table, int lignes)
+{
+    return table.horizontalHeader()->sizeHint().height() +
+           lignes * table.verticalHeader()->defaultSectionSize() + 2 * table.frameWidth();
+}
+
+TDialoguesBilan dialoguesStandard()
+{
+    TDialoguesBilan dialogues;
+    dialogues.choisirDossier = [](QWidget* parent, const QString& depart) {
+        return QFileDialog::getExistingDirectory(
+            parent, QStringLiteral("Choisir le dossier des scores"), depart);
+    };
+    dialogues.choisirFichier = [](QWidget* parent, const QString& titre, const QString& proposition,
+                                  const QString& filtre) {
+        return QFileDialog::getSaveFileName(parent, titre, proposition, filtre);
+    };
+    dialogues.choisirImprimante = [](QWidget* parent, QPrinter& imprimante) {
+        QPrintDialog dialogue(&imprimante, parent);
+        dialogue.setWindowTitle(TitreImprimer);
+        return dialogue.exec() == QDialog::Accepted;
+    };
+    dialogues.message = AfficherMessage;
+    return dialogues;
+}
+} // namespace
+
+TDialoguesBilan TDialoguesBilan::standard()
+{
+    return dialoguesStandard();
+}
+
+TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::FenetreBilan>()),
+      m_dialogues(std::move(dialogues)), m_modele(std::make_unique<TModeleClasse>()),
+      m_filtre(std::make_unique<TFiltreClasse>(*m_modele)),
+      m_synthese(std::make_unique<TModeleSynthese>()),
+      m_suivi(std::make_unique<TSuiviDossier>(*m_modele))
+{
+    ui->setupUi(this);
+    preparerTable();
+    ui->ComboClasse->addItem(QStringLiteral("Toutes les classes"), QString());
+
+    connect(ui->BoutonDossier, &QPushButton::clicked, this, &TFenetreBilan::choisirDossier);
+    connect(ui->BoutonEleve, &QPushButton::clicked, this, &TFenetreBilan::voirEleve);
+    connect(ui->BoutonCsv, &QPushButton::clicked, this, &TFenetreBilan::exporterCsv);
+    connect(ui->BoutonImprimer, &QPushButton::clicked, this, &TFenetreBilan::imprimer);
+    connect(ui->BoutonPdf, &QPushButton::clicked, this, &TFenetreBilan::enregistrerPdf);
+    connect(ui->BoutonFermer, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->TableClasse, &QAbstractItemView::activated, this, &TFenetreBilan::ouvrirDetail);
+    connect(ui->EditRecherche, &QLineEdit::textChanged, m_filtre.get(),
+            &TFiltreClasse::definirRecherche);
+    connect(ui->ComboClasse, &QComboBox::currentIndexChanged, this,
+            [this] { m_filtre->definirClasse(ui->ComboClasse->currentData().toString()); });
+    connect(m_modele.get(), &TModeleClasse::classesChangees, this,
+            &TFenetreBilan::actualiserClasses);
+    connect(m_suivi.get(), &TSuiviDossier::actualise, this, &TFenetreBilan::apresActualisation);
+    // The theme rows and the count follow the rows shown, whatever changed them.
+    const auto lignesAffichees = [this] {
+        actualiserSynthese();
+        actualiserNombre();
+    };
+    connect(m_filtre.get(), &QAbstractItemModel::rowsInserted, this, lignesAffichees);
+    connect(m_filtre.get(), &QAbstractItemModel::rowsRemoved, this, lignesAffichees);
+    connect(m_filtre.get(), &QAbstractItemModel::modelReset, this, lignesAffichees);
+    connect(m_filtre.get(), &QAbstractItemModel::layoutChanged, this, lignesAffichees);
+    connect(m_filtre.get(), &QAbstractItemModel::dataChanged, this,
+            &TFenetreBilan::actualiserSynthese);
+
+    ouvrirDossier(dossier);
+}
+
+TFenetreBilan::~TFenetreBilan() = default;
+
+void TFenetreBilan::preparerTable()
+{
+    QTableView& table = *ui->TableClasse;
+    table.setModel(m_filtre.get());
+    table.verticalHeader()->hide();
+    const QFontMetrics mesure(table.font());
+    table.verticalHeader()->setDefaultSectionSize(mesure.lineSpacing() * LignesParCellule +
+                                                  MargeCellule);
+    QHeaderView& entete = *table.horizontalHeader();
+    entete.setSectionsMovable(false);
+    entete.setHighlightSections(false);
+    const int largeurTheme = largeurDesLignes(mesure, LignesLesPlusLarges) + 2 * MargeCellule;
+    for (int theme = 0; theme < NombreThemesCartilo; ++theme)
+        entete.resizeSection(TModeleClasse::colonneDuTheme(theme), largeurTheme);
+    table.sortByColumn(TModeleClasse::ColonneNom, Qt::AscendingOrder);
+    table.setMinimumHeight(hauteurPour(table, LignesVisiblesAuMoins));
+
+    QTableView& synthese = *ui->TableSynthese;
+    synthese.setModel(m_synthese.get());
+    synthese.verticalHeader()->hide();
+    synthese.verticalHeader()->setDefaultSectionSize(mesure.lineSpacing() + MargeCellule);
+    synthese.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    synthese.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    synthese.setMinimumHeight(hauteurPour(synthese, LignesVisiblesAuMoins));
+    synthese.setMinimumWidth(synthese.horizontalHeader()->length() +
+                             synthese.verticalScrollBar()->sizeHint().width() +
+                             2 * synthese.frameWidth());
+    ui->GroupeSynthese->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    ui->ListeIllisibles->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The table takes what the window gains; the theme rows keep room for all eight.
+    ui->Separation->setStretchFactor(0, 1);
+    ui->Separation->setStretchFactor(1, 0);
+    const int hauteurBas = hauteurPour(synthese, NombreThemesCartilo) +
+                           ui->GroupeSynthese->sizeHint().height() - synthese.sizeHint().height();
+    ui->Separation->setSizes({height(), hauteurBas});
+}
+
+void TFenetreBilan::ouvrirDossier(const QString& dossier)
+{
+    ui->EditDossier->setText(QDir::toNativeSeparators(dossier));
+    setWindowTitle(QDir::toNativeSeparators(dossier));
+    if (m_detail)
+        m_detail->close();
+    m_suivi->suivre(dossier);
+    apresActualisation();
+    // Once per folder: later readings keep the widths the teacher set.
+    for (const int colonne : {TModeleClasse::ColonneNom, TModeleClasse::ColonnePrenom,
+                              TModeleClasse::ColonneClasse, TModeleClasse::ColonneCode})
+        ui->TableClasse->resizeColumnToContents(colonne);
+}
+
+QString TFenetreBilan::dossier() const
+{
+    return m_suivi->dossier();
+}
+
+void TFenetreBilan::apresActualisation()
+{
+    // A folder that cannot be read is said at the top, not in a box that would come back at
+    // each look at a network share that is away.
+    ui->BandeauDossier->setText(m_suivi->raisonDossier());
+    ui->BandeauDossier->setVisible(!m_suivi->dossierLisible());
+    actualiserIllisibles();
+    actualiserSynthese();
+    actualiserNombre();
+    const QModelIndex courant = ui->TableClasse->currentIndex();
+    if (!courant.isValid() && m_filtre->rowCount() > 0)
+        ui->TableClasse->setCurrentIndex(m_filtre->index(0, 0));
+    if (m_detail)
+        if (const TEleve* eleve = m_modele->eleveParCle(m_detail->cle()))
+            m_detail->definir(*eleve);
+    statusBar()->showMessage(
+        QStringLiteral("Lu à %1").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))),
+        MessageEtatMs);
+}
+
+void TFenetreBilan::actualiserClasses()
+{
+    const QString choisie = ui->ComboClasse->currentData().toString();
+    const QSignalBlocker blocage(ui->ComboClasse);
+    while (ui->ComboClasse->count() > 1)
+        ui->ComboClasse->removeItem(1);
+    for (const QString& classe : m_modele->classes())
+        ui->ComboClasse->addItem(classe.isEmpty() ? QStringLiteral("(sans classe)") : classe,
+                                 classe);
+    // The teacher's choice stays while the class still has pupils.
+    const int position = ui->ComboClasse->findData(choisie);
+    ui->ComboClasse->setCurrentIndex(position < 0 ? 0 : position);
+    m_filtre->definirClasse(ui->ComboClasse->currentData().toString());
+}
+
+void TFenetreBilan::actualiserSynthese()
+{
+    m_synthese->definir(CalculerSynthese(m_filtre->elevesAffiches()));
+}
+
+void TFenetreBilan::actualiserIllisibles()
+{
+    const QList<TFichierIllisible> illisibles = m_suivi->illisibles();
+    ui->ListeIllisibles->clear();
+    for (const TFichierIllisible& illisible : illisibles) {
+        auto* item = new QTreeWidgetItem({illisible.fichier, illisible.raison});
+        item->setToolTip(1, illisible.raison);
+        ui->ListeIllisibles->addTopLevelItem(item);
+    }
+    ui->GroupeIllisibles->setTitle(
+        illisibles.isEmpty() ? QStringLiteral("Fichiers illisibles : aucun")
+                             : QStringLiteral("Fichiers illisibles (%1)").arg(illisibles.size()));
+}
+
+void TFenetreBilan::actualiserNombre()
+{
+    const int affiches = m_filtre->rowCount();
+    const int tous = m_modele->rowCount();
+    ui->EtiquetteNombre->setText(
+        affiches == tous ? QStringLiteral("%1 élève%2").arg(tous).arg(tous > 1 ? "s" : "")
+                         : QStringLiteral("%1 élève%2 sur %3")
+                               .arg(affiches)
+                               .arg(affiches > 1 ? "s" : "")
+                               .arg(tous));
+    ui->BoutonEleve->setEnabled(affiches > 0);
+}
+
+void TFenetreBilan::choisirDossier()
+{
+    const QString choisi = m_dialogues.choisirDossier(this, dossier());
+    if (!choisi.isEmpty())
+        ouvrirDossier(choisi);
+}
+
+void TFenetreBilan::voirEleve()
+{
+    QModelIndex index = ui->TableClasse->currentIndex();
+    if (!index.isValid() && m_filtre->rowCount() > 0)
+        index = m_filtre->index(0, 0);
+    if (index.isValid())
+        ouvrirDetail(index);
+}
+
+void TFenetreBilan::ouvrirDetail(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    if (!m_detail) {
+        m_detail = new TDetailEleve(this);
+        m_detail->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_detail->definir(m_filtre->eleve(index));
+    m_detail->show();
+    m_detail->raise();
+    m_detail->activateWindow();
+}
+
+TContenuBilan TFenetreBilan::contenuAffiche() const
+{
+    TContenuBilan contenu;
+    contenu.dossier = dossier();
+    contenu.date = QDateTime::currentDateTime();
+    contenu.eleves = m_filtre->elevesAffiches();
+    contenu.synthese = CalculerSynthese(contenu.eleves);
+    contenu.illisibles = m_suivi->illisibles();
+    QStringList selection;
+    if (!m_filtre->classe().isEmpty())
+        selection << QStringLiteral("classe %1").arg(m_filtre->classe());
+    if (!m_filtre->recherche().trimmed().isEmpty())
+        selection << QStringLiteral("recherche « %1 »").arg(m_filtre->recherche().trimmed());
+    contenu.selection = selection.join(QStringLiteral(", "));
+    return contenu;
+}
+
+QString TFenetreBilan::proposition(const QString& extension) const
+{
+    // Never in the scores folder, which belongs to the register.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).filePath(
+        QStringLiteral("bilan-classe-%1.%2")
+            .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), extension));
+}
+
+bool TFenetreBilan::ecrireFichier(const QString& chemin, const QByteArray& octets,
+                                  const QString& titre)
+{
+    QSaveFile fichier(chemin);
+    if (fichier.open(QIODevice::WriteOnly) && fichier.write(octets) == octets.size() &&
+        fichier.commit()) {
+        statusBar()->showMessage(QStringLiteral("Écrit : %1").arg(QDir::toNativeSeparators(chemin)),
+                                 MessageEtatMs);
+        return true;
+    }
+    m_dialogues.message(this, {QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
+                                   .arg(QDir::toNativeSeparators(chemin), fichier.errorString()),
+                               titre, QMessageBox::Warning, QMessageBox::Ok});
+    return false;
+}
+
+void TFenetreBilan::exporterCsv()
+{
+    const QString chemin =
+        m_dialogues.choisirFichier(this, TitreCsv, proposition(QStringLiteral("csv")),
+                                   QStringLiteral("Tableur, séparateur « ; » (*.csv)"));
+    if (!chemin.isEmpty())
+        ecrireFichier(chemin, EcrireCsv(m_filtre->elevesAffiches()), TitreCsv);
+}
+
+void TFenetreBilan::imprimerSur(QPrinter& imprimante)
+{
+    imprimante.setPageOrientation(QPageLayout::Landscape);
+    QTextDocument document;
+    QFont police = document.defaultFont();
+    police.setPointSizeF(PoliceRapportPoints);
+    document.setDefaultFont(police);
+    document.setHtml(BilanHtml(contenuAffiche()));
+    document.print(&imprimante);
+}
+
+void TFenetreBilan::imprimer()
+{
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setDocName(QStringLiteral("Bilan de la classe"));
+    if (m_dialogues.choisirImprimante(this, imprimante))
+        imprimerSur(imprimante);
+}
+
+void TFenetreBilan::enregistrerPdf()
+{
+    const QString chemin = m_dialogues.choisirFichier(
+        this, TitrePdf, proposition(QStringLiteral("pdf")), QStringLiteral("Document PDF (*.pdf)"));
+    if (chemin.isEmpty())
+        return;
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(chemin);
+    imprimante.setDocName(QStringLiteral("Bilan de la classe"));
+    imprimerSur(imprimante);
+    if (!QFileInfo(chemin).isFile() || QFileInfo(chemin).size() == 0) {
+        m_dialogues.message(this, {QStringLiteral("Impossible d'écrire le fichier « %1 ».")
+                                       .arg(QDir::toNativeSeparators(chemin)),
+                                   TitrePdf, QMessageBox::Warning, QMessageBox::Ok});
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Écrit : %1").arg(QDir::toNativeSeparators(chemin)),
+                             MessageEtatMs);
+}

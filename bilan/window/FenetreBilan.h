@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The class overview's window: the folder in use, filters by class and name, the class table
+// sorted by any column, the theme rows of the pupils shown, the unreadable files, and the
+// buttons for a pupil's detail, the CSV export, printing and the PDF report. It follows the
+// folder while it is open and never writes to it.
+
+#include "BoiteMessage.h"
+#include "DetailEleve.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class TFiltreClasse;
+class TModeleClasse;
+class TModeleSynthese;
+class TSuiviDossier;
+struct TContenuBilan;
+
+namespace Ui {
+class FenetreBilan;
+}
+
+// The window's questions to the teacher, replaced by tests.
+struct TDialoguesBilan
+{
+    // A folder to read, or empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& depart)> choisirDossier;
+    // A file to write, or empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& titre, const QString& proposition,
+                          const QString& filtre)>
+        choisirFichier;
+    // Sets up the printer; false when cancelled.
+    std::function<bool(QWidget* parent, QPrinter& imprimante)> choisirImprimante;
+    TFonctionMessage message;
+
+    static TDialoguesBilan standard();
+};
+
+class TFenetreBilan : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TFenetreBilan(const QString& dossier,
+                           TDialoguesBilan dialogues = TDialoguesBilan::standard(),
+                           QWidget* parent = nullptr);
+    ~TFenetreBilan() override;
+
+    void ouvrirDossier(const QString& dossier);
+    QString dossier() const;
+
+    TModeleClasse& modele() const { return *m_modele; }
+    TFiltreClasse& filtre() const { return *m_filtre; }
+    TSuiviDossier& suivi() const { return *m_suivi; }
+    // The open detail, if any.
+    TDetailEleve* detail() const { return m_detail; }
+
+    // What the report and the CSV hold: the pupils shown, in the order shown.
+    TContenuBilan contenuAffiche() const;
+
+public Q_SLOTS:
+    void choisirDossier();
+    void voirEleve();
+    void exporterCsv();
+    void imprimer();
+    void enregistrerPdf();
+
+private:
+    void preparerTable();
+    void apresActualisation();
+    void actualiserClasses();
+    void actualiserSynthese();
+    void actualiserIllisibles();
+    void actualiserNombre();
+    void ouvrirDetail(const QModelIndex& index);
+    bool ecrireFichier(const QString& chemin, const QByteArray& octets, const QString& titre);
+    void imprimerSur(QPrinter& imprimante);
+    QString proposition(const QString& extension) const;
+
+    std::unique_ptr<Ui::FenetreBilan> ui;
+    TDialoguesBilan m_dialogues;
+    std::unique_ptr<TModeleClasse> m_modele;
+    std::unique_ptr<TFiltreClasse> m_filtre;
+    std::unique_ptr<TModeleSynthese> m_synthese;
+    std::unique_ptr<TSuiviDossier> m_suivi;
+    QPointer<TDetailEleve> m_detail;
+};

@@ -1,0 +1,452 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Apparence.h"
+#include "ClasseFixture.h"
+#include "DetailEleve.h"
+#include "FenetreBilan.h"
+#include "FichierJournal.h"
+#include "FichierScores.h"
+#include "FiltreClasse.h"
+#include "ModeleClasse.h"
+#include "TestFont.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+QByteArray lire(const QString& chemin)
+{
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
+TLigneScore ligneCartilo(const QByteArray& theme, quint16 essais, quint16 resultat)
+{
+    TLigneScore ligne;
+    ligne.Theme = theme;
+    ligne.Programme = QByteArray("CARTILO");
+    ligne.NbEssais = essais;
+    ligne.Resultat = resultat;
+    return ligne;
+}
+
+TLigneJournal run(const QDateTime& quand, const QString& theme, int niveau, int score)
+{
+    TLigneJournal ligne;
+    ligne.horodatage = quand;
+    ligne.theme = theme;
+    ligne.niveau = niveau;
+    ligne.score = score;
+    for (int i = 0; i < NbQuestionsJournal; ++i)
+        ligne.questions.append({double(i), 2.0, 1, false, {}});
+    return ligne;
+}
+
+// Every button and one-line label shows its whole text.
+void verifierRienDeCoupe(const QWidget& fenetre)
+{
+    for (const QPushButton* bouton : fenetre.findChildren<QPushButton*>())
+        if (bouton->isVisible())
+            QVERIFY2(bouton->width() >= bouton->sizeHint().width(), qPrintable(bouton->text()));
+    for (const QLabel* etiquette : fenetre.findChildren<QLabel*>())
+        if (etiquette->isVisible() && !etiquette->wordWrap() && !etiquette->text().isEmpty())
+            QVERIFY2(etiquette->width() >= etiquette->sizeHint().width(),
+                     qPrintable(etiquette->text()));
+}
+} // namespace
+
+class TestBilanWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showsTheClassInFrench();
+    void sortsWhenTheTeacherClicksAHeader();
+    void filtersByClassAndByName();
+    void opensAPupilWithEnterOrADoubleClick();
+    void showsAPupilWithoutJournal();
+    void exportsTheTableAsShown();
+    void savesTheReportAsPdf();
+    void followsTheFolderKeepingSortAndFilter();
+    void choosesAnotherFolder();
+    void fitsOnSmallScreens_data();
+    void fitsOnSmallScreens();
+    void screenshots();
+
+private:
+    TFenetreBilan& ouvrir();
+    QTableView& table() const { return *m_fenetre->findChild<QTableView*>("TableClasse"); }
+    QStringList nomsAffiches() const;
+    int ligneDe(const QString& cle) const;
+    void cliquerEnTete(int colonne);
+
+    std::unique_ptr<TClasseFixture> m_classe;
+    std::unique_ptr<QTemporaryDir> m_sorties;
+    std::unique_ptr<TFenetreBilan> m_fenetre;
+    QString m_dossierAChoisir;
+    QString m_fichierAEcrire;
+    QStringList m_titresFichiers;
+    int m_imprimantesDemandees = 0;
+    QList<TMessage> m_messages;
+};
+
+void TestBilanWindow::initTestCase()
+{
+    PreparerApparence(*qApp);
+    QApplication::setFont(fixedTestFont(9));
+}
+
+void TestBilanWindow::init()
+{
+    m_classe = std::make_unique<TClasseFixture>();
+    QVERIFY(m_classe->pret());
+    m_sorties = std::make_unique<QTemporaryDir>();
+    m_titresFichiers.clear();
+    m_messages.clear();
+    m_imprimantesDemandees = 0;
+}
+
+void TestBilanWindow::cleanup()
+{
+    m_fenetre.reset();
+}
+
+TFenetreBilan& TestBilanWindow::ouvrir()
+{
+    TDialoguesBilan dialogues;
+    dialogues.choisirDossier = [this](QWidget*, const QString&) { return m_dossierAChoisir; };
+    dialogues.choisirFichier = [this](QWidget*, const QString& titre, const QString&,
+                                      const QString&) {
+        m_titresFichiers << titre;
+        return m_fichierAEcrire;
+    };
+    dialogues.choisirImprimante = [this](QWidget*, QPrinter&) {
+        ++m_imprimantesDemandees;
+        return false;
+    };
+    dialogues.message = [this](QWidget*, const TMessage& message) {
+        m_messages << message;
+        return QMessageBox::Ok;
+    };
+    m_fenetre = std::make_unique<TFenetreBilan>(m_classe->dossier(), std::move(dialogues));
+    m_fenetre->resize(1280, 720);
+    m_fenetre->show();
+    if (!QTest::qWaitForWindowExposed(m_fenetre.get()))
+        qWarning("window not exposed");
+    return *m_fenetre;
+}
+
+QStringList TestBilanWindow::nomsAffiches() const
+{
+    QStringList noms;
+    const QAbstractItemModel& modele = *table().model();
+    for (int ligne = 0; ligne < modele.rowCount(); ++ligne)
+        noms << modele.index(ligne, TModeleClasse::ColonneNom).data().toString();
+    return noms;
+}
+
+int TestBilanWindow::ligneDe(const QString& cle) const
+{
+    const QAbstractItemModel& modele = *table().model();
+    for (int ligne = 0; ligne < modele.rowCount(); ++ligne)
+        if (modele.index(ligne, 0).data(TModeleClasse::RoleCle).toString() == cle)
+            return ligne;
+    return -1;
+}
+
+void TestBilanWindow::cliquerEnTete(int colonne)
+{
+    QHeaderView& entete = *table().horizontalHeader();
+    table().scrollTo(table().model()->index(0, colonne));
+    const QPoint point(entete.sectionViewportPosition(colonne) + entete.sectionSize(colonne) / 2,
+                       entete.height() / 2);
+    QTest::mouseClick(entete.viewport(), Qt::LeftButton, {}, point);
+}
+
+void TestBilanWindow::showsTheClassInFrench()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    QStringList entetes;
+    for (int colonne = 0; colonne < table().model()->columnCount(); ++colonne)
+        entetes << table().model()->headerData(colonne, Qt::Horizontal).toString();
+    QCOMPARE(entetes,
+             (QStringList{"Nom", "Prénom", "Classe", "Code", "Moyenne", "Marquer 1", "Marquer 2",
+                          "Marquer 3", "Marquer 4", "Lire 1", "Lire 2", "Lire 3", "Lire 4"}));
+    QCOMPARE(nomsAffiches(), (QStringList{"BERNARD", "DUPONT", "LEFÈVRE", "MARTIN", "NOUVEAU"}));
+    QCOMPARE(fenetre.findChild<QLabel*>("EtiquetteNombre")->text(), QStringLiteral("5 élèves"));
+    QVERIFY(!fenetre.findChild<QLabel*>("BandeauDossier")->isVisible());
+
+    const auto* illisibles = fenetre.findChild<QTreeWidget*>("ListeIllisibles");
+    QCOMPARE(fenetre.findChild<QGroupBox*>("GroupeIllisibles")->title(),
+             QStringLiteral("Fichiers illisibles (5)"));
+    QCOMPARE(illisibles->topLevelItemCount(), 5);
+    QCOMPARE(illisibles->topLevelItem(0)->text(0), QStringLiteral("ABIME.sco"));
+    QCOMPARE(illisibles->topLevelItem(0)->text(1),
+             QStringLiteral("fichier trop court (30 octets) : l'identité d'un élève en occupe 53"));
+
+    const auto* classes = fenetre.findChild<QComboBox*>("ComboClasse");
+    QStringList textes;
+    for (int i = 0; i < classes->count(); ++i)
+        textes << classes->itemText(i);
+    QCOMPARE(textes, (QStringList{"Toutes les classes", "CM2 A", "CM2 B"}));
+
+    // The theme rows: Marquer 2 holds Dupont's 52 and Lefèvre's 76.
+    const QAbstractItemModel& synthese = *fenetre.findChild<QTableView*>("TableSynthese")->model();
+    QCOMPARE(synthese.index(1, 0).data().toString(), QStringLiteral("Marquer 2"));
+    QCOMPARE(synthese.index(1, 2).data().toString(), QStringLiteral("✘ 64,0"));
+    QCOMPARE(synthese.index(1, 3).data().toInt(), 1);
+}
+
+void TestBilanWindow::sortsWhenTheTeacherClicksAHeader()
+{
+    ouvrir();
+    const int marquer2 = TModeleClasse::colonneDuTheme(1);
+    cliquerEnTete(marquer2);
+    QCOMPARE(table().horizontalHeader()->sortIndicatorSection(), marquer2);
+    QCOMPARE(nomsAffiches(), (QStringList{"DUPONT", "LEFÈVRE", "BERNARD", "MARTIN", "NOUVEAU"}));
+    cliquerEnTete(marquer2);
+    QCOMPARE(table().horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(nomsAffiches(), (QStringList{"LEFÈVRE", "DUPONT", "BERNARD", "MARTIN", "NOUVEAU"}));
+    cliquerEnTete(TModeleClasse::ColonnePrenom);
+    QCOMPARE(nomsAffiches(), (QStringList{"LEFÈVRE", "DUPONT", "MARTIN", "BERNARD", "NOUVEAU"}));
+}
+
+void TestBilanWindow::filtersByClassAndByName()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    auto* classes = fenetre.findChild<QComboBox*>("ComboClasse");
+    classes->setFocus();
+    QTest::keyClick(classes, Qt::Key_Down);
+    QCOMPARE(classes->currentText(), QStringLiteral("CM2 A"));
+    QCOMPARE(nomsAffiches(), (QStringList{"DUPONT", "LEFÈVRE"}));
+    QCOMPARE(fenetre.findChild<QLabel*>("EtiquetteNombre")->text(),
+             QStringLiteral("2 élèves sur 5"));
+
+    auto* recherche = fenetre.findChild<QLineEdit*>("EditRecherche");
+    recherche->setFocus();
+    QTest::keyClicks(recherche, QStringLiteral("helene"));
+    QCOMPARE(nomsAffiches(), QStringList{"LEFÈVRE"});
+    // The theme rows follow: Lefèvre alone in Marquer 2 with 76.
+    const QAbstractItemModel& synthese = *fenetre.findChild<QTableView*>("TableSynthese")->model();
+    QCOMPARE(synthese.index(1, 1).data().toInt(), 1);
+    QCOMPARE(synthese.index(1, 2).data().toString(), QStringLiteral("✔ 76,0"));
+    QCOMPARE(synthese.index(1, 3).data().toInt(), 0);
+
+    recherche->clear();
+    QTest::keyClick(classes, Qt::Key_Down);
+    QCOMPARE(nomsAffiches(), (QStringList{"BERNARD", "MARTIN", "NOUVEAU"}));
+}
+
+void TestBilanWindow::opensAPupilWithEnterOrADoubleClick()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    table().setFocus();
+    table().setCurrentIndex(table().model()->index(ligneDe("DUPONT"), 0));
+    QTest::keyClick(&table(), Qt::Key_Return);
+    TDetailEleve* detail = fenetre.detail();
+    QVERIFY(detail);
+    QVERIFY(detail->isVisible());
+    QCOMPARE(detail->windowTitle(), QStringLiteral("Détail de l'élève : Jean DUPONT"));
+    QCOMPARE(
+        detail->textesErreurs(),
+        (QStringList{"autre erreur : 11 fois", "se trompe d'une demi-unité : 6 fois",
+                     "inverse abscisse et ordonnée : 4 fois", "se trompe d'une unité : 3 fois"}));
+    auto* lignes = detail->findChild<QTableWidget*>("TableLignes");
+    QCOMPARE(lignes->rowCount(), 4);
+    QCOMPARE(lignes->item(1, 2)->text(), QStringLiteral("FRACTIX"));
+    QCOMPARE(lignes->item(2, 4)->text(), QStringLiteral("✘ 52"));
+    QStringList series;
+    for (const QAbstractSeries* serie : detail->graphique()->series())
+        series << serie->name();
+    QCOMPARE(series, (QStringList{"Marquer 1", "Marquer 2", "Lire 1", "barre de 76"}));
+    const auto* marquer1 = qobject_cast<QLineSeries*>(detail->graphique()->series().first());
+    QCOMPARE(marquer1->count(), 3);
+    QCOMPARE(marquer1->at(2).y(), 84.0);
+
+    // A double click on another pupil shows that pupil in the same detail.
+    const QModelIndex martin = table().model()->index(ligneDe("MARTIN"), 1);
+    const QRect cellule = table().visualRect(martin);
+    // As a mouse sends it: the first press, then the second one as a double click.
+    QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, cellule.center());
+    QTest::mouseDClick(table().viewport(), Qt::LeftButton, {}, cellule.center());
+    QCOMPARE(fenetre.detail(), detail);
+    QCOMPARE(detail->cle(), QStringLiteral("MARTIN"));
+    QCOMPARE(detail->textesErreurs().first(),
+             QStringLiteral("se trompe de signe pour l'ordonnée : 4 fois"));
+}
+
+void TestBilanWindow::showsAPupilWithoutJournal()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    table().setCurrentIndex(table().model()->index(ligneDe("NOUVEAU"), 0));
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonEleve"), Qt::LeftButton);
+    TDetailEleve* detail = fenetre.detail();
+    QVERIFY(detail);
+    QCOMPARE(detail->textesErreurs(), QStringList{"Pas de journal pour cet élève."});
+    QVERIFY(detail->findChild<QLabel*>("EtiquetteSansJournal")->isVisible());
+    QVERIFY(!detail->vueGraphique()->isVisible());
+}
+
+void TestBilanWindow::exportsTheTableAsShown()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    m_fichierAEcrire = m_sorties->filePath("classe.csv");
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonCsv"), Qt::LeftButton);
+    QCOMPARE(m_titresFichiers, QStringList{"Exporter en CSV"});
+    QCOMPARE(lire(m_fichierAEcrire), lire(QStringLiteral(CARTILO_CSV_ATTENDU)));
+    QVERIFY(m_messages.isEmpty());
+
+    // Filtered and sorted as the teacher left it.
+    fenetre.findChild<QLineEdit*>("EditRecherche")->setText(QStringLiteral("du"));
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonCsv"), Qt::LeftButton);
+    const QList<QByteArray> lignes = lire(m_fichierAEcrire).split('\n');
+    QCOMPARE(lignes.size(), 3);
+    QVERIFY(lignes[1].startsWith("DUPONT;Jean;CM2 A;DUPONT;78,7;84;3;84;21/12/2026 09:00;"));
+
+    // A folder that refuses the file is said, and nothing else changes.
+    m_fichierAEcrire = m_sorties->filePath("absent/classe.csv");
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonCsv"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].titre, QStringLiteral("Exporter en CSV"));
+    QVERIFY(m_messages[0].texte.startsWith(QStringLiteral("Impossible d'écrire le fichier « ")));
+}
+
+void TestBilanWindow::savesTheReportAsPdf()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    m_fichierAEcrire = m_sorties->filePath("bilan.pdf");
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonPdf"), Qt::LeftButton);
+    QCOMPARE(m_titresFichiers, QStringList{"Enregistrer en PDF"});
+    const QByteArray pdf = lire(m_fichierAEcrire);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.size() > 2000);
+    QVERIFY(m_messages.isEmpty());
+
+    // Printing asks for the printer; cancelling prints nothing.
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonImprimer"), Qt::LeftButton);
+    QCOMPARE(m_imprimantesDemandees, 1);
+}
+
+void TestBilanWindow::followsTheFolderKeepingSortAndFilter()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    fenetre.findChild<QComboBox*>("ComboClasse")->setCurrentIndex(1);
+    const int marquer2 = TModeleClasse::colonneDuTheme(1);
+    table().sortByColumn(marquer2, Qt::DescendingOrder);
+    QCOMPARE(nomsAffiches(), (QStringList{"LEFÈVRE", "DUPONT"}));
+    table().setCurrentIndex(table().model()->index(ligneDe("DUPONT"), marquer2));
+    QTest::keyClick(&table(), Qt::Key_Return);
+    QVERIFY(fenetre.detail());
+
+    // Dupont records a run in Cartilo while the overview is open.
+    EcrireLigne(m_classe->dossier(), "DUPONT", ligneCartilo("CARTI2", 3, 90));
+    QVERIFY(AjouterAuJournal(m_classe->dossier(), "DUPONT",
+                             run(QDateTime(QDate(2026, 12, 24), QTime(16, 40)), "CARTI2", 2, 90)));
+    QTRY_COMPARE_WITH_TIMEOUT(nomsAffiches(), (QStringList{"DUPONT", "LEFÈVRE"}), 5000);
+    QCOMPARE(table().model()->index(0, marquer2).data().toString(),
+             QStringLiteral("✔ 90 · 3 essais\nmax 90 · 24/12/26"));
+    QCOMPARE(table().horizontalHeader()->sortIndicatorSection(), marquer2);
+    QCOMPARE(fenetre.filtre().classe(), QStringLiteral("CM2 A"));
+    QCOMPARE(table().currentIndex().data(TModeleClasse::RoleCle).toString(),
+             QStringLiteral("DUPONT"));
+    // The open detail shows the new run as well.
+    const auto* marquer2Serie =
+        qobject_cast<QLineSeries*>(fenetre.detail()->graphique()->series()[1]);
+    QCOMPARE(marquer2Serie->count(), 3);
+
+    // A new pupil appears; a pupil whose file goes disappears.
+    QFile nouveau(m_classe->chemin("PETIT.sco"));
+    QVERIFY(nouveau.open(QIODevice::WriteOnly));
+    TFicheEleve fiche;
+    fiche.Nom = QByteArray("PETIT");
+    fiche.Classe = QByteArray("CM2 A");
+    nouveau.write(fiche.versOctets() + ligneCartilo("CARTI2", 1, 60).versOctets());
+    nouveau.close();
+    QVERIFY(QFile::remove(m_classe->chemin("lefevre.sco")));
+    QTRY_COMPARE_WITH_TIMEOUT(nomsAffiches(), (QStringList{"DUPONT", "PETIT"}), 5000);
+}
+
+void TestBilanWindow::choosesAnotherFolder()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    m_dossierAChoisir = m_sorties->path();
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
+    QCOMPARE(fenetre.dossier(), m_sorties->path());
+    QCOMPARE(fenetre.findChild<QLineEdit*>("EditDossier")->text(),
+             QDir::toNativeSeparators(m_sorties->path()));
+    QCOMPARE(table().model()->rowCount(), 0);
+    QCOMPARE(fenetre.findChild<QLabel*>("EtiquetteNombre")->text(), QStringLiteral("0 élève"));
+    QCOMPARE(fenetre.findChild<QGroupBox*>("GroupeIllisibles")->title(),
+             QStringLiteral("Fichiers illisibles : aucun"));
+
+    m_dossierAChoisir = m_sorties->filePath("absent");
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
+    const auto* bandeau = fenetre.findChild<QLabel*>("BandeauDossier");
+    QVERIFY(bandeau->isVisible());
+    QCOMPARE(bandeau->text(),
+             QStringLiteral("Le dossier « %1 » ne peut pas être lu : il n'existe pas.")
+                 .arg(QDir::toNativeSeparators(m_dossierAChoisir)));
+
+    // Cancelling the folder dialog keeps the folder.
+    m_dossierAChoisir.clear();
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
+    QCOMPARE(fenetre.dossier(), m_sorties->filePath("absent"));
+}
+
+void TestBilanWindow::fitsOnSmallScreens_data()
+{
+    QTest::addColumn<QSize>("taille");
+    QTest::newRow("800x600") << QSize(800, 560);
+    QTest::newRow("1920x1080") << QSize(1920, 1020);
+}
+
+void TestBilanWindow::fitsOnSmallScreens()
+{
+    QFETCH(QSize, taille);
+    TFenetreBilan& fenetre = ouvrir();
+    fenetre.resize(taille);
+    QTRY_COMPARE(fenetre.size(), taille);
+    verifierRienDeCoupe(fenetre);
+    table().setCurrentIndex(table().model()->index(ligneDe("DUPONT"), 0));
+    fenetre.voirEleve();
+    TDetailEleve* detail = fenetre.detail();
+    detail->resize(taille.boundedTo(QSize(1000, 640)));
+    QTRY_COMPARE(detail->size(), taille.boundedTo(QSize(1000, 640)));
+    verifierRienDeCoupe(*detail);
+}
+
+void TestBilanWindow::screenshots()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    // Wide enough for every theme's column.
+    fenetre.resize(1480, 720);
+    table().setCurrentIndex(table().model()->index(ligneDe("DUPONT"), 0));
+    QVERIFY(QDir().mkpath(QStringLiteral(CARTILO_CAPTURES_DIR)));
+    const QDir captures(QStringLiteral(CARTILO_CAPTURES_DIR));
+    QTest::qWait(50);
+    QVERIFY(fenetre.grab().save(captures.filePath("bilan-classe.png")));
+    fenetre.voirEleve();
+    TDetailEleve* detail = fenetre.detail();
+    detail->resize(1000, 600);
+    QTest::qWait(50);
+    QVERIFY(detail->grab().save(captures.filePath("bilan-eleve.png")));
+}
+
+QTEST_MAIN(TestBilanWindow)
+#include "tst_bilan_window.moc"
