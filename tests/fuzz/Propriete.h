@@ -31,11 +31,18 @@ public:
     }
 
     quint8 octet() { return m_position < m_octets.size() ? quint8(m_octets[m_position++]) : 0; }
-    quint16 mot() { return quint16(octet() | (octet() << 8)); }
-    // A length byte (taken modulo longueurMax + 1), then that many bytes.
+    quint16 mot()
+    {
+        const quint8 bas = octet();
+        return quint16(bas | (octet() << 8));
+    }
+    // A length (one byte, or two little-endian bytes when longueurMax is over 255), taken modulo
+    // longueurMax + 1, then that many bytes.
     QByteArray morceau(int longueurMax)
     {
-        const qsizetype longueur = octet() % (longueurMax + 1);
+        constexpr int longueurSurUnOctet = 255;
+        const int longueurLue = longueurMax > longueurSurUnOctet ? mot() : octet();
+        const qsizetype longueur = longueurLue % (longueurMax + 1);
         const QByteArray lu = m_octets.mid(m_position, longueur);
         m_position += lu.size();
         return lu;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The ini file: over any existing content, a value written reads back; every other line is kept
-// byte for byte and every other key keeps its value; writing the same value again changes nothing.
+// The ini file: over any existing content, a value written (as text or as bytes) reads back whole;
+// every other line is kept byte for byte and every other key keeps its value; writing the same
+// value again changes nothing.
 #include "ErreurFichier.h"
 #include "FichierIni.h"
 #include "Propriete.h"
@@ -101,13 +102,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     static const QTemporaryDir dossier;
     static const QString chemin = QDir(dossier.path()).filePath(QStringLiteral("quorvel.ini"));
     constexpr int longueurNomMax = 12;
-    constexpr int longueurValeurMax = 255;
+    // Longer than the 255 characters the family's old programs read.
+    constexpr int longueurValeurMax = 1024;
 
     TEntree entree(donnees, taille);
     const QString section = nomDe(entree.morceau(longueurNomMax));
     const QString cle = nomDe(entree.morceau(longueurNomMax));
     const QString autreCle = nomDe(entree.morceau(longueurNomMax));
-    const QString valeur = valeurDe(entree.morceau(longueurValeurMax));
+    const QByteArray valeurBrute = entree.morceau(longueurValeurMax);
+    const QString valeur = valeurDe(valeurBrute);
     const QByteArray avant = entree.reste();
     ecrire(chemin, avant);
 
@@ -127,5 +130,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 
     ini.ecrireTexte(section, cle, valeur);
     EXIGER(lire(chemin) == apres);
+
+    // The same bytes as raw bytes, under the other key.
+    QByteArray octets = valeurBrute;
+    octets.replace('\r', QByteArray()).replace('\n', QByteArray());
+    octets = octets.trimmed();
+    try {
+        ini.ecrireOctets(section, autreCle, octets);
+    } catch (const ErreurFichier&) {
+        EXIGER(!"a one-line value over a readable file must be written");
+    }
+    const QByteArray ensuite = lire(chemin);
+    EXIGER(ini.lireOctets(section, autreCle) == octets);
+    EXIGER(autresLignesGardees(apres, ensuite));
+    if (cle.compare(autreCle, Qt::CaseInsensitive) != 0)
+        EXIGER(ini.lireTexte(section, cle, absente) == valeur);
+    ini.ecrireOctets(section, autreCle, octets);
+    EXIGER(lire(chemin) == ensuite);
     return 0;
 }
