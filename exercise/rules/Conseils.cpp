@@ -43,7 +43,7 @@ QString ConseilClic(double cibleX, double cibleY, double clicX, double clicY, in
 
 QString ConseilCouple(double cibleX, double cibleY, double reponseX, double reponseY)
 {
-    const QString quoi = PhraseGenreErreur(ClasserCouple(cibleX, cibleY, reponseX, reponseY));
+    QString quoi = PhraseGenreErreur(ClasserCouple(cibleX, cibleY, reponseX, reponseY));
     if (!quoi.isEmpty())
         return quoi;
     return QStringLiteral("Lis d'abord l'abscisse sur l'axe horizontal, puis l'ordonnée sur "

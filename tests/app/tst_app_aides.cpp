@@ -521,9 +521,10 @@ void TestAides::nomDeLaCarte()
         QCOMPARE(attendu, QStringLiteral("Carte : abscisses de -28 à 28, ordonnées de -17 à 16"));
     }
     // A smaller window shows less of the plane, and its name says so.
+    const int largeur = plan.width();
     fenetre->setWindowState(Qt::WindowNoState);
-    fenetre->resize(640, 480);
-    QTRY_VERIFY(plan.width() < 500);
+    fenetre->resize(fenetre->width() * 3 / 4, fenetre->height() * 3 / 4);
+    QTRY_VERIFY(plan.width() < largeur - 60);
     QTRY_VERIFY(carte->text(QAccessible::Name) != attendu);
     QVERIFY(carte->text(QAccessible::Name).startsWith(QStringLiteral("Carte : abscisses de -")));
     fenetre->close();
