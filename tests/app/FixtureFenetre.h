@@ -31,6 +31,8 @@ struct TBoiteVue
     QString titre;
     QString texte;
     int largeur = 0;
+    // Where the box stood on the screen, without the window manager's frame.
+    QRect place;
 };
 
 // Answers every modal box as soon as it opens: a box with one button gets it pressed, a box with
@@ -49,6 +51,8 @@ public:
     // Button texts to press, in order, in boxes with several buttons ("&Oui", "&Non").
     QStringList choix;
     std::function<void(QDialog*)> dialogue = [](QDialog* d) { d->reject(); };
+    // Runs on each box before it is answered, e.g. to take its picture.
+    std::function<void(QMessageBox*)> avantDeRepondre;
     // Looks at each message box while it is open, before it is answered.
     std::function<void(QMessageBox*)> ouverte;
 
@@ -74,7 +78,9 @@ private:
         if (!modal || !modal->isVisible())
             return;
         if (auto* boite = qobject_cast<QMessageBox*>(modal)) {
-            vues.append({boite->windowTitle(), boite->text(), boite->width()});
+            vues.append({boite->windowTitle(), boite->text(), boite->width(), boite->geometry()});
+            if (avantDeRepondre)
+                avantDeRepondre(boite);
             if (ouverte)
                 ouverte(boite);
             const QList<QAbstractButton*> boutons = boite->buttons();

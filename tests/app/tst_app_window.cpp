@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -124,6 +125,8 @@ private Q_SLOTS:
     void aideParF1DansLaReponse();
     void aideIntrouvable();
     void aideTientDansLEcran();
+    void boiteLaisseVoirLesMarques_data();
+    void boiteLaisseVoirLesMarques();
     void nouvelleQuestionSansAncienneMarque();
     void menuContextuelEnFrancais();
     void capturesDesDeuxModes_data();
@@ -706,6 +709,66 @@ void TestFenetrePrincipale::aideIntrouvable()
     QCOMPARE(repondeur.Titres(), QStringList{QStringLiteral("Aide")});
     QVERIFY(repondeur.vues.first().texte.contains(QStringLiteral("« introuvable.hlp »")));
     QVERIFY(fenetre->isVisible());
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::boiteLaisseVoirLesMarques_data()
+{
+    QTest::addColumn<QPoint>("ecart");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("capture");
+    QTest::newRow("near miss") << QPoint(12, -4) << "Un peu loin"
+                               << "cartilo-pres";
+    QTest::newRow("far miss") << QPoint(-40, 35) << "Trop loin"
+                              << "cartilo-loin";
+    QTest::newRow("hit") << QPoint(3, 2) << "Bien"
+                         << "cartilo-bien";
+}
+
+// A target in the middle of the map lies under a box centred on the screen: the box moves just
+// enough that the pupil's cross and the target stay in view.
+void TestFenetrePrincipale::boiteLaisseVoirLesMarques()
+{
+    QFETCH(QPoint, ecart);
+    QFETCH(QString, texte);
+    QFETCH(QString, capture);
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/3"), TDossierEleve::Code});
+    // Level 3 draws 0 for 0.5: the target (0, 0) is the middle of the map.
+    fenetre->Exercice().DefinirHasard([] { return 0.5; });
+    fenetre->Controles().BitBtn4->click();
+    TQuorPlan* carte = fenetre->Controles().QuorPlan1;
+    const QPoint cible = PixelCible(*fenetre);
+    const QPoint clic = cible + ecart;
+    const QRect ecran = fenetre->screen()->availableGeometry();
+    QRect centree;
+    QImage image;
+    repondeur.avantDeRepondre = [&](QMessageBox* boite) {
+        centree = QRect(QPoint(), boite->size());
+        centree.moveCenter(ecran.center());
+        image = fenetre->grab().toImage();
+        QPainter peintre(&image);
+        peintre.drawPixmap(fenetre->mapFromGlobal(boite->pos()), boite->grab());
+    };
+    Cliquer(*fenetre, clic);
+    QCOMPARE(repondeur.Textes(), QStringList{texte});
+    const QMargins cadre(BordDeCadre, HauteurBarreDeTitre + BordDeCadre, BordDeCadre, BordDeCadre);
+    const QRect boite = repondeur.vues.first().place.marginsAdded(cadre);
+    const auto autour = [carte](const QPoint& pixel) {
+        return QRect(carte->mapToGlobal(pixel) - QPoint(10, 10), QSize(21, 21));
+    };
+    // The test stands for the fault only where the centred box would have hidden the marks.
+    QVERIFY(centree.marginsAdded(cadre).intersects(autour(cible)));
+    QVERIFY(!boite.intersects(autour(cible)));
+    QVERIFY(!boite.intersects(autour(clic)));
+    QVERIFY(ecran.contains(boite));
+    QVERIFY(QDir().mkpath(QStringLiteral(CARTILO_SCREENSHOT_DIR)));
+    QVERIFY(image.save(QStringLiteral(CARTILO_SCREENSHOT_DIR "/%1-%2x%3.png")
+                           .arg(capture)
+                           .arg(ecran.width())
+                           .arg(ecran.height())));
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
 }

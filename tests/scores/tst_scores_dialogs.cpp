@@ -853,6 +853,37 @@ private Q_SLOTS:
         QCOMPARE(reponse, echap);
     }
 
+    // A box keeps its centre unless it covers a place to leave in view; then it moves the least,
+    // up, down, left or right, to just past the place, inside the screen.
+    void boxMovesJustEnoughToLeaveMarksInView_data()
+    {
+        QTest::addColumn<QList<QRect>>("places");
+        QTest::addColumn<QRect>("attendue");
+        const QRect centree(400, 350, 200, 100);
+        QTest::newRow("nothing to leave in view") << QList<QRect>{} << centree;
+        QTest::newRow("mark beside the box") << QList<QRect>{QRect(620, 380, 20, 20)} << centree;
+        QTest::newRow("mark in the middle: down")
+            << QList<QRect>{QRect(480, 380, 20, 20)} << centree.translated(0, 58);
+        QTest::newRow("mark near the bottom: up")
+            << QList<QRect>{QRect(480, 440, 20, 20)} << centree.translated(0, -18);
+        QTest::newRow("mark near the left: right")
+            << QList<QRect>{QRect(380, 300, 30, 200)} << centree.translated(18, 0);
+        QTest::newRow("cross and target apart")
+            << QList<QRect>{QRect(480, 380, 20, 20), QRect(480, 420, 20, 20)}
+            << centree.translated(0, -78);
+        QTest::newRow("a column of marks: sideways")
+            << QList<QRect>{QRect(480, 0, 20, 800)} << centree.translated(108, 0);
+        QTest::newRow("no room: covers the least")
+            << QList<QRect>{QRect(0, 0, 1000, 800)} << centree;
+    }
+    void boxMovesJustEnoughToLeaveMarksInView()
+    {
+        QFETCH(QList<QRect>, places);
+        QFETCH(QRect, attendue);
+        const QRect ecran(0, 0, 1000, 800);
+        QCOMPARE(PlacerBoite(QRect(400, 350, 200, 100), places, ecran), attendue);
+    }
+
     // Saves a picture of each dialog under the build folder (see the README).
     void screenshots()
     {
