@@ -16,7 +16,11 @@ public:
     int Note() const override { return m_note; }
     void SetNote(int note) override { m_note = std::clamp(note, 0, 100); }
     void SetTheme(const QString& theme) override { m_theme = theme; }
-    void EnregistrerScore() override { benchmark::DoNotOptimize(m_note); }
+    bool EnregistrerScore() override
+    {
+        benchmark::DoNotOptimize(m_note);
+        return true;
+    }
     bool JournaliserPartie(const TBilanPartie& partie) override
     {
         benchmark::DoNotOptimize(partie.questions.size());

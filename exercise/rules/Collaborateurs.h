@@ -22,8 +22,9 @@ public:
     virtual void SetNote(int note) = 0;
     // The program identifier of the score line ("CARTI2Lu"); longer texts are cut by the holder.
     virtual void SetTheme(const QString& theme) = 0;
-    // Records the score line with the current theme and note.
-    virtual void EnregistrerScore() = 0;
+    // Records the score line with the current theme and note. Returns false when it could not
+    // reach the pupil's file (no file, a scores folder that is missing or cannot be written).
+    virtual bool EnregistrerScore() = 0;
     // Keeps the details of the run just recorded (the pupil's run journal). Returns false when
     // they could not be kept; the run and its score line go on regardless. Never throws.
     virtual bool JournaliserPartie(const TBilanPartie& partie) = 0;

@@ -319,8 +319,8 @@ bool TExercice::Quitter()
         if (m_numQuestion <= 0)
             return AutoriserFermeture();
     }
-    m_score.EnregistrerScore();
     TIssueEnregistrement issue;
+    issue.scoreEnregistre = m_score.EnregistrerScore();
     issue.journalEcrit = m_score.JournaliserPartie(Bilan());
     m_affichage.AfficherBoite(TexteInfoScore(m_score.Note(), issue), QStringLiteral("Info score"),
                               TBoutons::Ok);
@@ -365,7 +365,11 @@ QString TexteInfoScore(int note, const TIssueEnregistrement& issue)
         note >= NoteReussite ? QStringLiteral("Bravo !") : QStringLiteral("Echec !");
     QString texte =
         QStringLiteral("%1\nTon score est de %2%.\n").arg(verdict, QString::number(note));
-    if (!issue.journalEcrit)
+    // Without the score line there is nothing for the journal to add to.
+    if (!issue.scoreEnregistre)
+        texte += QStringLiteral("Ton score n'a pas pu être enregistré dans ta fiche : "
+                                "préviens ton enseignant.\n");
+    else if (!issue.journalEcrit)
         texte += QStringLiteral("Le détail de cet exercice n'a pas pu être noté pour ton "
                                 "enseignant.\n");
     return texte;

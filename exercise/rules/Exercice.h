@@ -125,8 +125,10 @@ private:
 // What recording a run gave, for the final message.
 struct TIssueEnregistrement
 {
+    bool scoreEnregistre = true;
     bool journalEcrit = true;
 };
 
-// The text of the final "Info score" box.
+// The text of the final "Info score" box: the verdict and the score, then what could not be
+// recorded, if anything.
 QString TexteInfoScore(int note, const TIssueEnregistrement& issue = {});

@@ -46,9 +46,9 @@ void TScoreQuorScore::SetTheme(const QString& theme)
     m_score.setTheme(theme);
 }
 
-void TScoreQuorScore::EnregistrerScore()
+bool TScoreQuorScore::EnregistrerScore()
 {
-    m_score.EnregistrerScore();
+    return m_score.EnregistrerScore();
 }
 
 bool TScoreQuorScore::JournaliserPartie(const TBilanPartie& partie)

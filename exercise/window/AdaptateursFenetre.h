@@ -15,7 +15,7 @@ public:
     int Note() const override;
     void SetNote(int note) override;
     void SetTheme(const QString& theme) override;
-    void EnregistrerScore() override;
+    bool EnregistrerScore() override;
     // Appends the run to the pupil's journal beside the score file.
     bool JournaliserPartie(const TBilanPartie& partie) override;
 

@@ -114,13 +114,13 @@ int TCodeEleveForm::IdentifierEleve(bool premierAppel, QString& nom, QString& pr
     return resultat;
 }
 
-void TCodeEleveForm::EnregistrerResultat(const QString& theme, const QString& programme, int note)
+bool TCodeEleveForm::EnregistrerResultat(const QString& theme, const QString& programme, int note)
 {
     TRegistre& registre = m_contexte.registre;
     registre.LigneScore = TLigneScore::pour(theme, programme);
     // Read, counted and written in one locked step: another program may record at the same time.
-    EnregistrerNote(registre.DossierScores, registre.CodeEleve, registre.LigneScore,
-                    static_cast<quint16>(note), registre.FicheEleve);
+    return EnregistrerNote(registre.DossierScores, registre.CodeEleve, registre.LigneScore,
+                           static_cast<quint16>(note), registre.FicheEleve);
 }
 
 void TCodeEleveForm::VoirScoresEleve()

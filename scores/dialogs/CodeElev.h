@@ -30,7 +30,8 @@ public:
     int IdentifierEleve(bool premierAppel, QString& nom, QString& prenom, QString& classe);
 
     // Counts one more recording for the pair and stores `note` as its last score.
-    void EnregistrerResultat(const QString& theme, const QString& programme, int note);
+    // False when the pupil's file is absent or cannot be written.
+    bool EnregistrerResultat(const QString& theme, const QString& programme, int note);
 
     // Shows the pupil's score lines in the scores view, modally.
     void VoirScoresEleve();

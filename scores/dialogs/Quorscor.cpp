@@ -6,12 +6,44 @@
 #include "FichierScores.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <optional>
 
 namespace {
 const QString titreEtatScore = QStringLiteral("Etat du Score");
+const QString titreDossierScores = QStringLiteral("Dossier des scores");
+
+// What stops the scores folder from keeping the pupils' scores, said for a pupil and a teacher;
+// nothing when it can keep them. Writing is tried for real: rights, read-only shares and full
+// disks all show there.
+std::optional<QString> ProblemeDossierScores(const QString& dossier)
+{
+    const QFileInfo info(dossier);
+    QString probleme;
+    QString remede;
+    if (!info.exists()) {
+        probleme = QStringLiteral("Le dossier des scores n'existe pas :");
+        remede = QStringLiteral("créer ce dossier");
+    } else if (!info.isDir()) {
+        probleme = QStringLiteral("Le dossier des scores n'est pas un dossier :");
+        remede = QStringLiteral("choisir un vrai dossier");
+    } else {
+        QTemporaryFile essai(QDir(dossier).filePath(QStringLiteral(".cartilo-essai-XXXXXX")));
+        if (essai.open())
+            return std::nullopt;
+        probleme = QStringLiteral("Le dossier des scores ne peut pas être modifié :");
+        remede = QStringLiteral("permettre d'écrire dans ce dossier");
+    }
+    return QStringLiteral("%1\n« %2 »\n\nTes scores ne pourront pas être enregistrés.\n"
+                          "Demande à ton enseignant de %3,\nou de changer la ligne « Scores= » "
+                          "du fichier « %4 ».")
+        .arg(probleme, QDir::toNativeSeparators(dossier), remede,
+             QDir::toNativeSeparators(CheminFichierIni()));
+}
 
 // Posted, so the program ends once the current event has been handled.
 void demanderFinDuProgramme()
@@ -63,6 +95,10 @@ bool TQuorScore::Identifier()
 {
     if (m_registre.DossierScores.isEmpty())
         ChercherDossier();
+    if (m_premierAppel)
+        if (const std::optional<QString> probleme = ProblemeDossierScores(m_registre.DossierScores))
+            m_message(nullptr,
+                      {*probleme, titreDossierScores, QMessageBox::Warning, QMessageBox::Ok});
     TCodeEleveForm dialogue(contexte());
     const bool identifie =
         dialogue.IdentifierEleve(m_premierAppel, m_nom, m_prenom, m_classe) == QDialog::Accepted;
@@ -84,10 +120,10 @@ void TQuorScore::AfficherScore()
     m_message(nullptr, {texte, titreEtatScore, QMessageBox::NoIcon, QMessageBox::Ok});
 }
 
-void TQuorScore::EnregistrerScore()
+bool TQuorScore::EnregistrerScore()
 {
     TCodeEleveForm dialogue(contexte());
-    dialogue.EnregistrerResultat(m_theme, m_programme, m_note);
+    return dialogue.EnregistrerResultat(m_theme, m_programme, m_note);
 }
 
 void TQuorScore::VoirScores()

@@ -57,7 +57,8 @@ public:
 
     bool Identifier();
     void AfficherScore();
-    void EnregistrerScore();
+    // False when the line could not reach the pupil's file.
+    bool EnregistrerScore();
     void VoirScores();
     // Looks the scores folder up in the ini file and writes it back there.
     void ChercherDossier();

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void quitterAvantLeDepart();
     void quitterEnCoursNonPuisOui();
     void fichierAbimeLaFenetreResteOuverte();
+    void scoreNonEnregistreDitDansLeMessageFinal();
     void fichierAbimeRapporteUneFoisEtLaFenetreContinue_data();
     void fichierAbimeRapporteUneFoisEtLaFenetreContinue();
     void scoresAvantLeDepart_data();
@@ -482,6 +483,27 @@ void TestFenetrePrincipale::fichierAbimeRapporteUneFoisEtLaFenetreContinue()
     QCOMPARE(rapports.size(), 1);
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
+}
+
+// The pupil's file is gone by the end of the run (a folder moved, a share lost): the final
+// message says the score was not recorded instead of showing it as kept.
+void TestFenetrePrincipale::scoreNonEnregistreDitDansLeMessageFinal()
+{
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    Cliquer(*fenetre, PixelCible(*fenetre));
+    QVERIFY(QFile::remove(eleve.Fichier()));
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->Controles().BitBtn1->click();
+    QVERIFY(!fenetre->isVisible());
+    QCOMPARE(repondeur.vues.last().titre, QStringLiteral("Info score"));
+    QCOMPARE(repondeur.vues.last().texte,
+             ScoreFinal.arg("Echec").arg(20) +
+                 QStringLiteral("Ton score n'a pas pu être enregistré dans ta fiche : préviens "
+                                "ton enseignant.\n"));
+    QVERIFY(!QFile::exists(eleve.Fichier()));
 }
 
 void TestFenetrePrincipale::scoresAvantLeDepart_data()

@@ -28,7 +28,11 @@ public:
         note = valeur;
     }
     void SetTheme(const QString& valeur) override { theme = valeur; }
-    void EnregistrerScore() override { lignes.append({theme, note}); }
+    bool EnregistrerScore() override
+    {
+        lignes.append({theme, note});
+        return enregistre;
+    }
     bool JournaliserPartie(const TBilanPartie& partie) override
     {
         bilans.append(partie);
@@ -39,6 +43,8 @@ public:
     QString theme = QStringLiteral("REPERAGE");
     QList<Ligne> lignes;
     QList<TBilanPartie> bilans;
+    // Whether the score line reaches the pupil's file.
+    bool enregistre = true;
     bool journalPossible = true;
 };
 

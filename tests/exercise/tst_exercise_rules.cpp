@@ -146,6 +146,8 @@ private Q_SLOTS:
     void reponseNoteSonGenreDErreur();
     void bilanDUnRunQuitte();
     void journalImpossibleDitUneFoisDansLeMessageFinal();
+    void messageFinalDitSiLeScoreNAPasEteEnregistre_data();
+    void messageFinalDitSiLeScoreNAPasEteEnregistre();
 
     void options_data();
     void options();
@@ -889,6 +891,37 @@ void TstExerciseRules::journalImpossibleDitUneFoisDansLeMessageFinal()
              QStringList({InfoScore(QStringLiteral("Bravo !"), 80) +
                           QStringLiteral("Le détail de cet exercice n'a pas pu être noté pour "
                                          "ton enseignant.\n")}));
+}
+
+void TstExerciseRules::messageFinalDitSiLeScoreNAPasEteEnregistre_data()
+{
+    QTest::addColumn<bool>("enregistre");
+    QTest::addColumn<bool>("journal");
+    QTest::addColumn<QString>("suite");
+    const QString sansScore = QStringLiteral(
+        "Ton score n'a pas pu être enregistré dans ta fiche : préviens ton enseignant.\n");
+    QTest::newRow("recorded") << true << true << QString();
+    QTest::newRow("not recorded") << false << true << sansScore;
+    // The journal adds to the score line: without the line, the line's sentence alone.
+    QTest::newRow("neither") << false << false << sansScore;
+}
+
+// A failure is never shown as a success: the final message says the score was not recorded.
+void TstExerciseRules::messageFinalDitSiLeScoreNAPasEteEnregistre()
+{
+    QFETCH(bool, enregistre);
+    QFETCH(bool, journal);
+    QFETCH(QString, suite);
+    Banc banc;
+    banc.Demarrer(QStringLiteral("/1"));
+    for (int k = 0; k < 5; ++k)
+        banc.exercice.QuestionSuivante();
+    banc.score.note = 60;
+    banc.score.enregistre = enregistre;
+    banc.score.journalPossible = journal;
+    banc.affichage.journal.clear();
+    QVERIFY(banc.exercice.Quitter());
+    QCOMPARE(banc.affichage.journal, QStringList{InfoScore(QStringLiteral("Echec !"), 60) + suite});
 }
 
 void TstExerciseRules::options_data()

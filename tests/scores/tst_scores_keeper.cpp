@@ -12,8 +12,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <memory>
+#include <unistd.h>
 
 class TestGardienScores : public QObject
 {
@@ -106,6 +108,70 @@ private Q_SLOTS:
         m_gardien->setNote(valeur);
         QCOMPARE(m_gardien->Note(), note);
         QCOMPARE(changements.size(), signaux);
+    }
+
+    // A scores folder that cannot keep the scores is said once, at the first identification,
+    // naming the folder and the ini file; the pupil still plays.
+    void unusableScoresFolderIsSaidAtIdentification_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("debut");
+        QTest::newRow("missing") << "absent"
+                                 << "Le dossier des scores n'existe pas :";
+        QTest::newRow("a file") << "fichier"
+                                << "Le dossier des scores n'est pas un dossier :";
+        QTest::newRow("read-only") << "lecture seule"
+                                   << "Le dossier des scores ne peut pas être modifié :";
+        QTest::newRow("usable") << "bon" << QString();
+    }
+    void unusableScoresFolderIsSaidAtIdentification()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, debut);
+        QString dossier = m_dossiers->dossierScores();
+        if (cas == QLatin1String("absent"))
+            dossier = QDir(dossier).filePath(QStringLiteral("absent"));
+        if (cas == QLatin1String("fichier")) {
+            m_dossiers->ecrire(QStringLiteral("NOTES.TXT"), "notes");
+            dossier = m_dossiers->chemin(QStringLiteral("NOTES.TXT"));
+        }
+        if (cas == QLatin1String("lecture seule")) {
+            if (geteuid() == 0)
+                QSKIP("Root writes in a read-only folder: checked by the other rows only.");
+            QVERIFY(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const auto retablir = qScopeGuard([this] {
+            QFile::setPermissions(m_dossiers->dossierScores(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        TFichierIni(CheminFichierIni())
+            .ecrireTexte("Installation", "Scores", QDir::toNativeSeparators(dossier));
+        ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"));
+        m_gardien->setArguments({QStringLiteral("DUPONT")});
+        // Named on the command line, the pupil is accepted without the dialog where the file can
+        // be read; elsewhere the dialog asks and is cancelled.
+        const bool lisible = cas == QLatin1String("bon") || cas == QLatin1String("lecture seule");
+        if (!lisible)
+            quandModal<TCodeEleveForm>([](TCodeEleveForm* d) { d->reject(); });
+        QCOMPARE(m_gardien->Identifier(), lisible);
+        if (debut.isEmpty()) {
+            QVERIFY(m_messages->recus().isEmpty());
+            return;
+        }
+        QCOMPARE(m_messages->recus().size(), 1);
+        const TMessage& message = m_messages->recus().first();
+        QVERIFY2(message.texte.startsWith(debut), qPrintable(message.texte));
+        QVERIFY(message.texte.contains(
+            QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(dossier))));
+        QVERIFY(message.texte.contains(QDir::toNativeSeparators(CheminFichierIni())));
+        QVERIFY(
+            message.texte.contains(QStringLiteral("Tes scores ne pourront pas être enregistrés.")));
+        QCOMPARE(message.titre, QStringLiteral("Dossier des scores"));
+        QCOMPARE(message.icone, QMessageBox::Warning);
+        // Said once: a second identification in the same run does not repeat it.
+        quandModal<TCodeEleveForm>([](TCodeEleveForm* d) { d->reject(); });
+        m_gardien->Identifier();
+        QCOMPARE(m_messages->recus().size(), 1);
     }
 
     void commandLineNamesThePupil_data()
