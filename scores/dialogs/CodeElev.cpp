@@ -87,10 +87,15 @@ std::optional<QString> TCodeEleveForm::CodeDeLArgument(const QString& argument)
 
 void TCodeEleveForm::FormCreate()
 {
-    TRegistre& registre = m_contexte.registre;
-    if (m_contexte.arguments.isEmpty() || !registre.CodeEleve.isEmpty())
+    LireCodeDeLaLigneDeCommande(m_contexte);
+}
+
+void TCodeEleveForm::LireCodeDeLaLigneDeCommande(const TContexteDialogues& contexte)
+{
+    TRegistre& registre = contexte.registre;
+    if (contexte.arguments.isEmpty() || !registre.CodeEleve.isEmpty())
         return;
-    const std::optional<QString> code = CodeDeLArgument(m_contexte.arguments.last());
+    const std::optional<QString> code = CodeDeLArgument(contexte.arguments.last());
     if (!code)
         return;
     // The code is kept only once its file has been read: a damaged file leaves no pupil.
@@ -99,18 +104,39 @@ void TCodeEleveForm::FormCreate()
         registre.CodeEleve = *code;
 }
 
+bool TCodeEleveForm::AccepterSansDemander(const TContexteDialogues& contexte, bool premierAppel,
+                                          QString& nom, QString& prenom, QString& classe)
+{
+    LireCodeDeLaLigneDeCommande(contexte);
+    return AccepterConnu(contexte.registre, premierAppel, nom, prenom, classe);
+}
+
+bool TCodeEleveForm::AccepterConnu(const TRegistre& registre, bool premierAppel, QString& nom,
+                                   QString& prenom, QString& classe)
+{
+    if (!premierAppel || registre.FicheEleve.Nom.estVide())
+        return false;
+    NommerEleve(registre, nom, prenom, classe);
+    return true;
+}
+
+void TCodeEleveForm::NommerEleve(const TRegistre& registre, QString& nom, QString& prenom,
+                                 QString& classe)
+{
+    nom = OemVersAnsi(registre.FicheEleve.Nom);
+    prenom = OemVersAnsi(registre.FicheEleve.Prenom);
+    classe = OemVersAnsi(registre.FicheEleve.Classe);
+}
+
 int TCodeEleveForm::IdentifierEleve(bool premierAppel, QString& nom, QString& prenom,
                                     QString& classe)
 {
-    const TRegistre& registre = m_contexte.registre;
-    MettreCode(registre.CodeEleve);
-    const bool dejaConnu = premierAppel && !registre.FicheEleve.Nom.estVide();
-    const int resultat = dejaConnu ? int(QDialog::Accepted) : exec();
-    if (resultat == QDialog::Accepted) {
-        nom = OemVersAnsi(registre.FicheEleve.Nom);
-        prenom = OemVersAnsi(registre.FicheEleve.Prenom);
-        classe = OemVersAnsi(registre.FicheEleve.Classe);
-    }
+    if (AccepterConnu(m_contexte.registre, premierAppel, nom, prenom, classe))
+        return QDialog::Accepted;
+    MettreCode(m_contexte.registre.CodeEleve);
+    const int resultat = exec();
+    if (resultat == QDialog::Accepted)
+        NommerEleve(m_contexte.registre, nom, prenom, classe);
     return resultat;
 }
 

@@ -29,6 +29,12 @@ public:
     // pupil; otherwise asks. On OK hands back the pupil's names as shown on screen.
     int IdentifierEleve(bool premierAppel, QString& nom, QString& prenom, QString& classe);
 
+    // The first of those two ways without the dialog, which then need not be built at all: the
+    // command-line rule of the creation step, then, on the first call with a registered pupil,
+    // true and the pupil's names.
+    static bool AccepterSansDemander(const TContexteDialogues& contexte, bool premierAppel,
+                                     QString& nom, QString& prenom, QString& classe);
+
     // Counts one more recording for the pair and stores `note` as its last score.
     // False when the pupil's file is absent or cannot be written.
     bool EnregistrerResultat(const QString& theme, const QString& programme, int note);
@@ -52,6 +58,11 @@ protected:
 
 private:
     void FormCreate();
+    static void LireCodeDeLaLigneDeCommande(const TContexteDialogues& contexte);
+    static bool AccepterConnu(const TRegistre& registre, bool premierAppel, QString& nom,
+                              QString& prenom, QString& classe);
+    static void NommerEleve(const TRegistre& registre, QString& nom, QString& prenom,
+                            QString& classe);
     void MaskCodeEleveChange();
     void MettreCode(const QString& code);
     void Inscrire(const QString& code);

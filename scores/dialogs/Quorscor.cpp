@@ -99,13 +99,20 @@ bool TQuorScore::Identifier()
         if (const std::optional<QString> probleme = ProblemeDossierScores(m_registre.DossierScores))
             m_message(nullptr,
                       {*probleme, titreDossierScores, QMessageBox::Warning, QMessageBox::Ok});
-    TCodeEleveForm dialogue(contexte());
-    const bool identifie =
-        dialogue.IdentifierEleve(m_premierAppel, m_nom, m_prenom, m_classe) == QDialog::Accepted;
+    const bool identifie = IdentifierEleve();
     m_premierAppel = false;
     if (!identifie && m_registre.CodeEleve.isEmpty())
         m_terminer();
     return identifie;
+}
+
+bool TQuorScore::IdentifierEleve()
+{
+    // A registered pupil named on the command line is known before any dialog is built.
+    if (TCodeEleveForm::AccepterSansDemander(contexte(), m_premierAppel, m_nom, m_prenom, m_classe))
+        return true;
+    TCodeEleveForm dialogue(contexte());
+    return dialogue.IdentifierEleve(m_premierAppel, m_nom, m_prenom, m_classe) == QDialog::Accepted;
 }
 
 void TQuorScore::AfficherScore()

@@ -78,6 +78,7 @@ Q_SIGNALS:
 
 private:
     TContexteDialogues contexte();
+    bool IdentifierEleve();
 
     QString m_nom;
     QString m_prenom;

@@ -17,6 +17,25 @@
 #include <memory>
 #include <unistd.h>
 
+// Whether an identification dialog was built while it lives: its controls are added to it.
+class TGuetteurDialogue : public QObject
+{
+public:
+    TGuetteurDialogue() { qApp->installEventFilter(this); }
+    ~TGuetteurDialogue() override { qApp->removeEventFilter(this); }
+    bool Construit() const { return m_construit; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent*) override
+    {
+        m_construit = m_construit || objet->inherits("TCodeEleveForm");
+        return false;
+    }
+
+private:
+    bool m_construit = false;
+};
+
 class TestGardienScores : public QObject
 {
     Q_OBJECT
@@ -204,9 +223,12 @@ private Q_SLOTS:
                 boite = dialogue->TexteCode();
                 QTest::mouseClick(enfant<QPushButton>(dialogue, "BitBtnAnnuler"), Qt::LeftButton);
             });
+        const TGuetteurDialogue guetteur;
         const bool identifie = m_gardien->Identifier();
         QCOMPARE(identifie, !dialogueMontre);
         QCOMPARE(montre, dialogueMontre);
+        // A pupil known from the command line costs no dialog at all.
+        QCOMPARE(guetteur.Construit(), dialogueMontre);
         QCOMPARE(boite, codeDansLaBoite);
         if (identifie) {
             QCOMPARE(m_gardien->CodeEleve().toUpper(), QStringLiteral("DUPONT"));
