@@ -3,6 +3,7 @@
 
 #include "AideCartilo.h"
 #include "BoiteMessage.h"
+#include "CadreFocus.h"
 #include "DossierScores.h"
 #include "FichierIni.h"
 #include "FondCarte.h"
@@ -206,6 +207,8 @@ TForm1::TForm1(const QStringList& arguments, const QString& executable, QWidget*
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowIcon(QIcon(QStringLiteral(":/images/cartilo-64.png")));
     AgrandirTitre();
+    // The map marks its focus itself, with its keyboard cursor.
+    (new TCadreFocus(this))->Exclure(ui->QuorPlan1);
     ui->QuorPlan1->DefinirFonctionMessage([this](const QString& texte, const QString& titre) {
         AfficherMessage(this, {texte, titre, QMessageBox::Information, QMessageBox::Ok});
     });

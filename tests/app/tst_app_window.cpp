@@ -2,6 +2,7 @@
 // The whole program as a pupil meets it: identification, the two modes played to the end,
 // leaving, the score file afterwards, the help and the screenshots of the full window.
 #include "BoiteMessage.h"
+#include "CadreFocus.h"
 #include "FixtureFenetre.h"
 
 #include <QDir>
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void boiteLaisseVoirLesMarques_data();
     void boiteLaisseVoirLesMarques();
     void nouvelleQuestionSansAncienneMarque();
+    void ordreDeTabulation_data();
+    void ordreDeTabulation();
     void menuContextuelEnFrancais();
     void capturesDesDeuxModes_data();
     void capturesDesDeuxModes();
@@ -825,6 +828,49 @@ void TestFenetrePrincipale::nouvelleQuestionSansAncienneMarque()
     QCOMPARE(fenetre->Exercice().NumQuestion(), 1);
     QCOMPARE(PixelsDeMarque(*fenetre, juste), 0);
     QCOMPARE(PixelsDeMarque(*fenetre, proche), 0);
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
+}
+
+void TestFenetrePrincipale::ordreDeTabulation_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("ordre");
+    const QStringList bas{"BitBtn1", "BitBtn2", "BitBtn3"};
+    QTest::newRow("level chosen on screen")
+        << QStringList{TDossierEleve::Code}
+        << (QStringList{"ComboBox1", "RadioButton1", "BitBtn4"} << bas);
+    QTest::newRow("level on the command line")
+        << QStringList{QStringLiteral("/2"), TDossierEleve::Code}
+        << (QStringList{"BitBtn4"} << bas);
+}
+
+// At the start the focus stands, visibly, at the top of the column; Tab goes down the column to
+// the start button, then along the bottom buttons, and round again.
+void TestFenetrePrincipale::ordreDeTabulation()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, ordre);
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre(arguments);
+    QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+    auto* cadre = fenetre->findChild<TCadreFocus*>(QStringLiteral("CadreFocus"));
+    QVERIFY(cadre);
+    QStringList vus;
+    for (int i = 0; i <= ordre.size(); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        vus << focus->objectName();
+        // The frame stands around the control, drawn over its neighbours.
+        QCOMPARE(cadre->Encadre(), focus);
+        QCOMPARE(cadre->parentWidget(), focus->parentWidget());
+        QVERIFY(cadre->geometry().contains(focus->geometry()));
+        const QImage vue = cadre->parentWidget()->grab(cadre->geometry()).toImage();
+        QCOMPARE(vue.pixelColor(vue.width() / 2, 0), TCadreFocus::Couleur);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(vus, ordre << ordre.first());
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
 }
