@@ -416,8 +416,11 @@ void TestAides::runCoacheLire()
         [&tirages] { return tirages.isEmpty() ? 0.0 : tirages.takeFirst(); });
     bool solutionPendantLeSaut = false;
     repondeur.ouverte = [&](QMessageBox* boite) {
-        if (boite->windowTitle() == QStringLiteral("Tentatives"))
-            solutionPendantLeSaut = fenetre->Exercice().SolutionVisible();
+        if (boite->windowTitle() != QStringLiteral("Tentatives"))
+            return;
+        solutionPendantLeSaut = fenetre->Exercice().SolutionVisible();
+        QCoreApplication::processEvents();
+        Capturer(AvecLaBoite(*fenetre, *boite), QStringLiteral("cartilo-saut-coache-lire.png"));
     };
     fenetre->Controles().BitBtn4->click();
     const QString couple = QStringLiteral("Ce ne sont pas les bonnes coordonnées !\n");
