@@ -8,7 +8,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,65 +30,82 @@ constexpr qint64 TailleMax = qint64(16) * 1024 * 1024;
 
 const QString FormatHorodatage = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const QLatin1String ExtensionScores(".sco");
-const QLatin1String ModeMarquer("marquer");
-const QLatin1String ModeLire("lire");
+const char ModeMarquer[] = "marquer";
+const char ModeLire[] = "lire";
 const QLatin1Char Separateur(';');
 const QLatin1Char SeparateurErreurs('|');
 const QLatin1Char SeparateurCible(' ');
 const QByteArray MarqueUtf8("\xEF\xBB\xBF");
 
-QRegularExpression Ancre(const char* motif)
+// The journal's fields are ASCII: they are read as bytes, without decoding the file first.
+using TOctets = QByteArrayView;
+
+bool EstChiffre(char c)
 {
-    return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(motif)));
+    return c >= '0' && c <= '9';
 }
 
-bool Correspond(const QRegularExpression& motif, QStringView texte)
+bool EstLettreOuChiffre(char c)
 {
-    return motif.match(texte).hasMatch();
+    return EstChiffre(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-const QRegularExpression& MotifChiffres()
+bool EstCaractereDeCode(char c)
 {
-    static const QRegularExpression motif = Ancre("[0-9]{1,5}");
-    return motif;
+    return EstChiffre(c) || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-const QRegularExpression& MotifHorodatage()
+// A whole number of one to five digits, no sign, within 0..max.
+std::optional<int> LireEntier(TOctets texte, int max)
 {
-    static const QRegularExpression motif =
-        Ancre("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}");
-    return motif;
-}
-
-// Programme and theme: the ASCII identifiers of a score line.
-const QRegularExpression& MotifIdentifiant()
-{
-    static const QRegularExpression motif = Ancre("[A-Za-z0-9]{1,8}");
-    return motif;
-}
-
-const QRegularExpression& MotifCible()
-{
-    static const QRegularExpression motif =
-        Ancre("(-?[0-9]{1,6}(?:\\.[0-9]{1,6})?) (-?[0-9]{1,6}(?:\\.[0-9]{1,6})?)");
-    return motif;
-}
-
-const QRegularExpression& MotifErreurs()
-{
-    static const QRegularExpression motif = Ancre("[a-z0-9_]+(?:\\|[a-z0-9_]+)*");
-    return motif;
-}
-
-// A whole number of at most five digits, no sign, within 0..max.
-std::optional<int> LireEntier(QStringView texte, int max)
-{
-    if (!Correspond(MotifChiffres(), texte))
+    constexpr qsizetype chiffresMax = 5;
+    if (texte.isEmpty() || texte.size() > chiffresMax)
         return std::nullopt;
-    const int valeur = texte.toInt();
+    int valeur = 0;
+    for (const char c : texte) {
+        if (!EstChiffre(c))
+            return std::nullopt;
+        valeur = valeur * 10 + (c - '0');
+    }
     if (valeur > max)
         return std::nullopt;
     return valeur;
+}
+
+// "-?d{1,6}(.d{1,6})?" in the C locale. The digits make a whole number below 2^53 and a power of
+// ten, whose quotient the division rounds once: the nearest double, as strtod would give.
+std::optional<double> LireNombre(TOctets texte)
+{
+    constexpr int chiffresMax = 6;
+    qsizetype i = 0;
+    const bool negatif = !texte.isEmpty() && texte[0] == '-';
+    if (negatif)
+        ++i;
+    qint64 chiffres = 0;
+    qint64 diviseur = 1;
+    int avant = 0;
+    for (; i < texte.size() && EstChiffre(texte[i]); ++i, ++avant) {
+        if (avant == chiffresMax)
+            return std::nullopt;
+        chiffres = chiffres * 10 + (texte[i] - '0');
+    }
+    if (avant == 0)
+        return std::nullopt;
+    if (i < texte.size() && texte[i] == '.') {
+        int apres = 0;
+        for (++i; i < texte.size() && EstChiffre(texte[i]); ++i, ++apres) {
+            if (apres == chiffresMax)
+                return std::nullopt;
+            chiffres = chiffres * 10 + (texte[i] - '0');
+            diviseur *= 10;
+        }
+        if (apres == 0)
+            return std::nullopt;
+    }
+    if (i != texte.size())
+        return std::nullopt;
+    const double valeur = double(chiffres) / double(diviseur);
+    return negatif ? -valeur : valeur;
 }
 
 QString EcrireNombre(double valeur)
@@ -96,32 +114,120 @@ QString EcrireNombre(double valeur)
     return QString::number(valeur + 0.0, 'g', ChiffresSignificatifs);
 }
 
-std::optional<QDateTime> LireHorodatage(QStringView texte)
+// The texts that come back on every line (program, themes, codes of kinds of error) share one
+// copy each.
+QString Interne(TOctets octets)
 {
-    if (!Correspond(MotifHorodatage(), texte))
-        return std::nullopt;
-    const QDate date = QDate::fromString(texte.left(10).toString(), QStringLiteral("yyyy-MM-dd"));
-    const QTime heure = QTime::fromString(texte.mid(11).toString(), QStringLiteral("HH:mm:ss"));
-    if (!date.isValid() || !heure.isValid())
-        return std::nullopt;
-    return QDateTime(date, heure);
+    constexpr qsizetype tailleMax = 64;
+    thread_local QList<QString> connus;
+    for (const QString& connu : connus)
+        if (connu.size() == octets.size() && QLatin1String(octets.data(), octets.size()) == connu)
+            return connu;
+    const QString nouveau = QString::fromLatin1(octets.data(), octets.size());
+    if (connus.size() < tailleMax)
+        connus.append(nouveau);
+    return nouveau;
 }
 
-std::optional<std::pair<double, double>> LireCible(QStringView texte)
+// A local date and time, as the instant it was with its offset from UTC then. Asking the
+// system's time zone rules is slow (microseconds), so the offset of a day whose offset does not
+// change is kept; on the days the clocks change each time is asked. A time the clocks skipped
+// keeps the offset of the start of its day, so it still writes back as it was read.
+QDateTime HeureLocale(QDate date, QTime heure)
 {
-    const QRegularExpressionMatch m = MotifCible().match(texte);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return std::make_pair(m.capturedView(1).toDouble(), m.capturedView(2).toDouble());
+    struct TJour
+    {
+        QDate date;
+        int decalage = 0;
+        bool uniforme = false;
+    };
+    constexpr qint64 nbJoursGardes = 256;
+    thread_local std::array<TJour, nbJoursGardes> jours;
+    TJour& jour = jours[std::size_t(date.toJulianDay() & (nbJoursGardes - 1))];
+    if (jour.date != date) {
+        const QDateTime debut(date, QTime(0, 0));
+        const QDateTime fin(date, QTime(23, 59, 59));
+        jour.date = date;
+        jour.decalage = debut.isValid() ? debut.offsetFromUtc() : fin.offsetFromUtc();
+        jour.uniforme =
+            debut.isValid() && fin.isValid() && debut.offsetFromUtc() == fin.offsetFromUtc();
+    }
+    int decalage = jour.decalage;
+    if (!jour.uniforme) {
+        const QDateTime locale(date, heure);
+        if (locale.isValid() && locale.date() == date && locale.time() == heure)
+            decalage = locale.offsetFromUtc();
+    }
+    return QDateTime(date, heure, Qt::OffsetFromUTC, decalage);
 }
 
-std::optional<QStringList> LireErreurs(QStringView texte)
+int Nombre(TOctets texte, qsizetype debut, qsizetype longueur)
 {
+    int valeur = 0;
+    for (qsizetype i = debut; i < debut + longueur; ++i)
+        valeur = valeur * 10 + (texte[i] - '0');
+    return valeur;
+}
+
+// 2026-12-24T16:40:00
+std::optional<QDateTime> LireHorodatage(TOctets texte)
+{
+    static const char motif[] = "0000-00-00T00:00:00";
+    constexpr qsizetype longueur = sizeof motif - 1;
+    if (texte.size() != longueur)
+        return std::nullopt;
+    for (qsizetype i = 0; i < longueur; ++i)
+        if (motif[i] == '0' ? !EstChiffre(texte[i]) : texte[i] != motif[i])
+            return std::nullopt;
+    const int annee = Nombre(texte, 0, 4);
+    const int mois = Nombre(texte, 5, 2);
+    const int jour = Nombre(texte, 8, 2);
+    const int heure = Nombre(texte, 11, 2);
+    const int minute = Nombre(texte, 14, 2);
+    const int seconde = Nombre(texte, 17, 2);
+    if (!QDate::isValid(annee, mois, jour) || !QTime::isValid(heure, minute, seconde))
+        return std::nullopt;
+    return HeureLocale(QDate(annee, mois, jour), QTime(heure, minute, seconde));
+}
+
+// Programme and theme: the ASCII identifiers of a score line.
+bool EstIdentifiant(TOctets texte)
+{
+    constexpr qsizetype longueurMax = 8;
+    return !texte.isEmpty() && texte.size() <= longueurMax &&
+           std::all_of(texte.begin(), texte.end(), EstLettreOuChiffre);
+}
+
+std::optional<std::pair<double, double>> LireCible(TOctets texte)
+{
+    const qsizetype espace = texte.indexOf(' ');
+    if (espace < 0)
+        return std::nullopt;
+    const auto x = LireNombre(texte.first(espace));
+    const auto y = LireNombre(texte.sliced(espace + 1));
+    if (!x || !y)
+        return std::nullopt;
+    return std::make_pair(*x, *y);
+}
+
+std::optional<QStringList> LireErreurs(TOctets texte)
+{
+    QStringList codes;
     if (texte.isEmpty())
-        return QStringList();
-    if (!Correspond(MotifErreurs(), texte))
-        return std::nullopt;
-    return texte.toString().split(SeparateurErreurs);
+        return codes;
+    qsizetype debut = 0;
+    for (;;) {
+        qsizetype fin = texte.indexOf('|', debut);
+        if (fin < 0)
+            fin = texte.size();
+        const TOctets code = texte.sliced(debut, fin - debut);
+        if (code.isEmpty() || !std::all_of(code.begin(), code.end(), EstCaractereDeCode))
+            return std::nullopt;
+        codes.append(Interne(code));
+        if (fin == texte.size())
+            return codes;
+        debut = fin + 1;
+    }
 }
 
 QString Question(int index, const char* quoi)
@@ -129,21 +235,22 @@ QString Question(int index, const char* quoi)
     return QStringLiteral("question %1 : %2").arg(index + 1).arg(QString::fromUtf8(quoi));
 }
 
+using TChamps = std::array<TOctets, NbChamps>;
+
 // The four fields of one question, or a reason.
-std::optional<TQuestionJournal> LireQuestion(const QList<QStringView>& champs, int index,
-                                             QString& raison)
+std::optional<TQuestionJournal> LireQuestion(const TChamps& champs, int index, QString& raison)
 {
     TQuestionJournal question;
-    const qsizetype debut = ChampsEnTete + ChampsParQuestion * index;
+    const std::size_t debut = ChampsEnTete + ChampsParQuestion * std::size_t(index);
     const auto cible = LireCible(champs[debut]);
     const auto essais = LireEntier(champs[debut + 1], EssaisMax);
-    const QStringView passee = champs[debut + 2];
+    const TOctets passee = champs[debut + 2];
     const auto erreurs = LireErreurs(champs[debut + 3]);
     if (!cible)
         raison = Question(index, "cible illisible");
     else if (!essais)
         raison = Question(index, "nombre d'essais illisible");
-    else if (passee != QLatin1String("0") && passee != QLatin1String("1"))
+    else if (passee != TOctets("0") && passee != TOctets("1"))
         raison = Question(index, "« passée » doit valoir 0 ou 1");
     else if (!erreurs)
         raison = Question(index, "erreurs illisibles");
@@ -154,15 +261,15 @@ std::optional<TQuestionJournal> LireQuestion(const QList<QStringView>& champs, i
     question.cibleX = cible->first;
     question.cibleY = cible->second;
     question.essais = *essais;
-    question.passee = passee == QLatin1String("1");
+    question.passee = passee == TOctets("1");
     question.erreurs = *erreurs;
     return question;
 }
 
-bool QuestionVide(const QList<QStringView>& champs, int index)
+bool QuestionVide(const TChamps& champs, int index)
 {
-    const qsizetype debut = ChampsEnTete + ChampsParQuestion * index;
-    for (int i = 0; i < ChampsParQuestion; ++i)
+    const std::size_t debut = ChampsEnTete + ChampsParQuestion * std::size_t(index);
+    for (std::size_t i = 0; i < ChampsParQuestion; ++i)
         if (!champs[debut + i].isEmpty())
             return false;
     return true;
@@ -275,9 +382,78 @@ TLectureJournal Illisible(const QString& raison)
     return lecture;
 }
 
-QStringView SansRetourChariot(QStringView texte)
+TOctets SansRetourChariot(TOctets texte)
 {
-    return texte.endsWith(QLatin1Char('\r')) ? texte.chopped(1) : texte;
+    return texte.endsWith('\r') ? texte.chopped(1) : texte;
+}
+
+// The fields of a line, or how many it has when it does not have the right number.
+std::optional<TChamps> Decouper(TOctets ligne, qsizetype& nombre)
+{
+    TChamps champs;
+    nombre = 0;
+    qsizetype debut = 0;
+    for (;;) {
+        qsizetype fin = ligne.indexOf(';', debut);
+        if (fin < 0)
+            fin = ligne.size();
+        if (nombre < NbChamps)
+            champs[std::size_t(nombre)] = ligne.sliced(debut, fin - debut);
+        ++nombre;
+        if (fin == ligne.size())
+            break;
+        debut = fin + 1;
+    }
+    if (nombre != NbChamps)
+        return std::nullopt;
+    return champs;
+}
+
+std::optional<TLigneJournal> AnalyserOctets(TOctets texte, QString* raison)
+{
+    qsizetype nombre = 0;
+    const std::optional<TChamps> decoupage = Decouper(SansRetourChariot(texte), nombre);
+    if (!decoupage)
+        return Echec(raison, QStringLiteral("%1 champs au lieu de %2").arg(nombre).arg(NbChamps));
+    const TChamps& champs = *decoupage;
+    TLigneJournal ligne;
+    const auto horodatage = LireHorodatage(champs[0]);
+    if (!horodatage)
+        return Echec(raison, QStringLiteral("date et heure illisibles"));
+    ligne.horodatage = *horodatage;
+    if (!EstIdentifiant(champs[1]))
+        return Echec(raison, QStringLiteral("nom du programme illisible"));
+    ligne.programme = Interne(champs[1]);
+    if (!EstIdentifiant(champs[2]))
+        return Echec(raison, QStringLiteral("thème illisible"));
+    ligne.theme = Interne(champs[2]);
+    if (champs[3] != TOctets(ModeMarquer) && champs[3] != TOctets(ModeLire))
+        return Echec(raison, QStringLiteral("mode inconnu (marquer ou lire)"));
+    ligne.lecture = champs[3] == TOctets(ModeLire);
+    const auto niveau = LireEntier(champs[4], NiveauMax);
+    if (!niveau)
+        return Echec(raison, QStringLiteral("niveau illisible"));
+    ligne.niveau = *niveau;
+    const auto score = LireEntier(champs[5], ScoreMax);
+    if (!score)
+        return Echec(raison, QStringLiteral("score illisible (de 0 à 100)"));
+    ligne.score = *score;
+
+    ligne.questions.reserve(NbQuestionsJournal);
+    for (int i = 0; i < NbQuestionsJournal; ++i) {
+        if (QuestionVide(champs, i)) {
+            for (int j = i + 1; j < NbQuestionsJournal; ++j)
+                if (!QuestionVide(champs, j))
+                    return Echec(raison, Question(j, "remplie après une question vide"));
+            break;
+        }
+        QString pourquoi;
+        const auto question = LireQuestion(champs, i, pourquoi);
+        if (!question)
+            return Echec(raison, pourquoi);
+        ligne.questions.append(*question);
+    }
+    return ligne;
 }
 
 } // namespace
@@ -300,7 +476,7 @@ QString FormaterLigneJournal(const TLigneJournal& ligne)
     QStringList champs = {ligne.horodatage.toString(FormatHorodatage),
                           ligne.programme,
                           ligne.theme,
-                          ligne.lecture ? ModeLire : ModeMarquer,
+                          QLatin1String(ligne.lecture ? ModeLire : ModeMarquer),
                           QString::number(ligne.niveau),
                           QString::number(ligne.score)};
     for (int i = 0; i < NbQuestionsJournal; ++i) {
@@ -318,47 +494,7 @@ QString FormaterLigneJournal(const TLigneJournal& ligne)
 
 std::optional<TLigneJournal> AnalyserLigneJournal(QStringView texte, QString* raison)
 {
-    const QList<QStringView> champs = SansRetourChariot(texte).split(Separateur);
-    if (champs.size() != NbChamps)
-        return Echec(raison,
-                     QStringLiteral("%1 champs au lieu de %2").arg(champs.size()).arg(NbChamps));
-    TLigneJournal ligne;
-    const auto horodatage = LireHorodatage(champs[0]);
-    if (!horodatage)
-        return Echec(raison, QStringLiteral("date et heure illisibles"));
-    ligne.horodatage = *horodatage;
-    if (!Correspond(MotifIdentifiant(), champs[1]))
-        return Echec(raison, QStringLiteral("nom du programme illisible"));
-    ligne.programme = champs[1].toString();
-    if (!Correspond(MotifIdentifiant(), champs[2]))
-        return Echec(raison, QStringLiteral("thème illisible"));
-    ligne.theme = champs[2].toString();
-    if (champs[3] != ModeMarquer && champs[3] != ModeLire)
-        return Echec(raison, QStringLiteral("mode inconnu (marquer ou lire)"));
-    ligne.lecture = champs[3] == ModeLire;
-    const auto niveau = LireEntier(champs[4], NiveauMax);
-    if (!niveau)
-        return Echec(raison, QStringLiteral("niveau illisible"));
-    ligne.niveau = *niveau;
-    const auto score = LireEntier(champs[5], ScoreMax);
-    if (!score)
-        return Echec(raison, QStringLiteral("score illisible (de 0 à 100)"));
-    ligne.score = *score;
-
-    for (int i = 0; i < NbQuestionsJournal; ++i) {
-        if (QuestionVide(champs, i)) {
-            for (int j = i + 1; j < NbQuestionsJournal; ++j)
-                if (!QuestionVide(champs, j))
-                    return Echec(raison, Question(j, "remplie après une question vide"));
-            break;
-        }
-        QString pourquoi;
-        const auto question = LireQuestion(champs, i, pourquoi);
-        if (!question)
-            return Echec(raison, pourquoi);
-        ligne.questions.append(*question);
-    }
-    return ligne;
+    return AnalyserOctets(texte.toUtf8(), raison);
 }
 
 QString CheminJournal(const QString& dossier, const QString& code)
@@ -439,21 +575,22 @@ TLectureJournal LireJournal(const QString& chemin)
 
     TLectureJournal lecture;
     lecture.etat = TLectureJournal::TEtat::Lu;
-    const QString texte = QString::fromUtf8(*octets);
-    QList<QStringView> lignes = QStringView(texte).split(QLatin1Char('\n'));
-    // The end of the last line leaves an empty piece behind it.
-    if (!lignes.isEmpty() && lignes.last().isEmpty())
-        lignes.removeLast();
-    for (qsizetype i = 0; i < lignes.size(); ++i) {
-        const int numero = int(i + 1);
-        if (i == 0) {
-            if (SansRetourChariot(lignes[i]) != QLatin1String(EnTeteJournal))
+    const TOctets texte(*octets);
+    qsizetype debut = 0;
+    for (int numero = 1; debut < texte.size(); ++numero) {
+        qsizetype fin = texte.indexOf('\n', debut);
+        if (fin < 0)
+            fin = texte.size();
+        const TOctets ligne = texte.sliced(debut, fin - debut);
+        debut = fin + 1;
+        if (numero == 1) {
+            if (SansRetourChariot(ligne) != TOctets(EnTeteJournal))
                 lecture.abimees.append({numero, QStringLiteral("en-tête du journal attendu")});
             continue;
         }
         QString raison;
-        if (const auto ligne = AnalyserLigneJournal(lignes[i], &raison))
-            lecture.lignes.append(*ligne);
+        if (auto lue = AnalyserOctets(ligne, &raison))
+            lecture.lignes.append(std::move(*lue));
         else
             lecture.abimees.append({numero, raison});
     }

@@ -54,7 +54,8 @@ struct TQuestionJournal
 // One recorded run.
 struct TLigneJournal
 {
-    // Local time, to the second.
+    // Local time, to the second. Read back, it carries the offset from UTC it had then
+    // (Qt::OffsetFromUTC): the same instant and the same date and time as the local time.
     QDateTime horodatage;
     QString programme = QLatin1String(ProgrammeJournal);
     QString theme;

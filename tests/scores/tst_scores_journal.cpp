@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void header();
     void formatThenRead_data();
     void formatThenRead();
+    void localTimeAcrossOffsetChanges_data();
+    void localTimeAcrossOffsetChanges();
     void damagedLine_data();
     void damagedLine();
     void appendCreatesTheJournalWithItsHeader();
@@ -179,6 +182,42 @@ void TestJournal::formatThenRead()
     QVERIFY(AnalyserLigneJournal(texte + QLatin1Char('\r')));
 }
 
+// The time read is the local time written, on ordinary days and on the days the clocks change.
+void TestJournal::localTimeAcrossOffsetChanges_data()
+{
+    QTest::addColumn<QString>("horodatage");
+    QTest::newRow("winter") << "2025-01-15T09:05:00";
+    QTest::newRow("summer") << "2025-07-15T14:30:59";
+    QTest::newRow("spring change, before") << "2025-03-30T01:59:59";
+    QTest::newRow("spring change, after") << "2025-03-30T03:00:00";
+    QTest::newRow("autumn change, after") << "2025-10-26T15:00:00";
+    QTest::newRow("autumn change, before") << "2025-10-26T00:30:00";
+    QTest::newRow("a leap day") << "2024-02-29T23:59:59";
+    // The clocks skip from 2:00 to 3:00: a time never written, still read as it stands.
+    QTest::newRow("skipped hour") << "2025-03-30T02:30:00";
+}
+
+void TestJournal::localTimeAcrossOffsetChanges()
+{
+    QFETCH(QString, horodatage);
+    const QByteArray avant = qgetenv("TZ");
+    qputenv("TZ", "Europe/Paris");
+    ::tzset();
+    const QString texte = horodatage + TexteMarquage.mid(horodatage.size());
+    const auto ligne = AnalyserLigneJournal(texte);
+    // Asked now: a local time may look its offset up only when asked.
+    const qint64 attendu = QDateTime::fromString(horodatage, Qt::ISODate).toMSecsSinceEpoch();
+    if (avant.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", avant);
+    ::tzset();
+    QVERIFY(ligne);
+    QCOMPARE(ligne->horodatage.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), horodatage);
+    QCOMPARE(ligne->horodatage.toMSecsSinceEpoch(), attendu);
+    QCOMPARE(FormaterLigneJournal(*ligne), texte);
+}
+
 void TestJournal::damagedLine_data()
 {
     QTest::addColumn<QString>("texte");
@@ -210,6 +249,11 @@ void TestJournal::damagedLine_data()
     QTest::newRow("target one number") << avec(6, "2.5") << "question 1 : cible";
     QTest::newRow("target two spaces") << avec(6, "2.5  -6") << "question 1 : cible";
     QTest::newRow("target not finite") << avec(6, "inf -6") << "question 1 : cible";
+    QTest::newRow("target of seven digits") << avec(6, "1234567 0") << "question 1 : cible";
+    QTest::newRow("target of forty digits")
+        << avec(6, QString(40, QLatin1Char('9')) + " 0." + QString(40, QLatin1Char('9')))
+        << "question 1 : cible";
+    QTest::newRow("target without decimals") << avec(6, "2. -6") << "question 1 : cible";
     QTest::newRow("tries negative") << avec(7, "-1") << "question 1 : nombre d'essais";
     QTest::newRow("skipped 2") << avec(8, "2") << "question 1 : « passée »";
     QTest::newRow("empty kind") << avec(13, "signe_x||unite") << "question 2 : erreurs";
