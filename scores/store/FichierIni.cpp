@@ -65,7 +65,9 @@ std::optional<QByteArray> vers1252(const QString& texte)
 
 std::optional<QString> depuisUtf8(const QByteArray& octets)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A value is never the start of a file: a byte order mark in it is one of its characters.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString texte = utf8(octets);
     if (utf8.hasError())
         return std::nullopt;
