@@ -16,11 +16,10 @@
 namespace {
 const QString titreEtatScore = QStringLiteral("Etat du Score");
 const QString titreDossierScores = QStringLiteral("Dossier des scores");
+} // namespace
 
-// What stops the scores folder from keeping the pupils' scores, said for a pupil and a teacher;
-// nothing when it can keep them. Writing is tried for real: rights, read-only shares and full
-// disks all show there.
-std::optional<QString> ProblemeDossierScores(const QString& dossier)
+// Writing is tried for real: rights, read-only shares and full disks all show there.
+std::optional<QString> TQuorScore::ProblemeDossierScores(const QString& dossier)
 {
     const QFileInfo info(dossier);
     QString probleme;
@@ -40,11 +39,12 @@ std::optional<QString> ProblemeDossierScores(const QString& dossier)
     }
     return QStringLiteral("%1\n« %2 »\n\nTes scores ne pourront pas être enregistrés.\n"
                           "Demande à ton enseignant de %3,\nou de changer la ligne « Scores= » "
-                          "du fichier « %4 ».")
+                          "du fichier\n« %4 ».")
         .arg(probleme, QDir::toNativeSeparators(dossier), remede,
              QDir::toNativeSeparators(CheminFichierIni()));
 }
 
+namespace {
 // Posted, so the program ends once the current event has been handled.
 void demanderFinDuProgramme()
 {

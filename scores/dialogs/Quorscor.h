@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class TQuorScore : public QObject
 {
@@ -66,6 +67,11 @@ public:
     // The program name keying the score lines: the executable's file name without its folder,
     // cut before its first full stop, in upper case ("cartilo" and "CARTILO.EXE" give CARTILO).
     static QString NomProgramme(const QString& cheminExecutable);
+
+    // What stops a scores folder from keeping the pupils' scores (missing, not a folder, cannot
+    // be written), said for a pupil and a teacher with the folder and the ini file named;
+    // nothing when it can keep them.
+    static std::optional<QString> ProblemeDossierScores(const QString& dossier);
 
     // For tests and other hosts: how messages are shown, the arguments that may name the pupil
     // (without the program) and how the program is asked to end.

@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <memory>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Whether an identification dialog was built while it lives: its controls are added to it.
@@ -35,6 +36,37 @@ protected:
 private:
     bool m_construit = false;
 };
+
+namespace {
+// The first line of the folder's problem as the unprivileged user "nobody" (65534) sees it.
+QString ProblemeCommePersonne(const QString& dossier)
+{
+    int tube[2];
+    if (pipe(tube) != 0)
+        return QStringLiteral("(pipe)");
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+        close(tube[0]);
+        constexpr uid_t personne = 65534;
+        if (setgid(personne) != 0 || setuid(personne) != 0)
+            _exit(2);
+        const std::optional<QString> probleme = TQuorScore::ProblemeDossierScores(dossier);
+        const QByteArray ligne = probleme ? probleme->section(u'\n', 0, 0).toUtf8() : "";
+        const bool ecrit = write(tube[1], ligne.constData(), size_t(ligne.size())) == ligne.size();
+        _exit(ecrit ? 0 : 3);
+    }
+    close(tube[1]);
+    QByteArray lu;
+    char morceau[256];
+    for (ssize_t n; (n = read(tube[0], morceau, sizeof morceau)) > 0;)
+        lu.append(morceau, n);
+    close(tube[0]);
+    int etat = 0;
+    waitpid(enfant, &etat, 0);
+    return WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? QString::fromUtf8(lu)
+                                                     : QStringLiteral("(child failed)");
+}
+} // namespace
 
 class TestGardienScores : public QObject
 {
@@ -154,15 +186,20 @@ private Q_SLOTS:
             m_dossiers->ecrire(QStringLiteral("NOTES.TXT"), "notes");
             dossier = m_dossiers->chemin(QStringLiteral("NOTES.TXT"));
         }
-        if (cas == QLatin1String("lecture seule")) {
-            if (geteuid() == 0)
-                QSKIP("Root writes in a read-only folder: checked by the other rows only.");
-            QVERIFY(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner));
-        }
         const auto retablir = qScopeGuard([this] {
             QFile::setPermissions(m_dossiers->dossierScores(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         });
+        if (cas == QLatin1String("lecture seule")) {
+            QVERIFY(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner |
+                                                       QFile::ReadGroup | QFile::ExeGroup |
+                                                       QFile::ReadOther | QFile::ExeOther));
+            if (geteuid() == 0) {
+                // Root writes in any folder: the check runs in a child as the user "nobody".
+                QCOMPARE(ProblemeCommePersonne(dossier), debut);
+                return;
+            }
+        }
         TFichierIni(CheminFichierIni())
             .ecrireTexte("Installation", "Scores", QDir::toNativeSeparators(dossier));
         ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"));
