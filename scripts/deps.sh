@@ -12,7 +12,7 @@ packages=(
     qt6-translations-l10n libxcb1-dev pkgconf
     libbenchmark-dev
     fonts-dejavu-core
-    xvfb xauth
+    xvfb xauth xdotool openbox
     appstream desktop-file-utils
 )
 # scripts/fuzz.sh: clang with its libFuzzer.
