@@ -467,11 +467,8 @@ void TForm1::QuorPlan1MouseUp(TQuorPlan*, Qt::MouseButton, Qt::KeyboardModifiers
         return qint16(std::clamp<int>(v, std::numeric_limits<qint16>::min(),
                                       std::numeric_limits<qint16>::max()));
     };
-    if (!m_exercice.VerifierClic(pixel(x), pixel(y)))
-        return;
-    m_exercice.QuestionSuivante();
-    // The last click's cross would otherwise stay on screen at the new question, like a hint.
-    DessinerMarques();
+    if (m_exercice.VerifierClic(pixel(x), pixel(y)))
+        m_exercice.QuestionSuivante();
 }
 
 bool TForm1::QuorPlan1Evenement(QEvent* evenement)

@@ -818,8 +818,15 @@ void TestFenetrePrincipale::nouvelleQuestionSansAncienneMarque()
     TRepondeur repondeur;
     auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
     fenetre->Controles().BitBtn4->click();
-    // The map repaints when it gains or loses the focus; the rule must not depend on that.
-    fenetre->Controles().QuorPlan1->setFocusPolicy(Qt::NoFocus);
+    // The map repaints when it gains or loses the focus, and when its window is activated while
+    // its palette differs between active and inactive windows: the rule must rely on neither.
+    TQuorPlan* carte = fenetre->Controles().QuorPlan1;
+    carte->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = carte->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        palette.setBrush(QPalette::Inactive, QPalette::ColorRole(role),
+                         palette.brush(QPalette::Active, QPalette::ColorRole(role)));
+    carte->setPalette(palette);
     const QPoint proche = PixelCible(*fenetre) + QPoint(12, 0);
     Cliquer(*fenetre, proche);
     QVERIFY(PixelsDeMarque(*fenetre, proche) > 0);
