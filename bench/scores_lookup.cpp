@@ -2,6 +2,7 @@
 // A score line looked up in a pupil's file of 100,000 lines, beside a plain loop reading the same
 // bytes in blocks, both measured in one run; the last lines give the ratios and the times.
 #include "FichierScores.h"
+#include "Releve.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,34 +112,6 @@ void EnregistrerDerniere(benchmark::State& state)
         benchmark::DoNotOptimize(ligne.NbEssais);
     }
 }
-
-double Minimum(const std::vector<double>& valeurs)
-{
-    return valeurs.empty() ? 0.0 : *std::min_element(valeurs.begin(), valeurs.end());
-}
-
-// Keeps the fastest repetition of each benchmark by name while the console shows the table.
-class TReleve : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min")
-                continue;
-            FTemps[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Temps(const std::string& nom) const
-    {
-        const auto trouve = FTemps.find(nom);
-        return trouve == FTemps.end() ? 0.0 : trouve->second;
-    }
-
-private:
-    std::map<std::string, double> FTemps;
-};
 
 void Enregistrer()
 {

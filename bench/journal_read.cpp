@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A pupil's run journal of 200 runs read whole into its lines, and one run appended to it, beside
+// a plain loop reading the same bytes, all measured in one run; the last lines give the ratios.
+#include "FichierJournal.h"
+#include "Releve.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <iomanip>
+#include <iostream>
+#include <unistd.h>
+
+namespace {
+constexpr int NombreRuns = 200;
+constexpr int Repetitions = 12;
+constexpr size_t TailleBloc = size_t(64) * 1024;
+const QString Code = QStringLiteral("DUPONT");
+
+QString Dossier;
+
+QString Chemin(const QString& nom)
+{
+    return QDir(Dossier).filePath(nom);
+}
+
+// Run i: a school day after the first, five questions, some with kinds of error.
+TLigneJournal Run(int i)
+{
+    TLigneJournal ligne;
+    ligne.horodatage = QDateTime(QDate(2026, 9, 1).addDays(i), QTime(8 + i % 9, i % 60, 0));
+    ligne.niveau = 1 + i % 4;
+    ligne.lecture = i % 2;
+    ligne.theme = QStringLiteral("CARTI%1%2").arg(ligne.niveau).arg(ligne.lecture ? "Lu" : "");
+    ligne.score = 40 + i % 61;
+    for (int q = 0; q < NbQuestionsJournal; ++q) {
+        TQuestionJournal question{(q - 2) * 1.5, 6.0 - q, 1 + (i + q) % 3, false, {}};
+        for (int e = 1; e < question.essais; ++e)
+            question.erreurs << (e % 2 ? QStringLiteral("inversion") : QStringLiteral("demi"));
+        ligne.questions << question;
+    }
+    return ligne;
+}
+
+bool Preparer()
+{
+    QFile scores(Chemin(Code + QStringLiteral(".sco")));
+    if (!scores.open(QIODevice::WriteOnly) || scores.write(QByteArray(53, '\0')) != 53)
+        return false;
+    QByteArray contenu = QByteArray(EnTeteJournal) + '\n';
+    for (int i = 0; i < NombreRuns; ++i)
+        contenu += FormaterLigneJournal(Run(i)).toUtf8() + '\n';
+    QFile journal(Chemin(Code + QLatin1String(ExtensionJournal)));
+    return journal.open(QIODevice::WriteOnly) && journal.write(contenu) == contenu.size();
+}
+
+// The yardstick: every byte of the journal read in blocks, with nothing done to them.
+void LectureSeule(benchmark::State& state)
+{
+    const QByteArray chemin = QFile::encodeName(Chemin(Code + QLatin1String(ExtensionJournal)));
+    std::array<char, TailleBloc> tampon{};
+    for (auto _ : state) {
+        const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC);
+        ssize_t lus = 0;
+        size_t total = 0;
+        while ((lus = ::read(fd, tampon.data(), tampon.size())) > 0)
+            total += size_t(lus);
+        ::close(fd);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void Lire(benchmark::State& state)
+{
+    const QString chemin = Chemin(Code + QLatin1String(ExtensionJournal));
+    for (auto _ : state) {
+        const TLectureJournal lecture = LireJournal(chemin);
+        if (lecture.lignes.size() < NombreRuns)
+            state.SkipWithError("the journal did not read back");
+        benchmark::DoNotOptimize(lecture.lignes.size());
+    }
+}
+
+// Each append lands in a journal of its own, so the read above always sees 200 runs.
+void Ajouter(benchmark::State& state)
+{
+    const QTemporaryDir autre;
+    QFile scores(QDir(autre.path()).filePath(Code + QStringLiteral(".sco")));
+    if (!scores.open(QIODevice::WriteOnly) || scores.write(QByteArray(53, '\0')) != 53)
+        state.SkipWithError("cannot write the score file");
+    scores.close();
+    const TLigneJournal ligne = Run(0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AjouterAuJournal(autre.path(), Code, ligne));
+}
+
+void Enregistrer()
+{
+    for (const auto& [nom, fonction] :
+         std::vector<std::pair<std::string, void (*)(benchmark::State&)>>{
+             {"read-loop", LectureSeule}, {"LireJournal", Lire}, {"AjouterAuJournal", Ajouter}}) {
+        benchmark::RegisterBenchmark(nom.c_str(), fonction)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(Repetitions)
+            ->ComputeStatistics("min", Minimum)
+            ->ReportAggregatesOnly(true);
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QTemporaryDir dossier;
+    Dossier = dossier.path();
+    if (!dossier.isValid() || !Preparer()) {
+        std::cerr << "cannot write the journal\n";
+        return 1;
+    }
+    // The repetitions run in a shuffled order, so the reader and its yardstick see the same
+    // moments of the machine.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string melange = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, melange.data());
+    int nombre = int(arguments.size());
+    benchmark::Initialize(&nombre, arguments.data());
+    Enregistrer();
+    TReleve releve;
+    benchmark::RunSpecifiedBenchmarks(&releve);
+    benchmark::Shutdown();
+    const double reference = releve.Temps("read-loop");
+    for (const char* mesure : {"LireJournal", "AjouterAuJournal"}) {
+        const double temps = releve.Temps(mesure);
+        std::cout << "ratio " << mesure << "/read-loop: " << std::fixed << std::setprecision(2)
+                  << (reference > 0 ? temps / reference : 0.0) << "  (" << std::setprecision(1)
+                  << temps << " us, journal of " << NombreRuns << " runs)\n";
+    }
+    return 0;
+}
