@@ -123,7 +123,7 @@ QString Interne(TOctets octets)
     for (const QString& connu : connus)
         if (connu.size() == octets.size() && QLatin1String(octets.data(), octets.size()) == connu)
             return connu;
-    const QString nouveau = QString::fromLatin1(octets.data(), octets.size());
+    QString nouveau = QString::fromLatin1(octets.data(), octets.size());
     if (connus.size() < tailleMax)
         connus.append(nouveau);
     return nouveau;
