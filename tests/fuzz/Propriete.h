@@ -43,13 +43,13 @@ public:
         constexpr int longueurSurUnOctet = 255;
         const int longueurLue = longueurMax > longueurSurUnOctet ? mot() : octet();
         const qsizetype longueur = longueurLue % (longueurMax + 1);
-        const QByteArray lu = m_octets.mid(m_position, longueur);
+        QByteArray lu = m_octets.mid(m_position, longueur);
         m_position += lu.size();
         return lu;
     }
     QByteArray reste()
     {
-        const QByteArray lu = m_octets.mid(m_position);
+        QByteArray lu = m_octets.mid(m_position);
         m_position = m_octets.size();
         return lu;
     }
