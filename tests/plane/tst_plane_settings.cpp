@@ -91,7 +91,6 @@ private Q_SLOTS:
     void echellesNonPositivesIgnorees_data();
     void echellesNonPositivesIgnorees();
     void reglagesSimples();
-    void formulaireDeLaCarte();
 };
 
 void TestPlanReglages::valeurEgaleNeFaitRien()
@@ -301,31 +300,6 @@ void TestPlanReglages::reglagesSimples()
     QCOMPARE(plan.changements, 4);
     QVERIFY(plan.OpCoord());
     QVERIFY(!plan.PosPointAuto());
-}
-
-void TestPlanReglages::formulaireDeLaCarte()
-{
-    // The map's stored values, in the order a form applies them, on a 393 x 393 control.
-    TReglagesTemoin plan(393, 393);
-    plan.setRepere(TPlanModele::RepereOrthoCentre);
-    QCOMPARE(plan.changements, 0);
-    plan.setXmin(-6.55);
-    QCOMPARE(plan.Xmin(), -9.825);
-    plan.setXmax(6.55);
-    plan.setYmin(-6.55);
-    plan.setYmax(6.55);
-    QCOMPARE(plan.Xmax(), 9.825);
-    QCOMPARE(plan.Ymax(), 9.825);
-    plan.setPasGradu(1);
-    plan.setPixelsPourX(30);
-    plan.setPixelsPourY(30);
-    QCOMPARE(plan.Xmin(), -6.55);
-    QCOMPARE(plan.Xmax(), 6.55);
-    QCOMPARE(plan.Ymin(), -6.55);
-    QCOMPARE(plan.Ymax(), 6.55);
-    QCOMPARE(plan.PixelsPourX(), 30.0);
-    QCOMPARE(plan.PixelsPourY(), 30.0);
-    QVERIFY(plan.messages.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestPlanReglages)

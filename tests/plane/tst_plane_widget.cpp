@@ -63,6 +63,7 @@ private Q_SLOTS:
     void initTestCase() { useFixedTestFont(); }
     void proprietesDansLOrdreDuFormulaire();
     void formulaireDeLaCarte();
+    void valeursDeLaCarteDansLOrdre();
     void messageInjecte();
     void messageParDefaut();
     void reglagesRepeignent();
@@ -128,6 +129,33 @@ void TestPlanWidget::formulaireDeLaCarte()
     QCOMPARE(lu.Crayon()->Couleur(), Fuchsia);
     QCOMPARE(lu.CrayonAxes()->Couleur(), Rouge);
     QCOMPARE(lu.GrilleCouleur(), Rouge);
+}
+
+void TestPlanWidget::valeursDeLaCarteDansLOrdre()
+{
+    // The form's values one by one, in its order, on a 393 x 393 control: each bound is taken,
+    // then replaced at once by the centred frame at the creation scale; the scale then gives the
+    // map's frame, and the y scale is already current.
+    TQuorPlan plan;
+    plan.resize(393, 393);
+    QStringList messages;
+    plan.DefinirFonctionMessage([&](const QString& texte, const QString&) { messages << texte; });
+    const double demiCreation = 393 / (2 * TPlanModele::EchelleDefaut);
+    for (const auto& [nom, valeur] : CarteExercice::Valeurs()) {
+        QVERIFY(plan.setProperty(nom.constData(), valeur));
+        if (nom.startsWith("Xm") || nom.startsWith("Ym")) {
+            QCOMPARE(plan.Xmin(), -demiCreation);
+            QCOMPARE(plan.Ymax(), demiCreation);
+        }
+    }
+    QVERIFY(messages.isEmpty());
+    const double echelle = CarteExercice::Valeur("PixelsPourX").toDouble();
+    QCOMPARE(plan.PixelsPourX(), echelle);
+    QCOMPARE(plan.PixelsPourY(), echelle);
+    QCOMPARE(plan.Xmin(), -393 / (2 * echelle));
+    QCOMPARE(plan.Xmax(), 393 / (2 * echelle));
+    QCOMPARE(plan.Ymin(), -393 / (2 * echelle));
+    QCOMPARE(plan.Ymax(), 393 / (2 * echelle));
 }
 
 void TestPlanWidget::messageInjecte()
