@@ -29,11 +29,12 @@
 // Drawing outside steps 2 and 4 is covered by the next paint. To show changed marks, call
 // Rafraichir() and draw them again in OnPaint.
 //
-// Inside either signal the owner draws with PoserImage (the fastest way to lay an opaque
-// picture), with the painter Canevas(), or with the world operations; it must not open a QPainter
-// of its own on Tampon(), which the control is painting on. Whatever the owner changes on that
-// painter (transform, clipping, pen) is undone when its handler returns; the world operations
-// always draw with Crayon and a hollow brush in OnPaint (a solid Color brush in OnPerpareRepere).
+// Inside either signal the owner draws with PoserImage or PoserImages (the fastest ways to lay an
+// opaque picture), with the painter Canevas(), or with the world operations; it must not open a
+// QPainter of its own on Tampon(), which the control is painting on. Whatever the owner changes
+// on that painter (transform, clipping, pen) is undone when its handler returns; the world
+// operations always draw with Crayon and a hollow brush in OnPaint (a solid Color brush in
+// OnPerpareRepere).
 // Coordinates are the widget's pixels whatever the screen's device pixel ratio.
 //
 // Mouse: OnMouseDown, OnMouseMove, OnMouseUp give the widget pixel (x, y); PixelVersPoint turns
