@@ -1,9 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LecteurClasse.h"
 
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <vector>
 
 namespace {
+// Below this many pupils to read, threads cost more than they save.
+constexpr std::size_t LecturesEnParalleleAuMoins = 32;
+
+struct TALire
+{
+    QString cle;
+    QList<TEntreeDossier> fichiers;
+};
+
+// Each pupil's files are read apart from the others': a big folder, on a network share above
+// all, is read by several threads at once.
+std::vector<TLectureCode> lireTous(const QString& dossier, const std::vector<TALire>& aLire)
+{
+    const auto lire = [&dossier](const TALire& groupe) {
+        return LireCode(dossier, groupe.fichiers);
+    };
+    if (aLire.size() < LecturesEnParalleleAuMoins) {
+        std::vector<TLectureCode> lectures;
+        lectures.reserve(aLire.size());
+        for (const TALire& groupe : aLire)
+            lectures.push_back(lire(groupe));
+        return lectures;
+    }
+    return QtConcurrent::blockingMapped<std::vector<TLectureCode>>(aLire, lire);
+}
+
 QHash<QString, QList<TEntreeDossier>> grouperParCle(const QList<TEntreeDossier>& entrees)
 {
     QHash<QString, QList<TEntreeDossier>> groupes;
@@ -46,18 +74,27 @@ TChangements TLecteurClasse::actualiser()
         changements.illisiblesChanges |= !ancien->illisibles.isEmpty();
         ancien = m_groupes.erase(ancien);
     }
+    std::vector<TALire> aLire;
     for (auto groupe = groupes.begin(); groupe != groupes.end(); ++groupe) {
-        TGroupe& connu = m_groupes[groupe.key()];
-        if (!connu.fichiers.isEmpty() && connu.fichiers == groupe.value())
-            continue;
-        TLectureCode lecture = LireCode(m_dossier, groupe.value());
+        const auto connu = m_groupes.constFind(groupe.key());
+        if (connu == m_groupes.constEnd() || connu->fichiers != groupe.value())
+            aLire.push_back({groupe.key(), std::move(groupe.value())});
+    }
+    // In name order, so that new rows come in the same order on every run.
+    std::sort(aLire.begin(), aLire.end(),
+              [](const TALire& a, const TALire& b) { return a.cle < b.cle; });
+    std::vector<TLectureCode> lectures = lireTous(m_dossier, aLire);
+    changements.eleves.reserve(qsizetype(lectures.size()));
+    for (std::size_t i = 0; i < aLire.size(); ++i) {
+        TLectureCode& lecture = lectures[i];
+        TGroupe& connu = m_groupes[aLire[i].cle];
         if (lecture.eleve)
             changements.eleves.append(std::move(*lecture.eleve));
         else if (connu.aEleve)
-            changements.retires.append(groupe.key());
+            changements.retires.append(aLire[i].cle);
         changements.illisiblesChanges |=
             !connu.illisibles.isEmpty() || !lecture.illisibles.isEmpty();
-        connu = {std::move(groupe.value()), std::move(lecture.illisibles),
+        connu = {std::move(aLire[i].fichiers), std::move(lecture.illisibles),
                  lecture.eleve.has_value()};
     }
     return changements;

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The class overview's load of a big folder: 2,000 pupils, each with 40 score lines and a journal
+// of 200 runs, read into the class table's model, beside a plain loop reading the same files'
+// bytes, both measured in one run. The last line gives the ratio of the two.
+#include "FichierJournal.h"
+#include "LecteurClasse.h"
+#include "ModeleClasse.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <random>
+#include <unistd.h>
+
+namespace {
+constexpr int NombreEleves = 2000;
+constexpr int LignesParEleve = 40;
+constexpr int SeancesParEleve = 200;
+constexpr int Repetitions = 10;
+constexpr size_t TailleBloc = size_t(64) * 1024;
+constexpr unsigned Graine = 20261224;
+const char* const ThemesCartilo[] = {"CARTI1",   "CARTI2",   "CARTI3",   "CARTI4",
+                                     "CARTI1Lu", "CARTI2Lu", "CARTI3Lu", "CARTI4Lu"};
+const char* const Erreurs[] = {"inversion", "signe_x", "signe_y", "demi", "unite", "autre"};
+
+QString DossierClasse;
+std::vector<QByteArray> Chemins;
+
+QByteArray fichierScores(int eleve, std::mt19937& aleatoire)
+{
+    TFicheEleve fiche;
+    fiche.Nom = QByteArray("ELEVE") + QByteArray::number(eleve);
+    fiche.Prenom = QByteArray("Prenom");
+    fiche.Classe = QByteArray("CM") + QByteArray::number(eleve % 2 + 1);
+    QByteArray octets = fiche.versOctets();
+    std::uniform_int_distribution<int> note(0, 100);
+    for (int k = 0; k < LignesParEleve; ++k) {
+        // Cartilo's eight themes, then the family's other programs.
+        const bool cartilo = k < int(std::size(ThemesCartilo));
+        TLigneScore ligne = TLigneScore::pour(
+            cartilo ? QString::fromLatin1(ThemesCartilo[k]) : QStringLiteral("THEME%1").arg(k),
+            cartilo ? QStringLiteral("CARTILO") : QStringLiteral("PROG%1").arg(k % 5));
+        ligne.NbEssais = quint16(k + 1);
+        ligne.Resultat = quint16(note(aleatoire));
+        octets += ligne.versOctets();
+    }
+    return octets;
+}
+
+QByteArray journal(std::mt19937& aleatoire)
+{
+    QByteArray octets = QByteArray(EnTeteJournal) + '\n';
+    std::uniform_int_distribution<int> theme(0, int(std::size(ThemesCartilo)) - 1);
+    std::uniform_int_distribution<int> note(0, 100);
+    std::uniform_int_distribution<int> essais(1, 4);
+    std::uniform_int_distribution<int> coordonnee(-12, 13);
+    std::uniform_int_distribution<int> erreur(0, int(std::size(Erreurs)) - 1);
+    QDateTime quand(QDate(2026, 9, 1), QTime(9, 0));
+    for (int s = 0; s < SeancesParEleve; ++s) {
+        TLigneJournal ligne;
+        ligne.horodatage = quand.addSecs(qint64(s) * 3600);
+        ligne.theme = QString::fromLatin1(ThemesCartilo[theme(aleatoire)]);
+        ligne.lecture = ligne.theme.endsWith(QLatin1String("Lu"));
+        ligne.niveau = ligne.theme.at(5).digitValue();
+        ligne.score = note(aleatoire);
+        for (int q = 0; q < NbQuestionsJournal; ++q) {
+            TQuestionJournal question;
+            question.cibleX = coordonnee(aleatoire) / 2.0;
+            question.cibleY = coordonnee(aleatoire) / 2.0;
+            question.essais = essais(aleatoire);
+            for (int e = 1; e < question.essais; ++e)
+                question.erreurs << QString::fromLatin1(Erreurs[erreur(aleatoire)]);
+            ligne.questions << question;
+        }
+        octets += FormaterLigneJournal(ligne).toUtf8() + '\n';
+    }
+    return octets;
+}
+
+bool ecrire(const QString& chemin, const QByteArray& octets)
+{
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size())
+        return false;
+    Chemins.push_back(QFile::encodeName(chemin));
+    return true;
+}
+
+bool preparerDossier()
+{
+    std::mt19937 aleatoire(Graine);
+    const QDir dossier(DossierClasse);
+    for (int eleve = 0; eleve < NombreEleves; ++eleve) {
+        const QString code = QStringLiteral("E%1").arg(eleve, 5, 10, QLatin1Char('0'));
+        if (!ecrire(dossier.filePath(code + ".sco"), fichierScores(eleve, aleatoire)) ||
+            !ecrire(dossier.filePath(code + ".jnl"), journal(aleatoire)))
+            return false;
+    }
+    return true;
+}
+
+// The yardstick: every byte of every file read in blocks, one file after the other.
+void LectureSeule(benchmark::State& state)
+{
+    std::array<char, TailleBloc> tampon{};
+    for (auto _ : state) {
+        size_t total = 0;
+        for (const QByteArray& chemin : Chemins) {
+            const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC);
+            ssize_t lus = 0;
+            while ((lus = ::read(fd, tampon.data(), tampon.size())) > 0)
+                total += size_t(lus);
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+// The overview's first reading of the folder into the class table's model.
+void ChargementBilan(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TLecteurClasse lecteur(DossierClasse);
+        TModeleClasse modele;
+        modele.appliquer(lecteur.actualiser());
+        if (modele.rowCount() != NombreEleves)
+            state.SkipWithError("pupils missing");
+        benchmark::DoNotOptimize(modele.rowCount());
+    }
+}
+
+double Minimum(const std::vector<double>& valeurs)
+{
+    return valeurs.empty() ? 0.0 : *std::min_element(valeurs.begin(), valeurs.end());
+}
+
+// Keeps the fastest repetition of each benchmark by name while the console shows the table.
+class TReleve : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min")
+                continue;
+            FTemps[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Temps(const std::string& nom) const
+    {
+        const auto trouve = FTemps.find(nom);
+        return trouve == FTemps.end() ? 0.0 : trouve->second;
+    }
+
+private:
+    std::map<std::string, double> FTemps;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QTemporaryDir dossier;
+    DossierClasse = dossier.path();
+    if (!dossier.isValid() || !preparerDossier()) {
+        std::cerr << "cannot write the class folder\n";
+        return 1;
+    }
+    // Shuffled repetitions: the load and its yardstick see the same moments of the machine.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string melange = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, melange.data());
+    int nombre = int(arguments.size());
+    benchmark::Initialize(&nombre, arguments.data());
+    for (const auto& [nom, fonction] :
+         std::vector<std::pair<std::string, void (*)(benchmark::State&)>>{
+             {"read-bytes", LectureSeule}, {"bilan-load", ChargementBilan}})
+        benchmark::RegisterBenchmark(nom.c_str(), fonction)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(Repetitions)
+            ->ComputeStatistics("min", Minimum)
+            ->ReportAggregatesOnly(true);
+    TReleve releve;
+    benchmark::RunSpecifiedBenchmarks(&releve);
+    benchmark::Shutdown();
+    const double reference = releve.Temps("read-bytes");
+    const double chargement = releve.Temps("bilan-load");
+    std::cout << "ratio bilan-load/read-bytes: " << std::fixed << std::setprecision(2)
+              << (reference > 0 ? chargement / reference : 0.0) << "  (" << std::setprecision(1)
+              << chargement << " ms and " << reference << " ms for " << Chemins.size()
+              << " files)\n";
+    return 0;
+}
