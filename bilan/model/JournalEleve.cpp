@@ -3,8 +3,9 @@
 
 #include "FichierJournal.h"
 
+#include <QHash>
 #include <algorithm>
-#include <map>
+#include <array>
 
 namespace {
 // The damaged lines named one by one in the reason; beyond, only their number.
@@ -26,20 +27,39 @@ QString raisonLignesAbimees(const QList<TLigneAbimee>& abimees)
         .arg(details.join(QStringLiteral(" ; ")));
 }
 
-void compterErreurs(const TLigneJournal& ligne, std::map<TGenreErreur, int>& comptes)
+constexpr int NombreGenres = int(TGenreErreur::Ecriture) + 1;
+using TComptes = std::array<int, NombreGenres>;
+
+// Every kind by its code, looked up once per error of every journal of the folder.
+const QHash<QString, TGenreErreur>& genresParCode()
 {
+    static const QHash<QString, TGenreErreur> genres = [] {
+        QHash<QString, TGenreErreur> table;
+        for (int i = 0; i < NombreGenres; ++i)
+            table.insert(CodeGenreErreur(TGenreErreur(i)), TGenreErreur(i));
+        return table;
+    }();
+    return genres;
+}
+
+void compterErreurs(const TLigneJournal& ligne, TComptes& comptes)
+{
+    const QHash<QString, TGenreErreur>& genres = genresParCode();
     for (const TQuestionJournal& question : ligne.questions)
-        for (const QString& code : question.erreurs)
+        for (const QString& code : question.erreurs) {
             // A kind a later version may add is not one the teacher can be told about yet.
-            if (const std::optional<TGenreErreur> genre = GenreDepuisCode(code))
-                ++comptes[*genre];
+            const auto genre = genres.constFind(code);
+            if (genre != genres.constEnd())
+                ++comptes[std::size_t(*genre)];
+        }
 }
 
 void ajouterSeance(const TLigneJournal& ligne, TEleve& eleve)
 {
-    if (ligne.programme != QLatin1String(ProgrammeJournal))
+    static const QString programmeCartilo = QString::fromLatin1(ProgrammeJournal);
+    if (ligne.programme != programmeCartilo)
         return;
-    const int theme = IndexThemeCartilo(ligne.theme.toLatin1());
+    const int theme = IndexThemeCartilo(QStringView(ligne.theme));
     if (theme < 0)
         return;
     eleve.seances.append({ligne.horodatage, theme, ligne.score});
@@ -54,13 +74,15 @@ QStringList AppliquerJournal(const TLectureJournal& journal, TEleve& eleve)
 {
     if (journal.etat == TLectureJournal::TEtat::Illisible)
         return {QStringLiteral("journal illisible : %1").arg(journal.raison)};
-    std::map<TGenreErreur, int> comptes;
+    TComptes comptes{};
     eleve.seances.reserve(journal.lignes.size());
     for (const TLigneJournal& ligne : journal.lignes) {
         ajouterSeance(ligne, eleve);
         compterErreurs(ligne, comptes);
     }
-    eleve.erreurs = QList<std::pair<TGenreErreur, int>>(comptes.begin(), comptes.end());
+    for (int i = 0; i < NombreGenres; ++i)
+        if (comptes[std::size_t(i)] > 0)
+            eleve.erreurs.append({TGenreErreur(i), comptes[std::size_t(i)]});
     // Most frequent first; equal counts in the kinds' own order.
     std::stable_sort(eleve.erreurs.begin(), eleve.erreurs.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });

@@ -6,6 +6,13 @@
 namespace {
 const QString SigneEchec = QStringLiteral("✘");
 const QString SigneReussite = QStringLiteral("✔");
+
+template <typename TEgal> int indexOu(TEgal egal)
+{
+    const auto& themes = ThemesCartilo();
+    const auto trouve = std::find_if(themes.begin(), themes.end(), egal);
+    return trouve == themes.end() ? -1 : int(trouve - themes.begin());
+}
 } // namespace
 
 const std::array<TThemeCartilo, NombreThemesCartilo>& ThemesCartilo()
@@ -28,17 +35,35 @@ QByteArray ProgrammeCartilo()
     return QByteArrayLiteral("CARTILO");
 }
 
-int IndexThemeCartilo(const QByteArray& theme)
+int IndexThemeCartilo(QStringView theme)
 {
-    const auto& themes = ThemesCartilo();
-    const auto trouve = std::find_if(themes.begin(), themes.end(),
-                                     [&theme](const TThemeCartilo& t) { return t.code == theme; });
-    return trouve == themes.end() ? -1 : int(trouve - themes.begin());
+    // Read as «CARTI», a level digit and «Lu» or nothing: every journal line is looked up.
+    static const QLatin1String prefixe("CARTI");
+    static const QLatin1String suffixeLecture("Lu");
+    const qsizetype longueurMarquer = prefixe.size() + 1;
+    if ((theme.size() != longueurMarquer &&
+         theme.size() != longueurMarquer + suffixeLecture.size()) ||
+        !theme.startsWith(prefixe))
+        return -1;
+    const int niveau = theme[prefixe.size()].digitValue();
+    if (niveau < 1 || niveau > NombreNiveaux)
+        return -1;
+    const bool lecture = theme.size() > longueurMarquer;
+    if (lecture && theme.mid(longueurMarquer) != suffixeLecture)
+        return -1;
+    return niveau - 1 + (lecture ? NombreNiveaux : 0);
+}
+
+int IndexThemeCartilo(const char* theme)
+{
+    return IndexThemeCartilo(QString::fromLatin1(theme));
 }
 
 int IndexThemeCartilo(const QByteArray& theme, const QByteArray& programme)
 {
-    return programme == ProgrammeCartilo() ? IndexThemeCartilo(theme) : -1;
+    if (programme != ProgrammeCartilo())
+        return -1;
+    return indexOu([&theme](const TThemeCartilo& t) { return theme == t.code; });
 }
 
 QString LibelleCourtTheme(int index)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <array>
 
 constexpr int NombreThemesCartilo = 8;
@@ -28,7 +29,8 @@ QByteArray ProgrammeCartilo();
 // The theme's position in ThemesCartilo(), or -1 for a line that is not one of Cartilo's eight.
 int IndexThemeCartilo(const QByteArray& theme, const QByteArray& programme);
 // Same for a journal, which holds Cartilo's runs only.
-int IndexThemeCartilo(const QByteArray& theme);
+int IndexThemeCartilo(QStringView theme);
+int IndexThemeCartilo(const char* theme);
 
 // «Marquer 1», «Lire 4»: column headers and chart legends.
 QString LibelleCourtTheme(int index);

@@ -75,7 +75,7 @@ QStringList noms(const QList<const TEleve*>& eleves)
     return resultat;
 }
 
-int colonne(const QByteArray& theme)
+int colonne(const char* theme)
 {
     return TModeleClasse::colonneDuTheme(IndexThemeCartilo(theme));
 }
