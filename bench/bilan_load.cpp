@@ -5,6 +5,7 @@
 #include "FichierJournal.h"
 #include "LecteurClasse.h"
 #include "ModeleClasse.h"
+#include "Releve.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <fcntl.h>
 #include <iomanip>
 #include <iostream>
-#include <map>
 #include <random>
 #include <unistd.h>
 
@@ -136,33 +136,6 @@ void ChargementBilan(benchmark::State& state)
     }
 }
 
-double Minimum(const std::vector<double>& valeurs)
-{
-    return valeurs.empty() ? 0.0 : *std::min_element(valeurs.begin(), valeurs.end());
-}
-
-// Keeps the fastest repetition of each benchmark by name while the console shows the table.
-class TReleve : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min")
-                continue;
-            FTemps[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Temps(const std::string& nom) const
-    {
-        const auto trouve = FTemps.find(nom);
-        return trouve == FTemps.end() ? 0.0 : trouve->second;
-    }
-
-private:
-    std::map<std::string, double> FTemps;
-};
 } // namespace
 
 int main(int argc, char** argv)
