@@ -5,6 +5,8 @@
 #include "RapportErreur.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstdio>
 #include <memory>
 
@@ -62,6 +64,8 @@ int main(int argc, char* argv[])
         [&] { fenetre = std::make_unique<TFenetreBilan>(DossierAOuvrir(ligne)); });
     if (!cree)
         return 1;
+    if (const QScreen* ecran = QGuiApplication::primaryScreen())
+        fenetre->dimensionnerPour(ecran->availableGeometry());
     fenetre->show();
     return application.exec();
 }

@@ -13,6 +13,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QValueAxis>
 #include <algorithm>
 #include <limits>
@@ -27,6 +28,8 @@ constexpr int ScoreMax = 100;
 constexpr int GraduationsDates = 6;
 constexpr qint64 MargeDatesMs = qint64(12) * 3600 * 1000;
 constexpr int LargeurTraitBarre = 2;
+constexpr int LargeurMinGraphique = 300;
+constexpr int HauteurMinGraphique = 240;
 
 // One colour per theme; reading mode is dashed as well, so that print in black tells them apart.
 const QColor CouleursThemes[NombreThemesCartilo] = {
@@ -89,10 +92,11 @@ TDetailEleve::TDetailEleve(QWidget* parent)
     m_vue = new QChartView(ui->pageGraphique);
     m_vue->setRenderHint(QPainter::Antialiasing);
     m_vue->setAccessibleName(QStringLiteral("Historique des scores par thème"));
-    m_vue->setMinimumSize(360, 260);
+    m_vue->setMinimumSize(LargeurMinGraphique, HauteurMinGraphique);
     ui->colonneGraphique->addWidget(m_vue);
-    ui->Separation->setStretchFactor(0, 2);
-    ui->Separation->setStretchFactor(1, 3);
+    // The chart takes what the dialog gains in height.
+    ui->Separation->setStretchFactor(0, 0);
+    ui->Separation->setStretchFactor(1, 1);
 }
 
 TDetailEleve::~TDetailEleve() = default;
@@ -125,6 +129,9 @@ void TDetailEleve::remplirLignes(const TEleve& eleve)
         }
         table.setItem(i, ColonneResultat, resultat);
     }
+    // The whole table in view: the chart beside it gives way first.
+    table.setMinimumWidth(table.horizontalHeader()->length() + 2 * table.frameWidth() +
+                          table.verticalScrollBar()->sizeHint().width());
 }
 
 void TDetailEleve::remplirErreurs(const TEleve& eleve)
@@ -142,7 +149,8 @@ void TDetailEleve::remplirErreurs(const TEleve& eleve)
 void TDetailEleve::remplirHistorique(const TEleve& eleve)
 {
     auto graphique = std::make_unique<QChart>();
-    graphique->legend()->setAlignment(Qt::AlignBottom);
+    // Beside the plot, one theme a line: a row below would cut the names of narrow charts.
+    graphique->legend()->setAlignment(Qt::AlignRight);
     graphique->setMargins(QMargins(4, 4, 4, 4));
 
     auto* axeDates = new QDateTimeAxis;

@@ -18,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextDocument>
@@ -32,6 +33,10 @@ constexpr int LignesParCellule = 2;
 constexpr int MargeCellule = 8;
 constexpr int MessageEtatMs = 10000;
 constexpr qreal PoliceRapportPoints = 8;
+// What the window takes of the screen at most when it opens, leaving room for its frame.
+constexpr qreal ProportionEcranMax = 0.9;
+// The share of the splitter's height that the theme rows and unreadable files take at most.
+constexpr qreal PartBasMax = 0.4;
 
 // The widest texts of a theme's cell, one per line.
 const QStringList LignesLesPlusLarges = {QStringLiteral("✘ 100 · 99 essais"),
@@ -150,13 +155,16 @@ void TFenetreBilan::preparerTable()
                              synthese.verticalScrollBar()->sizeHint().width() +
                              2 * synthese.frameWidth());
     ui->GroupeSynthese->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    ui->ListeIllisibles->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Long reasons scroll sideways rather than end in «…».
+    ui->ListeIllisibles->header()->setStretchLastSection(false);
+    ui->ListeIllisibles->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->ListeIllisibles->setTextElideMode(Qt::ElideNone);
     // The table takes what the window gains; the theme rows keep room for all eight.
     ui->Separation->setStretchFactor(0, 1);
     ui->Separation->setStretchFactor(1, 0);
-    const int hauteurBas = hauteurPour(synthese, NombreThemesCartilo) +
-                           ui->GroupeSynthese->sizeHint().height() - synthese.sizeHint().height();
-    ui->Separation->setSizes({height(), hauteurBas});
+    m_hauteurBas = hauteurPour(synthese, NombreThemesCartilo) +
+                   ui->GroupeSynthese->sizeHint().height() - synthese.sizeHint().height();
+    ui->Separation->setSizes({height(), m_hauteurBas});
 }
 
 void TFenetreBilan::ouvrirDossier(const QString& dossier)
@@ -171,6 +179,22 @@ void TFenetreBilan::ouvrirDossier(const QString& dossier)
     for (const int colonne : {TModeleClasse::ColonneNom, TModeleClasse::ColonnePrenom,
                               TModeleClasse::ColonneClasse, TModeleClasse::ColonneCode})
         ui->TableClasse->resizeColumnToContents(colonne);
+}
+
+void TFenetreBilan::dimensionnerPour(const QRect& ecranDisponible)
+{
+    const QTableView& table = *ui->TableClasse;
+    const QMargins marges = ui->colonne->contentsMargins();
+    const int largeur = table.horizontalHeader()->length() + 2 * table.frameWidth() +
+                        table.verticalScrollBar()->sizeHint().width() + marges.left() +
+                        marges.right();
+    const QSize voulue(largeur, height());
+    resize(voulue.boundedTo(ecranDisponible.size() * ProportionEcranMax));
+    move(ecranDisponible.center() - rect().center());
+    // On a small screen the class table keeps most of the height; the theme rows scroll.
+    const int hauteurSeparation = ui->Separation->height();
+    const int bas = std::min(m_hauteurBas, int(hauteurSeparation * PartBasMax));
+    ui->Separation->setSizes({hauteurSeparation - bas, bas});
 }
 
 QString TFenetreBilan::dossier() const
@@ -268,6 +292,11 @@ void TFenetreBilan::ouvrirDetail(const QModelIndex& index)
     if (!m_detail) {
         m_detail = new TDetailEleve(this);
         m_detail->setAttribute(Qt::WA_DeleteOnClose);
+        if (const QScreen* ecran = screen()) {
+            const QRect disponible = ecran->availableGeometry();
+            m_detail->resize(m_detail->size().boundedTo(disponible.size() * ProportionEcranMax));
+            m_detail->move(disponible.center() - m_detail->rect().center());
+        }
     }
     m_detail->definir(m_filtre->eleve(index));
     m_detail->show();

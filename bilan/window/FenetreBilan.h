@@ -52,6 +52,8 @@ public:
     ~TFenetreBilan() override;
 
     void ouvrirDossier(const QString& dossier);
+    // Wide enough for every column when the screen has room, never larger than the screen.
+    void dimensionnerPour(const QRect& ecranDisponible);
     QString dossier() const;
 
     TModeleClasse& modele() const { return *m_modele; }
@@ -89,4 +91,6 @@ private:
     std::unique_ptr<TModeleSynthese> m_synthese;
     std::unique_ptr<TSuiviDossier> m_suivi;
     QPointer<TDetailEleve> m_detail;
+    // The height the theme rows and the unreadable files need in full.
+    int m_hauteurBas = 0;
 };

@@ -19,6 +19,7 @@
 #include <QLineSeries>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -411,24 +412,31 @@ void TestBilanWindow::choosesAnotherFolder()
 
 void TestBilanWindow::fitsOnSmallScreens_data()
 {
-    QTest::addColumn<QSize>("taille");
-    QTest::newRow("800x600") << QSize(800, 560);
-    QTest::newRow("1920x1080") << QSize(1920, 1020);
+    QTest::addColumn<QSize>("ecran");
+    QTest::newRow("800x600") << QSize(800, 600);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
 }
 
 void TestBilanWindow::fitsOnSmallScreens()
 {
-    QFETCH(QSize, taille);
+    QFETCH(QSize, ecran);
     TFenetreBilan& fenetre = ouvrir();
-    fenetre.resize(taille);
-    QTRY_COMPARE(fenetre.size(), taille);
+    fenetre.dimensionnerPour(QRect(QPoint(), ecran));
+    QVERIFY(fenetre.width() <= ecran.width() && fenetre.height() <= ecran.height());
+    QTest::qWait(20);
     verifierRienDeCoupe(fenetre);
+    // Every pupil of the small class in view, at any size.
+    const int derniere = ligneDe("NOUVEAU");
+    QVERIFY(table().viewport()->rect().contains(
+        table().visualRect(table().model()->index(derniere, 0))));
     table().setCurrentIndex(table().model()->index(ligneDe("DUPONT"), 0));
     fenetre.voirEleve();
     TDetailEleve* detail = fenetre.detail();
-    detail->resize(taille.boundedTo(QSize(1000, 640)));
-    QTRY_COMPARE(detail->size(), taille.boundedTo(QSize(1000, 640)));
+    detail->resize(detail->size().boundedTo(ecran));
+    QTest::qWait(20);
     verifierRienDeCoupe(*detail);
+    const auto* lignes = detail->findChild<QTableWidget*>("TableLignes");
+    QCOMPARE(lignes->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestBilanWindow::screenshots()
@@ -443,7 +451,7 @@ void TestBilanWindow::screenshots()
     QVERIFY(fenetre.grab().save(captures.filePath("bilan-classe.png")));
     fenetre.voirEleve();
     TDetailEleve* detail = fenetre.detail();
-    detail->resize(1000, 600);
+    detail->resize(900, 640);
     QTest::qWait(50);
     QVERIFY(detail->grab().save(captures.filePath("bilan-eleve.png")));
 }
