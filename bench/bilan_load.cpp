@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
@@ -124,18 +125,32 @@ void LectureSeule(benchmark::State& state)
 }
 
 // The overview's first reading of the folder into the class table's model.
-void ChargementBilan(benchmark::State& state)
+void charger(benchmark::State& state)
 {
-    for (auto _ : state) {
-        TLecteurClasse lecteur(DossierClasse);
-        TModeleClasse modele;
-        modele.appliquer(lecteur.actualiser());
-        if (modele.rowCount() != NombreEleves)
-            state.SkipWithError("pupils missing");
-        benchmark::DoNotOptimize(modele.rowCount());
-    }
+    TLecteurClasse lecteur(DossierClasse);
+    TModeleClasse modele;
+    modele.appliquer(lecteur.actualiser());
+    if (modele.rowCount() != NombreEleves)
+        state.SkipWithError("pupils missing");
+    benchmark::DoNotOptimize(modele.rowCount());
 }
 
+void ChargementBilan(benchmark::State& state)
+{
+    for (auto _ : state)
+        charger(state);
+}
+
+// The same on one thread, as on a machine with a single core: what the threads bring.
+void ChargementBilanUnFil(benchmark::State& state)
+{
+    QThreadPool& reserve = *QThreadPool::globalInstance();
+    const int fils = reserve.maxThreadCount();
+    reserve.setMaxThreadCount(1);
+    for (auto _ : state)
+        charger(state);
+    reserve.setMaxThreadCount(fils);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,7 +169,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&nombre, arguments.data());
     for (const auto& [nom, fonction] :
          std::vector<std::pair<std::string, void (*)(benchmark::State&)>>{
-             {"read-bytes", LectureSeule}, {"bilan-load", ChargementBilan}})
+             {"read-bytes", LectureSeule},
+             {"bilan-load", ChargementBilan},
+             {"bilan-load-1-thread", ChargementBilanUnFil}})
         benchmark::RegisterBenchmark(nom.c_str(), fonction)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(Repetitions)
@@ -164,10 +181,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&releve);
     benchmark::Shutdown();
     const double reference = releve.Temps("read-bytes");
-    const double chargement = releve.Temps("bilan-load");
-    std::cout << "ratio bilan-load/read-bytes: " << std::fixed << std::setprecision(2)
-              << (reference > 0 ? chargement / reference : 0.0) << "  (" << std::setprecision(1)
-              << chargement << " ms and " << reference << " ms for " << Chemins.size()
-              << " files)\n";
+    std::cout << std::fixed;
+    for (const char* mesure : {"bilan-load-1-thread", "bilan-load"}) {
+        const double chargement = releve.Temps(mesure);
+        std::cout << "ratio " << mesure << "/read-bytes: " << std::setprecision(2)
+                  << (reference > 0 ? chargement / reference : 0.0) << "  (" << std::setprecision(1)
+                  << chargement << " ms and " << reference << " ms for " << Chemins.size()
+                  << " files)\n";
+    }
     return 0;
 }

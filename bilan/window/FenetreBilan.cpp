@@ -7,6 +7,7 @@
 #include "FiltreClasse.h"
 #include "FormatBilan.h"
 #include "ModeleClasse.h"
+#include "RapportErreur.h"
 #include "SuiviDossier.h"
 #include "SyntheseThemes.h"
 #include "ui_FenetreBilan.h"
@@ -96,31 +97,40 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
     preparerTable();
     ui->ComboClasse->addItem(QStringLiteral("Toutes les classes"), QString());
 
-    connect(ui->BoutonDossier, &QPushButton::clicked, this, &TFenetreBilan::choisirDossier);
-    connect(ui->BoutonEleve, &QPushButton::clicked, this, &TFenetreBilan::voirEleve);
-    connect(ui->BoutonCsv, &QPushButton::clicked, this, &TFenetreBilan::exporterCsv);
-    connect(ui->BoutonImprimer, &QPushButton::clicked, this, &TFenetreBilan::imprimer);
-    connect(ui->BoutonPdf, &QPushButton::clicked, this, &TFenetreBilan::enregistrerPdf);
+    // Every handler stops at its own boundary: nothing may unwind through Qt.
+    connect(ui->BoutonDossier, &QPushButton::clicked, this,
+            EnSurete(this, &TFenetreBilan::choisirDossier));
+    connect(ui->BoutonEleve, &QPushButton::clicked, this,
+            EnSurete(this, &TFenetreBilan::voirEleve));
+    connect(ui->BoutonCsv, &QPushButton::clicked, this,
+            EnSurete(this, &TFenetreBilan::exporterCsv));
+    connect(ui->BoutonImprimer, &QPushButton::clicked, this,
+            EnSurete(this, &TFenetreBilan::imprimer));
+    connect(ui->BoutonPdf, &QPushButton::clicked, this,
+            EnSurete(this, &TFenetreBilan::enregistrerPdf));
     connect(ui->BoutonFermer, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->TableClasse, &QAbstractItemView::activated, this, &TFenetreBilan::ouvrirDetail);
+    connect(ui->TableClasse, &QAbstractItemView::activated, this,
+            EnSurete(this, &TFenetreBilan::ouvrirDetail));
     connect(ui->EditRecherche, &QLineEdit::textChanged, m_filtre.get(),
-            &TFiltreClasse::definirRecherche);
-    connect(ui->ComboClasse, &QComboBox::currentIndexChanged, this,
-            [this] { m_filtre->definirClasse(ui->ComboClasse->currentData().toString()); });
+            EnSurete(m_filtre.get(), &TFiltreClasse::definirRecherche));
+    connect(ui->ComboClasse, &QComboBox::currentIndexChanged, this, EnSurete([this] {
+                m_filtre->definirClasse(ui->ComboClasse->currentData().toString());
+            }));
     connect(m_modele.get(), &TModeleClasse::classesChangees, this,
-            &TFenetreBilan::actualiserClasses);
-    connect(m_suivi.get(), &TSuiviDossier::actualise, this, &TFenetreBilan::apresActualisation);
+            EnSurete(this, &TFenetreBilan::actualiserClasses));
+    connect(m_suivi.get(), &TSuiviDossier::actualise, this,
+            EnSurete(this, &TFenetreBilan::apresActualisation));
     // The theme rows and the count follow the rows shown, whatever changed them.
-    const auto lignesAffichees = [this] {
+    const auto lignesAffichees = EnSurete([this] {
         actualiserSynthese();
         actualiserNombre();
-    };
+    });
     connect(m_filtre.get(), &QAbstractItemModel::rowsInserted, this, lignesAffichees);
     connect(m_filtre.get(), &QAbstractItemModel::rowsRemoved, this, lignesAffichees);
     connect(m_filtre.get(), &QAbstractItemModel::modelReset, this, lignesAffichees);
     connect(m_filtre.get(), &QAbstractItemModel::layoutChanged, this, lignesAffichees);
     connect(m_filtre.get(), &QAbstractItemModel::dataChanged, this,
-            &TFenetreBilan::actualiserSynthese);
+            EnSurete(this, &TFenetreBilan::actualiserSynthese));
 
     ouvrirDossier(dossier);
 }
