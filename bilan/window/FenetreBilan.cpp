@@ -367,7 +367,6 @@ void TFenetreBilan::exporterCsv()
 
 void TFenetreBilan::imprimerSur(QPrinter& imprimante)
 {
-    imprimante.setPageOrientation(QPageLayout::Landscape);
     QTextDocument document;
     QFont police = document.defaultFont();
     police.setPointSizeF(PoliceRapportPoints);
@@ -380,6 +379,8 @@ void TFenetreBilan::imprimer()
 {
     QPrinter imprimante(QPrinter::HighResolution);
     imprimante.setDocName(QStringLiteral("Bilan de la classe"));
+    // Thirteen columns read best across the page; the teacher may still turn it.
+    imprimante.setPageOrientation(QPageLayout::Landscape);
     if (m_dialogues.choisirImprimante(this, imprimante))
         imprimerSur(imprimante);
 }
@@ -394,6 +395,7 @@ void TFenetreBilan::enregistrerPdf()
     imprimante.setOutputFormat(QPrinter::PdfFormat);
     imprimante.setOutputFileName(chemin);
     imprimante.setDocName(QStringLiteral("Bilan de la classe"));
+    imprimante.setPageOrientation(QPageLayout::Landscape);
     imprimerSur(imprimante);
     if (!QFileInfo(chemin).isFile() || QFileInfo(chemin).size() == 0) {
         m_dialogues.message(this, {QStringLiteral("Impossible d'écrire le fichier « %1 ».")
