@@ -37,11 +37,6 @@ QString TexteMoyenne(double moyenne)
     return LocaleBilan().toString(moyenne, 'f', DecimalesMoyenne);
 }
 
-QString TexteDate(const QDateTime& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
 QString TexteDateHeure(const QDateTime& date)
 {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();

@@ -16,8 +16,6 @@ QLocale LocaleBilan();
 QString TexteResultat(int resultat);
 // «72,5»: one decimal, with a comma.
 QString TexteMoyenne(double moyenne);
-// «24/12/2026».
-QString TexteDate(const QDateTime& date);
 // «24/12/2026 16:40».
 QString TexteDateHeure(const QDateTime& date);
 

@@ -54,11 +54,6 @@ int IndexThemeCartilo(QStringView theme)
     return niveau - 1 + (lecture ? NombreNiveaux : 0);
 }
 
-int IndexThemeCartilo(const char* theme)
-{
-    return IndexThemeCartilo(QString::fromLatin1(theme));
-}
-
 int IndexThemeCartilo(const QByteArray& theme, const QByteArray& programme)
 {
     if (programme != ProgrammeCartilo())

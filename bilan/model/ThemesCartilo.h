@@ -30,7 +30,6 @@ QByteArray ProgrammeCartilo();
 int IndexThemeCartilo(const QByteArray& theme, const QByteArray& programme);
 // Same for a journal, which holds Cartilo's runs only.
 int IndexThemeCartilo(QStringView theme);
-int IndexThemeCartilo(const char* theme);
 
 // «Marquer 1», «Lire 4»: column headers and chart legends.
 QString LibelleCourtTheme(int index);

@@ -75,7 +75,7 @@ QStringList noms(const QList<const TEleve*>& eleves)
     return resultat;
 }
 
-int colonne(const char* theme)
+int colonne(QStringView theme)
 {
     return TModeleClasse::colonneDuTheme(IndexThemeCartilo(theme));
 }
@@ -159,29 +159,29 @@ void TestBilanModel::cellsComeFromTheScoreLineAndTheJournal()
 {
     const TClasseLue classe(m_classe->dossier());
     const TEleve& dupont = classe.eleve("DUPONT");
-    const TCelluleTheme& carti1 = dupont.themes[IndexThemeCartilo("CARTI1")];
+    const TCelluleTheme& carti1 = dupont.themes[IndexThemeCartilo(u"CARTI1")];
     QVERIFY(carti1.aLigne);
     QCOMPARE(carti1.nbEssais, 3);
     QCOMPARE(carti1.dernier, 84);
     QCOMPARE(carti1.meilleur, 84);
     QCOMPARE(carti1.derniereSeance, QDateTime(QDate(2026, 12, 21), QTime(9, 0)));
-    const TCelluleTheme& carti2 = dupont.themes[IndexThemeCartilo("CARTI2")];
+    const TCelluleTheme& carti2 = dupont.themes[IndexThemeCartilo(u"CARTI2")];
     QCOMPARE(carti2.dernier, 52);
     QCOMPARE(carti2.meilleur, 52);
     QCOMPARE(dupont.seances.size(), 6);
-    QVERIFY(!dupont.themes[IndexThemeCartilo("CARTI4")].pratique());
+    QVERIFY(!dupont.themes[IndexThemeCartilo(u"CARTI4")].pratique());
 
     int ligne = 0;
     while (classe.modele.eleve(ligne).cle != QLatin1String("DUPONT"))
         ++ligne;
-    const QModelIndex echec = classe.modele.index(ligne, colonne("CARTI2"));
+    const QModelIndex echec = classe.modele.index(ligne, colonne(u"CARTI2"));
     QCOMPARE(echec.data().toString(), QStringLiteral("✘ 52 · 2 essais\nmax 52 · 22/12/26"));
     QVERIFY(echec.data(TModeleClasse::RoleSousLaBarre).toBool());
     QCOMPARE(echec.data(Qt::BackgroundRole).value<QColor>(), FondSousLaBarre());
-    const QModelIndex reussite = classe.modele.index(ligne, colonne("CARTI1"));
+    const QModelIndex reussite = classe.modele.index(ligne, colonne(u"CARTI1"));
     QCOMPARE(reussite.data().toString(), QStringLiteral("✔ 84 · 3 essais\nmax 84 · 21/12/26"));
     QVERIFY(!reussite.data(Qt::BackgroundRole).isValid());
-    QCOMPARE(classe.modele.index(ligne, colonne("CARTI4")).data().toString(), QStringLiteral("—"));
+    QCOMPARE(classe.modele.index(ligne, colonne(u"CARTI4")).data().toString(), QStringLiteral("—"));
     QCOMPARE(classe.modele.index(ligne, TModeleClasse::ColonneMoyenne).data().toString(),
              QStringLiteral("✔ 78,7"));
 }
@@ -380,19 +380,19 @@ void TestBilanModel::themeRowsGiveTheMeanAndTheNumberBelow76()
 {
     const TClasseLue classe(m_classe->dossier());
     const TSynthese tous = CalculerSynthese(classe.filtre.elevesAffiches());
-    const TSyntheseTheme& carti2 = tous[IndexThemeCartilo("CARTI2")];
+    const TSyntheseTheme& carti2 = tous[IndexThemeCartilo(u"CARTI2")];
     QCOMPARE(carti2.eleves, 2);
     QCOMPARE(*carti2.moyenne, 64.0);
     QCOMPARE(carti2.sousLaBarre, 1);
-    const TSyntheseTheme& carti1 = tous[IndexThemeCartilo("CARTI1")];
+    const TSyntheseTheme& carti1 = tous[IndexThemeCartilo(u"CARTI1")];
     QCOMPARE(carti1.eleves, 2);
     QCOMPARE(*carti1.moyenne, 62.0);
     QCOMPARE(carti1.sousLaBarre, 1);
-    QVERIFY(!tous[IndexThemeCartilo("CARTI2Lu")].moyenne);
+    QVERIFY(!tous[IndexThemeCartilo(u"CARTI2Lu")].moyenne);
 
     TModeleSynthese modele;
     modele.definir(tous);
-    const int ligne = IndexThemeCartilo("CARTI2");
+    const int ligne = IndexThemeCartilo(u"CARTI2");
     QCOMPARE(modele.index(ligne, TModeleSynthese::ColonneTheme).data().toString(),
              QStringLiteral("Marquer 2"));
     QCOMPARE(modele.index(ligne, TModeleSynthese::ColonneMoyenne).data().toString(),
@@ -403,9 +403,9 @@ void TestBilanModel::themeRowsGiveTheMeanAndTheNumberBelow76()
     TClasseLue cm2b(m_classe->dossier());
     cm2b.filtre.definirClasse(QStringLiteral("CM2 B"));
     const TSynthese b = CalculerSynthese(cm2b.filtre.elevesAffiches());
-    QCOMPARE(b[IndexThemeCartilo("CARTI2")].eleves, 0);
-    QCOMPARE(*b[IndexThemeCartilo("CARTI1")].moyenne, 40.0);
-    QCOMPARE(*b[IndexThemeCartilo("CARTI3")].moyenne, 92.0);
+    QCOMPARE(b[IndexThemeCartilo(u"CARTI2")].eleves, 0);
+    QCOMPARE(*b[IndexThemeCartilo(u"CARTI1")].moyenne, 40.0);
+    QCOMPARE(*b[IndexThemeCartilo(u"CARTI3")].moyenne, 92.0);
 }
 
 void TestBilanModel::filtersByClassAndByNameWithoutAccents_data()
@@ -445,10 +445,10 @@ void TestBilanModel::filtersByClassAndByNameWithoutAccents()
 void TestBilanModel::sortsByAnyColumnWithUntriedThemesLast()
 {
     TClasseLue classe(m_classe->dossier());
-    classe.filtre.sort(colonne("CARTI2"), Qt::DescendingOrder);
+    classe.filtre.sort(colonne(u"CARTI2"), Qt::DescendingOrder);
     QCOMPARE(noms(classe.filtre.elevesAffiches()),
              (QStringList{"LEFÈVRE", "DUPONT", "BERNARD", "MARTIN", "NOUVEAU"}));
-    classe.filtre.sort(colonne("CARTI2"), Qt::AscendingOrder);
+    classe.filtre.sort(colonne(u"CARTI2"), Qt::AscendingOrder);
     QCOMPARE(noms(classe.filtre.elevesAffiches()),
              (QStringList{"DUPONT", "LEFÈVRE", "BERNARD", "MARTIN", "NOUVEAU"}));
     classe.filtre.sort(TModeleClasse::ColonneMoyenne, Qt::DescendingOrder);
@@ -487,7 +487,7 @@ void TestBilanModel::refreshKeepsSortFilterAndRows()
 {
     TClasseLue classe(m_classe->dossier());
     classe.filtre.definirClasse(QStringLiteral("CM2 B"));
-    classe.filtre.sort(colonne("CARTI2"), Qt::DescendingOrder);
+    classe.filtre.sort(colonne(u"CARTI2"), Qt::DescendingOrder);
     QCOMPARE(noms(classe.filtre.elevesAffiches()), (QStringList{"BERNARD", "MARTIN", "NOUVEAU"}));
     const QPersistentModelIndex nouveau = classe.filtre.index(2, 0);
 
@@ -498,7 +498,7 @@ void TestBilanModel::refreshKeepsSortFilterAndRows()
     QCOMPARE(changees.size(), 1);
     QCOMPARE(remise.size(), 0);
     QCOMPARE(classe.filtre.classe(), QStringLiteral("CM2 B"));
-    QCOMPARE(classe.filtre.sortColumn(), colonne("CARTI2"));
+    QCOMPARE(classe.filtre.sortColumn(), colonne(u"CARTI2"));
     QCOMPARE(noms(classe.filtre.elevesAffiches()), (QStringList{"MARTIN", "BERNARD", "NOUVEAU"}));
     QVERIFY(nouveau.isValid());
     QCOMPARE(classe.filtre.eleve(nouveau).nom, QStringLiteral("NOUVEAU"));
@@ -511,7 +511,7 @@ void TestBilanModel::followerSeesARunRecordedWhileOpen()
     QSignalSpy actualise(&suivi, &TSuiviDossier::actualise);
     suivi.suivre(m_classe->dossier());
     QCOMPARE(actualise.size(), 1);
-    QCOMPARE(modele.eleveParCle("DUPONT")->themes[IndexThemeCartilo("CARTI2")].dernier, 52);
+    QCOMPARE(modele.eleveParCle("DUPONT")->themes[IndexThemeCartilo(u"CARTI2")].dernier, 52);
 
     // What the end of a recorded run writes: the score line in place, then the journal line.
     EcrireLigne(m_classe->dossier(), "DUPONT", ligneScore("CARTI2", 3, 88));
@@ -519,7 +519,8 @@ void TestBilanModel::followerSeesARunRecordedWhileOpen()
     QVERIFY(
         AjouterAuJournal(m_classe->dossier(), "DUPONT", runJournal(maintenant, "CARTI2", 2, 88)));
     QVERIFY(actualise.wait(5000));
-    const TCelluleTheme& carti2 = modele.eleveParCle("DUPONT")->themes[IndexThemeCartilo("CARTI2")];
+    const TCelluleTheme& carti2 =
+        modele.eleveParCle("DUPONT")->themes[IndexThemeCartilo(u"CARTI2")];
     QCOMPARE(carti2.dernier, 88);
     QCOMPARE(carti2.nbEssais, 3);
     QCOMPARE(carti2.meilleur, 88);
