@@ -110,6 +110,7 @@ private Q_SLOTS:
     void unreadableFilesAreListedWithTheirReason_data();
     void unreadableFilesAreListedWithTheirReason();
     void linksFifosAndFoldersAreIgnored();
+    void secondSpellingsAndNamesThatAreNoCodeAreNamed();
     void scoreFileBytes_data();
     void scoreFileBytes();
     void unreadableFolderKeepsThePupilsShown();
@@ -266,6 +267,26 @@ void TestBilanModel::linksFifosAndFoldersAreIgnored()
                      !illisible.fichier.startsWith("ARCHIVE"),
                  qPrintable(illisible.fichier));
     QVERIFY(!classe.lecteur.nomsFichiers().contains("LIEN.sco"));
+}
+
+void TestBilanModel::secondSpellingsAndNamesThatAreNoCodeAreNamed()
+{
+    QVERIFY(QFile::copy(m_classe->chemin("MARTIN.sco"), m_classe->chemin("martin.sco")));
+    QVERIFY(QFile::copy(m_classe->chemin("MARTIN.sco"), m_classe->chemin("LEA MARTIN.sco")));
+    const TClasseLue classe(m_classe->dossier());
+    // The spelling the family's programs reach is the pupil; the other is named, not shown twice.
+    QCOMPARE(classe.modele.rowCount(), 5);
+    QCOMPARE(classe.eleve("MARTIN").fichierScores, QStringLiteral("MARTIN.sco"));
+    QStringList raisons;
+    for (const TFichierIllisible& illisible : classe.lecteur.illisibles())
+        if (illisible.fichier.contains("artin", Qt::CaseInsensitive) &&
+            illisible.fichier.endsWith(".sco"))
+            raisons << illisible.fichier + " : " + illisible.raison;
+    QCOMPARE(raisons, (QStringList{"LEA MARTIN.sco : ce nom n'est pas un code d'élève (1 à 8 "
+                                   "lettres ou chiffres sans accent) : aucun logiciel ne lit ce "
+                                   "fichier",
+                                   "martin.sco : même élève que MARTIN.sco, que les logiciels "
+                                   "lisent à sa place : ignoré"}));
 }
 
 void TestBilanModel::scoreFileBytes_data()
