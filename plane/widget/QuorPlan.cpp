@@ -23,9 +23,11 @@ constexpr std::size_t GrandePage = std::size_t(2) << 20;
 // than one large page, stays on small pages so the buffer holds no more memory than before.
 uchar* MemoireEnGrandesPages(std::size_t octets)
 {
-    void* memoire = std::aligned_alloc(GrandePage, octets);
-    if (memoire)
-        madvise(memoire, octets / GrandePage * GrandePage, MADV_HUGEPAGE);
+    // Not aligned_alloc: its size must be a whole number of alignments.
+    void* memoire = nullptr;
+    if (posix_memalign(&memoire, GrandePage, octets) != 0)
+        return nullptr;
+    madvise(memoire, octets / GrandePage * GrandePage, MADV_HUGEPAGE);
     return static_cast<uchar*>(memoire);
 }
 
