@@ -7,16 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <array>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <iomanip>
 #include <iostream>
-#include <unistd.h>
 
 namespace {
 constexpr int NombreRuns = 200;
-constexpr int Repetitions = 12;
 constexpr size_t TailleBloc = size_t(64) * 1024;
 const QString Code = QStringLiteral("DUPONT");
 
@@ -60,17 +56,8 @@ bool Preparer()
 // The yardstick: every byte of the journal read in blocks, with nothing done to them.
 void LectureSeule(benchmark::State& state)
 {
-    const QByteArray chemin = QFile::encodeName(Chemin(Code + QLatin1String(ExtensionJournal)));
-    std::array<char, TailleBloc> tampon{};
-    for (auto _ : state) {
-        const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC);
-        ssize_t lus = 0;
-        size_t total = 0;
-        while ((lus = ::read(fd, tampon.data(), tampon.size())) > 0)
-            total += size_t(lus);
-        ::close(fd);
-        benchmark::DoNotOptimize(total);
-    }
+    LectureParBlocs<TailleBloc>(
+        state, QFile::encodeName(Chemin(Code + QLatin1String(ExtensionJournal))).toStdString());
 }
 
 void Lire(benchmark::State& state)
@@ -102,11 +89,7 @@ void Enregistrer()
     for (const auto& [nom, fonction] :
          std::vector<std::pair<std::string, void (*)(benchmark::State&)>>{
              {"read-loop", LectureSeule}, {"LireJournal", Lire}, {"AjouterAuJournal", Ajouter}}) {
-        benchmark::RegisterBenchmark(nom.c_str(), fonction)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(Repetitions)
-            ->ComputeStatistics("min", Minimum)
-            ->ReportAggregatesOnly(true);
+        AuPlusRapide(benchmark::RegisterBenchmark(nom.c_str(), fonction), benchmark::kMicrosecond);
     }
 }
 } // namespace
@@ -119,23 +102,14 @@ int main(int argc, char** argv)
         std::cerr << "cannot write the journal\n";
         return 1;
     }
-    // The repetitions run in a shuffled order, so the reader and its yardstick see the same
-    // moments of the machine.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string melange = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, melange.data());
-    int nombre = int(arguments.size());
-    benchmark::Initialize(&nombre, arguments.data());
-    Enregistrer();
     TReleve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    benchmark::Shutdown();
+    MesurerEnAlternance(argc, argv, Enregistrer, releve);
     const double reference = releve.Temps("read-loop");
     for (const char* mesure : {"LireJournal", "AjouterAuJournal"}) {
         const double temps = releve.Temps(mesure);
-        std::cout << "ratio " << mesure << "/read-loop: " << std::fixed << std::setprecision(2)
-                  << (reference > 0 ? temps / reference : 0.0) << "  (" << std::setprecision(1)
-                  << temps << " us, journal of " << NombreRuns << " runs)\n";
+        AfficherRatio(std::string(mesure) + "/read-loop", temps, reference)
+            << "  (" << std::setprecision(1) << temps << " us, journal of " << NombreRuns
+            << " runs)\n";
     }
     return 0;
 }

@@ -7,17 +7,16 @@
 #include "PlanModele.h"
 #include "PlanRendu.h"
 #include "QuorPlan.h"
+#include "Releve.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
 #include <iomanip>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,36 +190,6 @@ void Overlay(benchmark::State& state, TTaille taille)
     }
 }
 
-// The fastest of several repetitions is the least disturbed by other work on the machine.
-constexpr int Repetitions = 12;
-double Minimum(const std::vector<double>& valeurs)
-{
-    return valeurs.empty() ? 0.0 : *std::min_element(valeurs.begin(), valeurs.end());
-}
-
-// Keeps the time of each benchmark by name while the console shows the usual table.
-class TReleve : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min")
-                continue;
-            FTemps[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Temps(const std::string& nom) const
-    {
-        const auto trouve = FTemps.find(nom);
-        return trouve == FTemps.end() ? 0.0 : trouve->second;
-    }
-
-private:
-    std::map<std::string, double> FTemps;
-};
-
 void Enregistrer()
 {
     for (const TTaille& taille : Tailles) {
@@ -231,11 +200,8 @@ void Enregistrer()
                  {"compose/", Compose},
                  {"compose+copy/", ComposeCopy},
                  {"overlay/", Overlay}}) {
-            benchmark::RegisterBenchmark((prefixe + nom).c_str(), fonction, taille)
-                ->Unit(benchmark::kMicrosecond)
-                ->Repetitions(Repetitions)
-                ->ComputeStatistics("min", Minimum)
-                ->ReportAggregatesOnly(true);
+            AuPlusRapide(benchmark::RegisterBenchmark((prefixe + nom).c_str(), fonction, taille),
+                         benchmark::kMicrosecond);
         }
     }
 }
@@ -244,8 +210,7 @@ void AfficherRapport(const TReleve& releve, const std::string& mesure, const TTa
 {
     const double reference = releve.Temps("memcpy/" + taille.Nom());
     const double temps = releve.Temps(mesure + "/" + taille.Nom());
-    std::cout << "ratio " << mesure << "/memcpy " << taille.Nom() << ": " << std::fixed
-              << std::setprecision(2) << (reference > 0 ? temps / reference : 0.0) << '\n';
+    AfficherRatio(mesure + "/memcpy " + taille.Nom(), temps, reference) << '\n';
 }
 
 } // namespace
@@ -255,17 +220,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // The repetitions of all the measures run in a shuffled order, so the paints and their
-    // memcpy yardstick see the same moments of the machine.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string melange = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, melange.data());
-    int nombre = int(arguments.size());
-    benchmark::Initialize(&nombre, arguments.data());
-    Enregistrer();
     TReleve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    benchmark::Shutdown();
+    MesurerEnAlternance(argc, argv, Enregistrer, releve);
     for (const char* mesure : {"compose", "compose+copy"}) {
         for (const TTaille& taille : Tailles)
             AfficherRapport(releve, mesure, taille);

@@ -7,18 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <array>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <iomanip>
 #include <iostream>
-#include <map>
-#include <unistd.h>
 
 namespace {
 constexpr int NombreLignes = 100000;
-constexpr int Repetitions = 12;
 constexpr size_t TailleBloc = size_t(64) * 1024;
 const QString Code = QStringLiteral("DUPONT");
 const QString Programme = QStringLiteral("CARTILO");
@@ -49,33 +43,13 @@ bool PreparerFichier()
 // The yardstick: every byte of the file read in blocks, with nothing done to them.
 void LectureSeule(benchmark::State& state)
 {
-    const QByteArray chemin = QFile::encodeName(CheminFichier());
-    std::array<char, TailleBloc> tampon{};
-    for (auto _ : state) {
-        const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC);
-        ssize_t lus = 0;
-        size_t total = 0;
-        while ((lus = ::read(fd, tampon.data(), tampon.size())) > 0)
-            total += size_t(lus);
-        ::close(fd);
-        benchmark::DoNotOptimize(total);
-    }
+    LectureParBlocs<TailleBloc>(state, QFile::encodeName(CheminFichier()).toStdString());
 }
 
 // For comparison, the same bytes read one line (22 bytes) a call, as an unbuffered reader would.
 void LectureParLigne(benchmark::State& state)
 {
-    const QByteArray chemin = QFile::encodeName(CheminFichier());
-    std::array<char, TLigneScore::taille> tampon{};
-    for (auto _ : state) {
-        const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC);
-        ssize_t lus = 0;
-        size_t total = 0;
-        while ((lus = ::read(fd, tampon.data(), tampon.size())) > 0)
-            total += size_t(lus);
-        ::close(fd);
-        benchmark::DoNotOptimize(total);
-    }
+    LectureParBlocs<TLigneScore::taille>(state, QFile::encodeName(CheminFichier()).toStdString());
 }
 
 // The last line of the file: every line is read and compared.
@@ -122,11 +96,7 @@ void Enregistrer()
              {"ChercherLigne-last", ChercherDerniere},
              {"ChercherLigne-absent", ChercherAbsente},
              {"EnregistrerNote-last", EnregistrerDerniere}}) {
-        benchmark::RegisterBenchmark(nom.c_str(), fonction)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(Repetitions)
-            ->ComputeStatistics("min", Minimum)
-            ->ReportAggregatesOnly(true);
+        AuPlusRapide(benchmark::RegisterBenchmark(nom.c_str(), fonction), benchmark::kMillisecond);
     }
 }
 } // namespace
@@ -139,24 +109,14 @@ int main(int argc, char** argv)
         std::cerr << "cannot write the score file\n";
         return 1;
     }
-    // The repetitions run in a shuffled order, so the look-ups and their yardstick see the same
-    // moments of the machine.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string melange = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, melange.data());
-    int nombre = int(arguments.size());
-    benchmark::Initialize(&nombre, arguments.data());
-    Enregistrer();
     TReleve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    benchmark::Shutdown();
+    MesurerEnAlternance(argc, argv, Enregistrer, releve);
     const double reference = releve.Temps("read-loop");
     for (const char* mesure : {"ChercherLigne-last", "ChercherLigne-absent", "EnregistrerNote-last",
                                "read-22-bytes-a-call"}) {
         const double temps = releve.Temps(mesure);
-        std::cout << "ratio " << mesure << "/read-loop: " << std::fixed << std::setprecision(2)
-                  << (reference > 0 ? temps / reference : 0.0) << "  (" << std::setprecision(3)
-                  << temps << " ms for " << NombreLignes << " lines)\n";
+        AfficherRatio(std::string(mesure) + "/read-loop", temps, reference)
+            << "  (" << std::setprecision(3) << temps << " ms for " << NombreLignes << " lines)\n";
     }
     return 0;
 }
