@@ -6,6 +6,7 @@
 #include "FiltreClasse.h"
 #include "FormatBilan.h"
 #include "LecteurClasse.h"
+#include "LignesEleve.h"
 #include "ModeleClasse.h"
 #include "SuiviDossier.h"
 #include "SyntheseThemes.h"
@@ -36,35 +37,6 @@ QByteArray ligneBrute(const QByteArray& theme, const QByteArray& programme, quin
 QByteArray ficheBrute(const QByteArray& nom, const QByteArray& prenom, const QByteArray& classe)
 {
     return champ(nom, 20) + champ(prenom, 20) + champ(classe, 10);
-}
-
-QByteArray lire(const QString& chemin)
-{
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
-}
-
-TLigneScore ligneScore(const QByteArray& theme, quint16 essais, quint16 resultat)
-{
-    TLigneScore ligne;
-    ligne.Theme = theme;
-    ligne.Programme = QByteArray("CARTILO");
-    ligne.NbEssais = essais;
-    ligne.Resultat = resultat;
-    return ligne;
-}
-
-// A run of five questions found at the first try.
-TLigneJournal runJournal(const QDateTime& quand, const QString& theme, int niveau, int score)
-{
-    TLigneJournal ligne;
-    ligne.horodatage = quand;
-    ligne.theme = theme;
-    ligne.niveau = niveau;
-    ligne.score = score;
-    for (int i = 0; i < NbQuestionsJournal; ++i)
-        ligne.questions.append({double(i), 1.0, 1, false, {}});
-    return ligne;
 }
 
 QStringList noms(const QList<const TEleve*>& eleves)

@@ -6,6 +6,7 @@
 #include "FichierJournal.h"
 #include "FichierScores.h"
 #include "FiltreClasse.h"
+#include "LignesEleve.h"
 #include "ModeleClasse.h"
 #include "TestFont.h"
 
@@ -27,34 +28,6 @@
 #include <memory>
 
 namespace {
-QByteArray lire(const QString& chemin)
-{
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
-}
-
-TLigneScore ligneCartilo(const QByteArray& theme, quint16 essais, quint16 resultat)
-{
-    TLigneScore ligne;
-    ligne.Theme = theme;
-    ligne.Programme = QByteArray("CARTILO");
-    ligne.NbEssais = essais;
-    ligne.Resultat = resultat;
-    return ligne;
-}
-
-TLigneJournal run(const QDateTime& quand, const QString& theme, int niveau, int score)
-{
-    TLigneJournal ligne;
-    ligne.horodatage = quand;
-    ligne.theme = theme;
-    ligne.niveau = niveau;
-    ligne.score = score;
-    for (int i = 0; i < NbQuestionsJournal; ++i)
-        ligne.questions.append({double(i), 2.0, 1, false, {}});
-    return ligne;
-}
-
 // Every button and one-line label shows its whole text.
 void verifierRienDeCoupe(const QWidget& fenetre)
 {
@@ -356,9 +329,10 @@ void TestBilanWindow::followsTheFolderKeepingSortAndFilter()
     QVERIFY(fenetre.detail());
 
     // Dupont records a run in Cartilo while the overview is open.
-    EcrireLigne(m_classe->dossier(), "DUPONT", ligneCartilo("CARTI2", 3, 90));
-    QVERIFY(AjouterAuJournal(m_classe->dossier(), "DUPONT",
-                             run(QDateTime(QDate(2026, 12, 24), QTime(16, 40)), "CARTI2", 2, 90)));
+    EcrireLigne(m_classe->dossier(), "DUPONT", ligneScore("CARTI2", 3, 90));
+    QVERIFY(AjouterAuJournal(
+        m_classe->dossier(), "DUPONT",
+        runJournal(QDateTime(QDate(2026, 12, 24), QTime(16, 40)), "CARTI2", 2, 90)));
     QTRY_COMPARE_WITH_TIMEOUT(nomsAffiches(), (QStringList{"DUPONT", "LEFÈVRE"}), 5000);
     QCOMPARE(table().model()->index(0, marquer2).data().toString(),
              QStringLiteral("✔ 90 · 3 essais\nmax 90 · 24/12/26"));
@@ -377,7 +351,7 @@ void TestBilanWindow::followsTheFolderKeepingSortAndFilter()
     TFicheEleve fiche;
     fiche.Nom = QByteArray("PETIT");
     fiche.Classe = QByteArray("CM2 A");
-    nouveau.write(fiche.versOctets() + ligneCartilo("CARTI2", 1, 60).versOctets());
+    nouveau.write(fiche.versOctets() + ligneScore("CARTI2", 1, 60).versOctets());
     nouveau.close();
     QVERIFY(QFile::remove(m_classe->chemin("lefevre.sco")));
     QTRY_COMPARE_WITH_TIMEOUT(nomsAffiches(), (QStringList{"DUPONT", "PETIT"}), 5000);
