@@ -3,9 +3,11 @@
 
 // What the fuzz targets share: a property that must hold (a broken one aborts, which the fuzzer
 // reports as a finding with the input that broke it) and a reader that cuts the fuzzer's bytes
-// into the parts of one case.
+// into the parts of one case, and whole-file reads and writes.
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -58,3 +60,16 @@ private:
     QByteArray m_octets;
     qsizetype m_position = 0;
 };
+
+inline QByteArray lire(const QString& chemin)
+{
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
+inline void ecrire(const QString& chemin, const QByteArray& contenu)
+{
+    QFile fichier(chemin);
+    EXIGER(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    EXIGER(fichier.write(contenu) == contenu.size());
+}

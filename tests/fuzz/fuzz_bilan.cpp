@@ -18,13 +18,6 @@ constexpr int CapaciteTheme = 8;
 constexpr int PositionProgramme = 9;
 const int LongueursIdentite[][2] = {{0, 20}, {21, 20}, {42, 10}};
 
-void ecrire(const QString& chemin, const QByteArray& contenu)
-{
-    QFile fichier(chemin);
-    EXIGER(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    EXIGER(fichier.write(contenu) == contenu.size());
-}
-
 bool identiteLisible(const QByteArray& octets)
 {
     if (octets.size() < TFicheEleve::taille)

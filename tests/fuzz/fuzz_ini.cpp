@@ -83,18 +83,6 @@ bool autresLignesGardees(const QByteArray& avant, const QByteArray& apres)
     return prefixe + suffixe >= n;
 }
 
-QByteArray lire(const QString& chemin)
-{
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
-}
-
-void ecrire(const QString& chemin, const QByteArray& contenu)
-{
-    QFile fichier(chemin);
-    EXIGER(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    EXIGER(fichier.write(contenu) == contenu.size());
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)

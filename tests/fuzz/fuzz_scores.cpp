@@ -17,19 +17,6 @@ namespace {
 const QString code = QStringLiteral("FUZZ");
 const QString nouveauCode = QStringLiteral("NEUF");
 
-QByteArray lire(const QString& chemin)
-{
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
-}
-
-void ecrire(const QString& chemin, const QByteArray& contenu)
-{
-    QFile fichier(chemin);
-    EXIGER(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    EXIGER(fichier.write(contenu) == contenu.size());
-}
-
 // Where the first line of the pair lies in the content, or -1.
 qsizetype positionDeLaPaire(const QByteArray& contenu, const TLigneScore& ligne)
 {
