@@ -67,6 +67,16 @@ struct Banc
         affichage.journal.clear();
     }
 
+    // Starts with the option and lets every question of the run go by unanswered, ready to end
+    // with the given score.
+    void PasserLesQuestions(const QString& option, int note)
+    {
+        Demarrer(option);
+        for (int k = 0; k < TExercice::NbQuestionsRun; ++k)
+            exercice.QuestionSuivante();
+        score.note = note;
+    }
+
     // Level 4 reading mode with the target (2.5, -6).
     void DemarrerLecture()
     {
@@ -727,10 +737,7 @@ void TstExerciseRules::quitter()
 void TstExerciseRules::quitterEnregistreUneSeuleFois()
 {
     Banc banc;
-    banc.Demarrer(QStringLiteral("/4"));
-    for (int k = 0; k < 5; ++k)
-        banc.exercice.QuestionSuivante();
-    banc.score.note = 80;
+    banc.PasserLesQuestions(QStringLiteral("/4"), 80);
     QVERIFY(banc.exercice.Quitter());
     banc.affichage.journal.clear();
     QVERIFY(banc.exercice.Quitter());
@@ -877,10 +884,7 @@ void TstExerciseRules::bilanDUnRunQuitte()
 void TstExerciseRules::journalImpossibleDitUneFoisDansLeMessageFinal()
 {
     Banc banc;
-    banc.Demarrer(QStringLiteral("/1"));
-    for (int k = 0; k < 5; ++k)
-        banc.exercice.QuestionSuivante();
-    banc.score.note = 80;
+    banc.PasserLesQuestions(QStringLiteral("/1"), 80);
     banc.score.journalPossible = false;
     banc.affichage.journal.clear();
 
@@ -913,10 +917,7 @@ void TstExerciseRules::messageFinalDitSiLeScoreNAPasEteEnregistre()
     QFETCH(bool, journal);
     QFETCH(QString, suite);
     Banc banc;
-    banc.Demarrer(QStringLiteral("/1"));
-    for (int k = 0; k < 5; ++k)
-        banc.exercice.QuestionSuivante();
-    banc.score.note = 60;
+    banc.PasserLesQuestions(QStringLiteral("/1"), 60);
     banc.score.enregistre = enregistre;
     banc.score.journalPossible = journal;
     banc.affichage.journal.clear();
