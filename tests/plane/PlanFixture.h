@@ -36,6 +36,15 @@ inline void Carte(TQuorPlan& plan)
     CarteExercice::Configurer(plan);
 }
 
+// The exercise's map at 393 x 393 with neither grid nor axes: what is drawn on it stands alone.
+inline void CarteNue(TQuorPlan& plan)
+{
+    Montrer(plan, 393, 393);
+    Carte(plan);
+    plan.setGrilleStyle(TPlanModele::GrilleRien);
+    plan.setAxes(TPlanModele::AxeRien);
+}
+
 inline QRgb Pixel(const TQuorPlan& plan, int x, int y)
 {
     return plan.TamponLu().pixel(x, y);

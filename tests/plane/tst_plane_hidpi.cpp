@@ -286,10 +286,7 @@ void TestPlanHautesDensites::cerclesDansLeursPixels()
     QFETCH(double, rayon);
     QFETCH(int, largeur);
     TQuorPlan plan;
-    Montrer(plan, 393, 393);
-    Carte(plan);
-    plan.setGrilleStyle(TPlanModele::GrilleRien);
-    plan.setAxes(TPlanModele::AxeRien);
+    CarteNue(plan);
     const std::vector<TMarque> cercle = {{TMarque::Cercle, 2.5, -1.5, rayon, largeur}};
     const QRect attendue = Etendue(ImageAuRatio1(plan, QImage(), cercle), Fuchsia);
     QVERIFY(!attendue.isEmpty());

@@ -560,10 +560,7 @@ void TestPlanRendu::cercle()
     QFETCH(double, rayon);
     QFETCH(int, ri);
     TQuorPlan plan;
-    Montrer(plan, 393, 393);
-    Carte(plan);
-    plan.setGrilleStyle(TPlanModele::GrilleRien);
-    plan.setAxes(TPlanModele::AxeRien);
+    CarteNue(plan);
     connect(&plan, &TQuorPlan::OnPaint, &plan,
             [&](TQuorPlan* sender) { sender->Cercle(2.5, -1, rayon); });
     plan.ComposerTampon();
@@ -591,10 +588,7 @@ void TestPlanRendu::cercleEpaisCentre()
     QFETCH(int, dedans);
     QFETCH(int, dehors);
     TQuorPlan plan;
-    Montrer(plan, 393, 393);
-    Carte(plan);
-    plan.setGrilleStyle(TPlanModele::GrilleRien);
-    plan.setAxes(TPlanModele::AxeRien);
+    CarteNue(plan);
     plan.Crayon()->setLargeur(largeur);
     connect(&plan, &TQuorPlan::OnPaint, &plan,
             [&](TQuorPlan* sender) { sender->Cercle(2.5, -1, 0.2); });
@@ -653,10 +647,7 @@ void TestPlanRendu::cercleGeantBorne()
 void TestPlanRendu::traitsEnCoordonneesMonde()
 {
     TQuorPlan plan;
-    Montrer(plan, 393, 393);
-    Carte(plan);
-    plan.setGrilleStyle(TPlanModele::GrilleRien);
-    plan.setAxes(TPlanModele::AxeRien);
+    CarteNue(plan);
     connect(&plan, &TQuorPlan::OnPaint, &plan, [&](TQuorPlan* sender) {
         sender->DeplacerVers(-1, 1);
         sender->TracerVers(1, 1);
@@ -692,10 +683,7 @@ void TestPlanRendu::traitsLargesDansLesQuatreSens()
     QFETCH(QPointF, depart);
     QFETCH(QPointF, arrivee);
     TQuorPlan plan;
-    Montrer(plan, 393, 393);
-    Carte(plan);
-    plan.setGrilleStyle(TPlanModele::GrilleRien);
-    plan.setAxes(TPlanModele::AxeRien);
+    CarteNue(plan);
     plan.Crayon()->setLargeur(3);
     connect(&plan, &TQuorPlan::OnPaint, &plan, [&](TQuorPlan* sender) {
         sender->DeplacerVers(depart.x(), depart.y());
@@ -739,10 +727,7 @@ void TestPlanRendu::premierTraitDepuisLaCreation()
 void TestPlanRendu::crayonChangeEnPeignant()
 {
     TQuorPlan plan;
-    Montrer(plan, 393, 393);
-    Carte(plan);
-    plan.setGrilleStyle(TPlanModele::GrilleRien);
-    plan.setAxes(TPlanModele::AxeRien);
+    CarteNue(plan);
     QTest::qWait(20); // the repaints the settings asked for
     int peintures = 0;
     connect(&plan, &TQuorPlan::OnPaint, &plan, [&](TQuorPlan* sender) {
