@@ -144,6 +144,22 @@ inline std::unique_ptr<TForm1> OuvrirFenetre(const QStringList& arguments,
     return fenetre;
 }
 
+// The registered pupil's window at the given level ("/1" to "/4", "/-1" to "/-4"), its run
+// started.
+inline std::unique_ptr<TForm1> PartieCommencee(const QString& niveau)
+{
+    auto fenetre = OuvrirFenetre({niveau, TDossierEleve::Code});
+    fenetre->Controles().BitBtn4->click();
+    return fenetre;
+}
+
+// Closes the window, answering Yes when it asks whether to leave.
+inline void FermerEnConfirmant(TRepondeur& repondeur, TForm1& fenetre)
+{
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre.close();
+}
+
 // The pixel of the current target on the map.
 inline QPoint PixelCible(TForm1& fenetre)
 {

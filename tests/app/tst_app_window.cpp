@@ -189,8 +189,7 @@ void TestFenetrePrincipale::demarrage()
     ColonneEnPlace(ui, ui.Panel9->isVisible() ? ui.Panel9 : ui.Panel6);
     QCOMPARE(fenetre->Exercice().NumQuestion(), 0);
     fenetre->DefinirTerminer([] {});
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::carteOccupeLeResteDeLEcran()
@@ -204,8 +203,7 @@ void TestFenetrePrincipale::carteOccupeLeResteDeLEcran()
     QCOMPARE(fenetre->Controles().QuorPlan1->size(), ecran - QSize(211 + 2 * 14, 32 + 2 * 14));
     QCOMPARE(fenetre->Controles().Panel3->width(), 211);
     QCOMPARE(fenetre->Controles().Panel1->height(), 32);
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::identificationMetLeNomDansLaBarre()
@@ -217,8 +215,7 @@ void TestFenetrePrincipale::identificationMetLeNomDansLaBarre()
     QVERIFY(fenetre->Controles().Panel1->alignment() & Qt::AlignRight);
     QVERIFY(!fenetre->FinDemandee());
     QVERIFY(fenetre->isVisible());
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::identificationManqueeTermine()
@@ -283,8 +280,7 @@ void TestFenetrePrincipale::runMarquerJusquAuScore()
 {
     TDossierEleve eleve;
     TRepondeur repondeur;
-    auto fenetre = OuvrirFenetre({QStringLiteral("/3"), TDossierEleve::Code});
-    fenetre->Controles().BitBtn4->click();
+    auto fenetre = PartieCommencee(QStringLiteral("/3"));
     const QString nomProgramme = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 
     // Question 1: right on the target.
@@ -351,8 +347,7 @@ void TestFenetrePrincipale::runSansPointsFermeSansInscrire()
     TDossierEleve eleve;
     const QByteArray avant = eleve.Octets();
     TRepondeur repondeur;
-    auto fenetre = OuvrirFenetre({QStringLiteral("/-1"), TDossierEleve::Code});
-    fenetre->Controles().BitBtn4->click();
+    auto fenetre = PartieCommencee(QStringLiteral("/-1"));
     // Six wrong pairs skip a question; five skipped questions end the run at 0.
     for (int essai = 0; essai < 30; ++essai)
         Taper(*fenetre, QStringLiteral("(99;99)"));
@@ -382,8 +377,7 @@ void TestFenetrePrincipale::quitterEnCoursNonPuisOui()
 {
     TDossierEleve eleve;
     TRepondeur repondeur;
-    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
-    fenetre->Controles().BitBtn4->click();
+    auto fenetre = PartieCommencee(QStringLiteral("/1"));
     Cliquer(*fenetre, PixelCible(*fenetre));
     QCOMPARE(fenetre->Exercice().NumQuestion(), 1);
 
@@ -409,8 +403,7 @@ void TestFenetrePrincipale::fichierAbimeLaFenetreResteOuverte()
         [&rapports](const QString& texte) { rapports << texte; });
     const auto retablir =
         qScopeGuard([] { static_cast<TApplicationQuorvel*>(qApp)->definirRapport({}); });
-    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
-    fenetre->Controles().BitBtn4->click();
+    auto fenetre = PartieCommencee(QStringLiteral("/1"));
     Cliquer(*fenetre, PixelCible(*fenetre));
 
     // The file is damaged while the pupil plays: shorter than an identity.
@@ -484,8 +477,7 @@ void TestFenetrePrincipale::fichierAbimeRapporteUneFoisEtLaFenetreContinue()
     QTest::mouseClick(fenetre->Controles().BitBtn2, Qt::LeftButton);
     QCOMPARE(repondeur.Titres(), QStringList{QStringLiteral("Etat du Score")});
     QCOMPARE(rapports.size(), 1);
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 // The pupil's file is gone by the end of the run (a folder moved, a share lost): the final
@@ -494,8 +486,7 @@ void TestFenetrePrincipale::scoreNonEnregistreDitDansLeMessageFinal()
 {
     TDossierEleve eleve;
     TRepondeur repondeur;
-    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
-    fenetre->Controles().BitBtn4->click();
+    auto fenetre = PartieCommencee(QStringLiteral("/1"));
     Cliquer(*fenetre, PixelCible(*fenetre));
     QVERIFY(QFile::remove(eleve.Fichier()));
     repondeur.choix = {QStringLiteral("&Oui")};
@@ -539,8 +530,7 @@ void TestFenetrePrincipale::scoresAvantLeDepart()
     QCOMPARE(repondeur.Textes(), QStringList{attendu});
     QVERIFY(fenetre->Controles().BitBtn4->isEnabled());
     QCOMPARE(eleve.Octets(), avant);
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::clicsIgnoresHorsDuModeMarquer()
@@ -554,8 +544,7 @@ void TestFenetrePrincipale::clicsIgnoresHorsDuModeMarquer()
     QVERIFY(repondeur.vues.isEmpty());
     QCOMPARE(fenetre->Exercice().NumQuestion(), 0);
     QCOMPARE(fenetre->Exercice().ClicX(), 0.0);
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::toutAuClavier()
@@ -606,8 +595,7 @@ void TestFenetrePrincipale::entreeTenueCompteUneFois()
     QFETCH(QString, controle);
     TDossierEleve eleve;
     TRepondeur repondeur;
-    auto fenetre = OuvrirFenetre({QStringLiteral("/-1"), TDossierEleve::Code});
-    fenetre->Controles().BitBtn4->click();
+    auto fenetre = PartieCommencee(QStringLiteral("/-1"));
     QTest::keyClicks(fenetre->Controles().Edit1, QStringLiteral("(99;99)"));
     auto* cible = fenetre->findChild<QWidget*>(controle);
     QVERIFY(cible);
@@ -620,8 +608,7 @@ void TestFenetrePrincipale::entreeTenueCompteUneFois()
     QCOMPARE(repondeur.Textes(),
              QStringList{QStringLiteral("Ce ne sont pas les bonnes coordonnées !")});
     QCOMPARE(fenetre->Exercice().PointsQuestion(), 16);
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::corrigerApresUnEnvoiManque()
@@ -648,8 +635,7 @@ void TestFenetrePrincipale::corrigerApresUnEnvoiManque()
     reprendreLaMain();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(")"));
     QCOMPARE(ui.Edit1->text(), QStringLiteral("(9;9)"));
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::pointDevientSeparateurDuPays_data()
@@ -669,20 +655,17 @@ void TestFenetrePrincipale::pointDevientSeparateurDuPays()
         qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); });
     TDossierEleve eleve;
     TRepondeur repondeur;
-    auto fenetre = OuvrirFenetre({QStringLiteral("/-2"), TDossierEleve::Code});
-    fenetre->Controles().BitBtn4->click();
+    auto fenetre = PartieCommencee(QStringLiteral("/-2"));
     QTest::keyClicks(fenetre->Controles().Edit1, QStringLiteral("(2.5"));
     QCOMPARE(fenetre->Controles().Edit1->text(), attendu);
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::defilementDuTexteDeMission()
 {
     TDossierEleve eleve;
     TRepondeur repondeur;
-    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
-    fenetre->Controles().BitBtn4->click();
+    auto fenetre = PartieCommencee(QStringLiteral("/1"));
     QScrollBar* barre = fenetre->Controles().Memo1->verticalScrollBar();
     QCOMPARE(barre->value(), 0);
     for (int tic = 1; tic <= 20; ++tic) {
@@ -695,8 +678,7 @@ void TestFenetrePrincipale::defilementDuTexteDeMission()
     QCoreApplication::processEvents();
     QCOMPARE(barre->value(), std::min(20, barre->maximum()));
     QVERIFY(barre->value() > 0);
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::aideParF1DansLaReponse()
@@ -719,8 +701,7 @@ void TestFenetrePrincipale::aideParF1DansLaReponse()
     QVERIFY(
         fenetre->Aide()->grab().save(QStringLiteral(CARTILO_SCREENSHOT_DIR "/cartilo-aide.png")));
     QVERIFY(repondeur.vues.isEmpty());
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::aideIntrouvable()
@@ -734,8 +715,7 @@ void TestFenetrePrincipale::aideIntrouvable()
     QCOMPARE(repondeur.Titres(), QStringList{QStringLiteral("Aide")});
     QVERIFY(repondeur.vues.first().texte.contains(QStringLiteral("« introuvable.hlp »")));
     QVERIFY(fenetre->isVisible());
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::boiteLaisseVoirLesMarques_data()
@@ -794,8 +774,7 @@ void TestFenetrePrincipale::boiteLaisseVoirLesMarques()
                            .arg(capture)
                            .arg(ecran.width())
                            .arg(ecran.height())));
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 // What the screen shows of the map, not a fresh paint of it.
@@ -816,8 +795,7 @@ void TestFenetrePrincipale::nouvelleQuestionSansAncienneMarque()
 {
     TDossierEleve eleve;
     TRepondeur repondeur;
-    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
-    fenetre->Controles().BitBtn4->click();
+    auto fenetre = PartieCommencee(QStringLiteral("/1"));
     // The map repaints when it gains or loses the focus, and when its window is activated while
     // its palette differs between active and inactive windows: the rule must rely on neither.
     TQuorPlan* carte = fenetre->Controles().QuorPlan1;
@@ -835,8 +813,7 @@ void TestFenetrePrincipale::nouvelleQuestionSansAncienneMarque()
     QCOMPARE(fenetre->Exercice().NumQuestion(), 1);
     QCOMPARE(PixelsDeMarque(*fenetre, juste), 0);
     QCOMPARE(PixelsDeMarque(*fenetre, proche), 0);
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 void TestFenetrePrincipale::ordreDeTabulation_data()
@@ -878,8 +855,7 @@ void TestFenetrePrincipale::ordreDeTabulation()
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     QCOMPARE(vus, ordre << ordre.first());
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 // Qt's own texts, such as the answer box's context menu, come from its French translations.
@@ -969,8 +945,7 @@ void TestFenetrePrincipale::capturesDesDeuxModes()
     fichier.replace(QStringLiteral(".png"),
                     QStringLiteral("-%1x%2.png").arg(ecran.width()).arg(ecran.height()));
     QVERIFY(capture.save(QDir(dossier).filePath(fichier)));
-    repondeur.choix = {QStringLiteral("&Oui")};
-    fenetre->close();
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 CARTILO_TEST_FENETRE_MAIN(TestFenetrePrincipale)
