@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -69,6 +70,12 @@ private:
                        const QList<TLigneScore>& lignes = {})
     {
         m_dossiers->ecrire(code + QStringLiteral(".sco"), fichierScores(fiche, lignes));
+    }
+    // Registered pupils with these codes, all with the same identity.
+    void ecrirePupilles(std::initializer_list<const char*> codes)
+    {
+        for (const char* code : codes)
+            ecrirePupille(QString::fromLatin1(code), ficheDe("A", "B", "C"));
     }
     // Runs the identification modally; `pendant` acts inside it.
     int identifier(std::function<void(TCodeEleveForm*)> pendant)
@@ -298,8 +305,7 @@ private Q_SLOTS:
         QFETCH(int, article);
         QFETCH(bool, doubleClic);
         QFETCH(QString, code);
-        for (const char* c : {"martin", "DUPONT"})
-            ecrirePupille(QString::fromLatin1(c), ficheDe("A", "B", "C"));
+        ecrirePupilles({"martin", "DUPONT"});
         TCodeEleveForm dialogue(contexte());
         dialogue.show();
         taper(boiteCode(&dialogue), QStringLiteral("XY"));
@@ -354,8 +360,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, touches);
         QFETCH(QString, code);
-        for (const char* c : {"martin", "DUPONT", "ALBERT", "DURAND"})
-            ecrirePupille(QString::fromLatin1(c), ficheDe("A", "B", "C"));
+        ecrirePupilles({"martin", "DUPONT", "ALBERT", "DURAND"});
         TCodeEleveForm dialogue(contexte());
         dialogue.show();
         taper(boiteCode(&dialogue), QStringLiteral("XY"));
