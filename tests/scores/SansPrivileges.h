@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,18 @@ constexpr int codeSautee = 77;
 inline bool estRoot()
 {
     return ::geteuid() == 0;
+}
+
+// Gives the file a mode no new file gets and, as root, the unprivileged user for owner, then reads
+// its status into `etat`: a replacement that keeps neither differs from it. False if a step fails.
+inline bool DonnerModeEtProprietaire(const QByteArray& nom, struct stat& etat)
+{
+    constexpr mode_t ModeParticulier = 0604;
+    if (::chmod(nom.constData(), ModeParticulier) != 0)
+        return false;
+    if (estRoot() && ::chown(nom.constData(), utilisateurSansDroits, utilisateurSansDroits) != 0)
+        return false;
+    return ::stat(nom.constData(), &etat) == 0;
 }
 
 // `partie` returns an empty text on success, else what went wrong. `dossier` must be reachable by

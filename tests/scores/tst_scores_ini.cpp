@@ -305,12 +305,8 @@ void TestScoresIni::replacementKeepsOwnerAndMode()
 {
     ecrireIni("[Installation]\nScores=/notes\n");
     const QByteArray nom = QFile::encodeName(cheminIni());
-    QVERIFY(::chmod(nom.constData(), 0604) == 0);
-    if (SansPrivileges::estRoot())
-        QVERIFY(::chown(nom.constData(), SansPrivileges::utilisateurSansDroits,
-                        SansPrivileges::utilisateurSansDroits) == 0);
     struct stat avant = {};
-    QVERIFY(::stat(nom.constData(), &avant) == 0);
+    QVERIFY(SansPrivileges::DonnerModeEtProprietaire(nom, avant));
     QString dossierScores = QStringLiteral("/notes");
     ChangerDossierScores(dossierScores, QStringLiteral("/autre"));
     QCOMPARE(lireIni(), QByteArray("[Installation]\nScores=/autre\n"));

@@ -924,12 +924,8 @@ void TestScoresStore::replacementKeepsOwnerAndMode()
 {
     ecrire(QStringLiteral("DUPONT.sco"), dupont + ligneBrute("CARTI1", "CARTILO", 4, 44));
     const QByteArray nom = QFile::encodeName(chemin(QStringLiteral("DUPONT.sco")));
-    QVERIFY(::chmod(nom.constData(), 0604) == 0);
-    if (SansPrivileges::estRoot())
-        QVERIFY(::chown(nom.constData(), SansPrivileges::utilisateurSansDroits,
-                        SansPrivileges::utilisateurSansDroits) == 0);
     struct stat avant = {};
-    QVERIFY(::stat(nom.constData(), &avant) == 0);
+    QVERIFY(SansPrivileges::DonnerModeEtProprietaire(nom, avant));
     QVERIFY(CreerFiche(dossier(), QStringLiteral("DUPONT"), fiche("DUPONT", "Lea", "CM1")));
     struct stat apres = {};
     QVERIFY(::stat(nom.constData(), &apres) == 0);
