@@ -3,7 +3,7 @@
 
 #include "FichierJournal.h"
 
-#include <QHash>
+#include <QByteArrayView>
 #include <algorithm>
 #include <array>
 
@@ -30,62 +30,89 @@ QString raisonLignesAbimees(const QList<TLigneAbimee>& abimees)
 constexpr int NombreGenres = int(TGenreErreur::Ecriture) + 1;
 using TComptes = std::array<int, NombreGenres>;
 
-// Every kind by its code, looked up once per error of every journal of the folder.
-const QHash<QString, TGenreErreur>& genresParCode()
+// Every kind's code, compared with the bytes of every error of every journal of the folder.
+const std::array<QByteArray, NombreGenres>& codesDesGenres()
 {
-    static const QHash<QString, TGenreErreur> genres = [] {
-        QHash<QString, TGenreErreur> table;
+    static const std::array<QByteArray, NombreGenres> codes = [] {
+        std::array<QByteArray, NombreGenres> table;
         for (int i = 0; i < NombreGenres; ++i)
-            table.insert(CodeGenreErreur(TGenreErreur(i)), TGenreErreur(i));
+            table[std::size_t(i)] = CodeGenreErreur(TGenreErreur(i)).toLatin1();
         return table;
     }();
-    return genres;
+    return codes;
 }
 
-void compterErreurs(const TLigneJournal& ligne, TComptes& comptes)
+void compterCode(QByteArrayView code, TComptes& comptes)
 {
-    const QHash<QString, TGenreErreur>& genres = genresParCode();
-    for (const TQuestionJournal& question : ligne.questions)
-        for (const QString& code : question.erreurs) {
-            // A kind a later version may add is not one the teacher can be told about yet.
-            const auto genre = genres.constFind(code);
-            if (genre != genres.constEnd())
-                ++comptes[std::size_t(*genre)];
+    const auto& codes = codesDesGenres();
+    // A kind a later version may add is not one the teacher can be told about yet.
+    const auto genre = std::find(codes.begin(), codes.end(), code);
+    if (genre != codes.end())
+        ++comptes[std::size_t(genre - codes.begin())];
+}
+
+void compterErreurs(const TSeanceJournal& seance, TComptes& comptes)
+{
+    for (const QByteArrayView erreurs : seance.erreurs) {
+        qsizetype debut = 0;
+        while (debut < erreurs.size()) {
+            qsizetype fin = erreurs.indexOf('|', debut);
+            if (fin < 0)
+                fin = erreurs.size();
+            compterCode(erreurs.sliced(debut, fin - debut), comptes);
+            debut = fin + 1;
         }
+    }
 }
 
-void ajouterSeance(const TLigneJournal& ligne, TEleve& eleve)
+// The journal's theme as the position in ThemesCartilo(); its checked identifiers are short
+// ASCII names.
+int indexTheme(QByteArrayView theme)
 {
-    static const QString programmeCartilo = QString::fromLatin1(ProgrammeJournal);
-    if (ligne.programme != programmeCartilo)
+    constexpr qsizetype longueurMax = 8;
+    if (theme.size() > longueurMax)
+        return -1;
+    std::array<char16_t, longueurMax> texte{};
+    std::copy(theme.begin(), theme.end(), texte.begin());
+    return IndexThemeCartilo(QStringView(texte.data(), theme.size()));
+}
+
+void ajouterSeance(const TSeanceJournal& seance, TEleve& eleve)
+{
+    if (seance.programme != QByteArrayView(ProgrammeJournal))
         return;
-    const int theme = IndexThemeCartilo(QStringView(ligne.theme));
+    const int theme = indexTheme(seance.theme);
     if (theme < 0)
         return;
-    eleve.seances.append({ligne.horodatage, theme, ligne.score});
+    eleve.seances.append({seance.horodatage, theme, seance.score});
     TCelluleTheme& cellule = eleve.themes[theme];
-    cellule.meilleur = std::max(cellule.meilleur, ligne.score);
-    if (!cellule.derniereSeance.isValid() || cellule.derniereSeance < ligne.horodatage)
-        cellule.derniereSeance = ligne.horodatage;
+    cellule.meilleur = std::max(cellule.meilleur, seance.score);
+    if (!cellule.derniereSeance.isValid() || cellule.derniereSeance < seance.horodatage)
+        cellule.derniereSeance = seance.horodatage;
 }
 } // namespace
 
-QStringList AppliquerJournal(const TLectureJournal& journal, TEleve& eleve)
+TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve)
 {
-    if (journal.etat == TLectureJournal::TEtat::Illisible)
-        return {QStringLiteral("journal illisible : %1").arg(journal.raison)};
     TComptes comptes{};
-    eleve.seances.reserve(journal.lignes.size());
-    for (const TLigneJournal& ligne : journal.lignes) {
-        ajouterSeance(ligne, eleve);
-        compterErreurs(ligne, comptes);
-    }
+    const TLectureJournal journal =
+        ParcourirJournal(chemin, [&eleve, &comptes](const TSeanceJournal& seance) {
+            ajouterSeance(seance, eleve);
+            compterErreurs(seance, comptes);
+        });
     for (int i = 0; i < NombreGenres; ++i)
         if (comptes[std::size_t(i)] > 0)
             eleve.erreurs.append({TGenreErreur(i), comptes[std::size_t(i)]});
     // Most frequent first; equal counts in the kinds' own order.
     std::stable_sort(eleve.erreurs.begin(), eleve.erreurs.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
+    return journal;
+}
+
+QStringList RaisonsJournal(const TLectureJournal& journal)
+{
+    if (journal.etat == TLectureJournal::TEtat::Illisible)
+        return {QStringLiteral("journal illisible : %1").arg(journal.raison)};
     if (journal.abimees.isEmpty())
         return {};
     return {raisonLignesAbimees(journal.abimees)};

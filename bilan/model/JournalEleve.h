@@ -10,6 +10,10 @@
 
 struct TLectureJournal;
 
-// Adds the journal's runs to `eleve`: each theme's best result and last run, the history and the
-// count of each kind of error. Returns the French reasons of what could not be read.
-QStringList AppliquerJournal(const TLectureJournal& journal, TEleve& eleve);
+// Reads the journal at `chemin` into `eleve`, without keeping its questions: each theme's best
+// result and last run, the history and the count of each kind of error. Whether the journal was
+// there and read, and its damaged lines, are in the result (its `lignes` stay empty).
+TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve);
+
+// The French reasons of what could not be read of a journal.
+QStringList RaisonsJournal(const TLectureJournal& journal);

@@ -163,12 +163,10 @@ void signaler(QList<TFichierIllisible>& illisibles, const QString& fichier, cons
 void lireJournalDe(const QString& dossier, const QString& nom, TEleve& eleve,
                    QList<TFichierIllisible>& illisibles)
 {
-    const TLectureJournal journal = LireJournal(cheminDans(dossier, nom));
-    if (journal.etat == TLectureJournal::TEtat::Absent)
-        return;
+    const TLectureJournal journal = LireJournalEleve(cheminDans(dossier, nom), eleve);
     if (journal.etat == TLectureJournal::TEtat::Lu)
         eleve.fichierJournal = nom;
-    for (const QString& remarque : AppliquerJournal(journal, eleve))
+    for (const QString& remarque : RaisonsJournal(journal))
         signaler(illisibles, nom, remarque);
 }
 } // namespace

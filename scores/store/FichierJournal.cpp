@@ -210,11 +210,12 @@ std::optional<std::pair<double, double>> LireCible(TOctets texte)
     return std::make_pair(*x, *y);
 }
 
-std::optional<QStringList> LireErreurs(TOctets texte)
+// The number of codes of a field of kinds of error, each added to `codes` when given.
+std::optional<qsizetype> LireErreurs(TOctets texte, QStringList* codes)
 {
-    QStringList codes;
     if (texte.isEmpty())
-        return codes;
+        return 0;
+    qsizetype nombre = 0;
     qsizetype debut = 0;
     for (;;) {
         qsizetype fin = texte.indexOf('|', debut);
@@ -223,9 +224,11 @@ std::optional<QStringList> LireErreurs(TOctets texte)
         const TOctets code = texte.sliced(debut, fin - debut);
         if (code.isEmpty() || !std::all_of(code.begin(), code.end(), EstCaractereDeCode))
             return std::nullopt;
-        codes.append(Interne(code));
+        ++nombre;
+        if (codes)
+            codes->append(Interne(code));
         if (fin == texte.size())
-            return codes;
+            return nombre;
         debut = fin + 1;
     }
 }
@@ -237,15 +240,15 @@ QString Question(int index, const char* quoi)
 
 using TChamps = std::array<TOctets, NbChamps>;
 
-// The four fields of one question, or a reason.
-std::optional<TQuestionJournal> LireQuestion(const TChamps& champs, int index, QString& raison)
+// Checks the four fields of one question, giving a reason when they are wrong; fills `question`
+// when there is one.
+bool LireQuestion(const TChamps& champs, int index, QString& raison, TQuestionJournal* question)
 {
-    TQuestionJournal question;
     const std::size_t debut = ChampsEnTete + ChampsParQuestion * std::size_t(index);
     const auto cible = LireCible(champs[debut]);
     const auto essais = LireEntier(champs[debut + 1], EssaisMax);
     const TOctets passee = champs[debut + 2];
-    const auto erreurs = LireErreurs(champs[debut + 3]);
+    const auto erreurs = LireErreurs(champs[debut + 3], question ? &question->erreurs : nullptr);
     if (!cible)
         raison = Question(index, "cible illisible");
     else if (!essais)
@@ -254,16 +257,17 @@ std::optional<TQuestionJournal> LireQuestion(const TChamps& champs, int index, Q
         raison = Question(index, "« passée » doit valoir 0 ou 1");
     else if (!erreurs)
         raison = Question(index, "erreurs illisibles");
-    else if (erreurs->size() > *essais)
+    else if (*erreurs > *essais)
         raison = Question(index, "plus d'erreurs que d'essais");
     if (!raison.isEmpty())
-        return std::nullopt;
-    question.cibleX = cible->first;
-    question.cibleY = cible->second;
-    question.essais = *essais;
-    question.passee = passee == TOctets("1");
-    question.erreurs = *erreurs;
-    return question;
+        return false;
+    if (question) {
+        question->cibleX = cible->first;
+        question->cibleY = cible->second;
+        question->essais = *essais;
+        question->passee = passee == TOctets("1");
+    }
+    return true;
 }
 
 bool QuestionVide(const TChamps& champs, int index)
@@ -275,11 +279,11 @@ bool QuestionVide(const TChamps& champs, int index)
     return true;
 }
 
-std::optional<TLigneJournal> Echec(QString* raison, const QString& texte)
+bool Echec(QString* raison, const QString& texte)
 {
     if (raison)
         *raison = texte;
-    return std::nullopt;
+    return false;
 }
 
 QString TexteChemin(const QString& chemin)
@@ -409,37 +413,41 @@ std::optional<TChamps> Decouper(TOctets ligne, qsizetype& nombre)
     return champs;
 }
 
-std::optional<TLigneJournal> AnalyserOctets(TOctets texte, QString* raison)
+// Checks every field of a line, giving in `seance` the fields of the run and, when `questions` is
+// given, the questions reached. Each line goes through here, read in full or summarised.
+bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
+                    QList<TQuestionJournal>* questions)
 {
     qsizetype nombre = 0;
     const std::optional<TChamps> decoupage = Decouper(SansRetourChariot(texte), nombre);
     if (!decoupage)
         return Echec(raison, QStringLiteral("%1 champs au lieu de %2").arg(nombre).arg(NbChamps));
     const TChamps& champs = *decoupage;
-    TLigneJournal ligne;
     const auto horodatage = LireHorodatage(champs[0]);
     if (!horodatage)
         return Echec(raison, QStringLiteral("date et heure illisibles"));
-    ligne.horodatage = *horodatage;
+    seance.horodatage = *horodatage;
     if (!EstIdentifiant(champs[1]))
         return Echec(raison, QStringLiteral("nom du programme illisible"));
-    ligne.programme = Interne(champs[1]);
+    seance.programme = champs[1];
     if (!EstIdentifiant(champs[2]))
         return Echec(raison, QStringLiteral("thème illisible"));
-    ligne.theme = Interne(champs[2]);
+    seance.theme = champs[2];
     if (champs[3] != TOctets(ModeMarquer) && champs[3] != TOctets(ModeLire))
         return Echec(raison, QStringLiteral("mode inconnu (marquer ou lire)"));
-    ligne.lecture = champs[3] == TOctets(ModeLire);
+    seance.lecture = champs[3] == TOctets(ModeLire);
     const auto niveau = LireEntier(champs[4], NiveauMax);
     if (!niveau)
         return Echec(raison, QStringLiteral("niveau illisible"));
-    ligne.niveau = *niveau;
+    seance.niveau = *niveau;
     const auto score = LireEntier(champs[5], ScoreMax);
     if (!score)
         return Echec(raison, QStringLiteral("score illisible (de 0 à 100)"));
-    ligne.score = *score;
+    seance.score = *score;
 
-    ligne.questions.reserve(NbQuestionsJournal);
+    seance.erreurs = {};
+    if (questions)
+        questions->reserve(NbQuestionsJournal);
     for (int i = 0; i < NbQuestionsJournal; ++i) {
         if (QuestionVide(champs, i)) {
             for (int j = i + 1; j < NbQuestionsJournal; ++j)
@@ -448,12 +456,93 @@ std::optional<TLigneJournal> AnalyserOctets(TOctets texte, QString* raison)
             break;
         }
         QString pourquoi;
-        const auto question = LireQuestion(champs, i, pourquoi);
-        if (!question)
+        TQuestionJournal question;
+        if (!LireQuestion(champs, i, pourquoi, questions ? &question : nullptr))
             return Echec(raison, pourquoi);
-        ligne.questions.append(*question);
+        seance.erreurs[std::size_t(i)] =
+            champs[ChampsEnTete + ChampsParQuestion * std::size_t(i) + ChampsParQuestion - 1];
+        if (questions)
+            questions->append(std::move(question));
     }
+    return true;
+}
+
+std::optional<TLigneJournal> AnalyserLigne(TOctets texte, QString* raison)
+{
+    TSeanceJournal seance;
+    TLigneJournal ligne;
+    if (!AnalyserOctets(texte, raison, seance, &ligne.questions))
+        return std::nullopt;
+    ligne.horodatage = seance.horodatage;
+    ligne.programme = Interne(seance.programme);
+    ligne.theme = Interne(seance.theme);
+    ligne.lecture = seance.lecture;
+    ligne.niveau = seance.niveau;
+    ligne.score = seance.score;
     return ligne;
+}
+
+// Reads the file's bytes into `octets`, or tells in `lecture` why it cannot.
+bool LireOctetsJournal(const QString& chemin, TLectureJournal& lecture, QByteArray& octets)
+{
+    if (!EntreeExiste(chemin))
+        return false;
+    const TDescripteur descripteur = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false);
+    if (!descripteur.estOuvert()) {
+        lecture = Illisible(QStringLiteral("ce n'est pas un fichier ordinaire, ou il ne peut pas "
+                                           "être lu"));
+        return false;
+    }
+    const int fd = descripteur.fd();
+    struct stat etat = {};
+    if (::fstat(fd, &etat) != 0) {
+        lecture = Illisible(RaisonSysteme(errno));
+        return false;
+    }
+    if (etat.st_size > TailleMax) {
+        lecture = Illisible(QStringLiteral("le fichier est trop grand"));
+        return false;
+    }
+    std::optional<QByteArray> lus;
+    try {
+        const TVerrouFichier verrou(fd, chemin, TVerrouFichier::TType::Partage);
+        lus = LireTout(fd);
+    } catch (const ErreurFichier& erreur) {
+        lecture = Illisible(erreur.message());
+        return false;
+    }
+    if (!lus) {
+        lecture = Illisible(QStringLiteral("erreur de lecture ou fichier trop grand"));
+        return false;
+    }
+    octets = std::move(*lus);
+    if (octets.startsWith(MarqueUtf8))
+        octets.remove(0, MarqueUtf8.size());
+    lecture.etat = TLectureJournal::TEtat::Lu;
+    return true;
+}
+
+// Gives every line after the header to `analyser`, which returns false with a reason for a damaged
+// one; the header and the damaged lines go to lecture.abimees.
+template <typename TAnalyse>
+void ParcourirLignes(TOctets texte, TLectureJournal& lecture, TAnalyse&& analyser)
+{
+    qsizetype debut = 0;
+    QString raison;
+    for (int numero = 1; debut < texte.size(); ++numero) {
+        qsizetype fin = texte.indexOf('\n', debut);
+        if (fin < 0)
+            fin = texte.size();
+        const TOctets ligne = texte.sliced(debut, fin - debut);
+        debut = fin + 1;
+        if (numero == 1) {
+            if (SansRetourChariot(ligne) != TOctets(EnTeteJournal))
+                lecture.abimees.append({numero, QStringLiteral("en-tête du journal attendu")});
+            continue;
+        }
+        if (!analyser(ligne, raison))
+            lecture.abimees.append({numero, raison});
+    }
 }
 
 } // namespace
@@ -494,7 +583,7 @@ QString FormaterLigneJournal(const TLigneJournal& ligne)
 
 std::optional<TLigneJournal> AnalyserLigneJournal(QStringView texte, QString* raison)
 {
-    return AnalyserOctets(texte.toUtf8(), raison);
+    return AnalyserLigne(texte.toUtf8(), raison);
 }
 
 QString CheminJournal(const QString& dossier, const QString& code)
@@ -549,50 +638,32 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
 
 TLectureJournal LireJournal(const QString& chemin)
 {
-    if (!EntreeExiste(chemin))
-        return {};
-    const TDescripteur descripteur = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false);
-    if (!descripteur.estOuvert())
-        return Illisible(QStringLiteral("ce n'est pas un fichier ordinaire, ou il ne peut pas "
-                                        "être lu"));
-    const int fd = descripteur.fd();
-    struct stat etat = {};
-    if (::fstat(fd, &etat) != 0)
-        return Illisible(RaisonSysteme(errno));
-    if (etat.st_size > TailleMax)
-        return Illisible(QStringLiteral("le fichier est trop grand"));
-    std::optional<QByteArray> octets;
-    try {
-        const TVerrouFichier verrou(fd, chemin, TVerrouFichier::TType::Partage);
-        octets = LireTout(fd);
-    } catch (const ErreurFichier& erreur) {
-        return Illisible(erreur.message());
-    }
-    if (!octets)
-        return Illisible(QStringLiteral("erreur de lecture ou fichier trop grand"));
-    if (octets->startsWith(MarqueUtf8))
-        octets->remove(0, MarqueUtf8.size());
-
     TLectureJournal lecture;
-    lecture.etat = TLectureJournal::TEtat::Lu;
-    const TOctets texte(*octets);
-    qsizetype debut = 0;
-    for (int numero = 1; debut < texte.size(); ++numero) {
-        qsizetype fin = texte.indexOf('\n', debut);
-        if (fin < 0)
-            fin = texte.size();
-        const TOctets ligne = texte.sliced(debut, fin - debut);
-        debut = fin + 1;
-        if (numero == 1) {
-            if (SansRetourChariot(ligne) != TOctets(EnTeteJournal))
-                lecture.abimees.append({numero, QStringLiteral("en-tête du journal attendu")});
-            continue;
-        }
-        QString raison;
-        if (auto lue = AnalyserOctets(ligne, &raison))
+    QByteArray octets;
+    if (!LireOctetsJournal(chemin, lecture, octets))
+        return lecture;
+    ParcourirLignes(octets, lecture, [&lecture](TOctets ligne, QString& raison) {
+        auto lue = AnalyserLigne(ligne, &raison);
+        if (lue)
             lecture.lignes.append(std::move(*lue));
-        else
-            lecture.abimees.append({numero, raison});
-    }
+        return lue.has_value();
+    });
+    return lecture;
+}
+
+TLectureJournal ParcourirJournal(const QString& chemin,
+                                 const std::function<void(const TSeanceJournal&)>& parSeance)
+{
+    TLectureJournal lecture;
+    QByteArray octets;
+    if (!LireOctetsJournal(chemin, lecture, octets))
+        return lecture;
+    TSeanceJournal seance;
+    ParcourirLignes(octets, lecture, [&](TOctets ligne, QString& raison) {
+        if (!AnalyserOctets(ligne, &raison, seance, nullptr))
+            return false;
+        parSeance(seance);
+        return true;
+    });
     return lecture;
 }

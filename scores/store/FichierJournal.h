@@ -21,11 +21,14 @@
 //               with '|' (inversion|signe_y); empty when there was none
 // The four fields of a question not reached are empty.
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <array>
+#include <functional>
 #include <optional>
 
 inline constexpr char EnTeteJournal[] =
@@ -115,3 +118,24 @@ struct TLectureJournal
 // Reads a journal file: the runs in file order, and every line that could not be read. A link, a
 // folder or a FIFO is Illisible and is not opened as a file. Never throws.
 TLectureJournal LireJournal(const QString& chemin);
+
+// A run as a summary of the journal needs it: a line read by the same rules as
+// AnalyserLigneJournal, every field checked, without building its questions. The texts are views
+// of the file's bytes, valid only during the call that gives them.
+struct TSeanceJournal
+{
+    QDateTime horodatage;
+    QByteArrayView programme;
+    QByteArrayView theme;
+    bool lecture = false;
+    int niveau = 0;
+    int score = 0;
+    // Each question's codes of kinds of error as the file joins them (inversion|signe_y); empty
+    // for a question without error or not reached.
+    std::array<QByteArrayView, NbQuestionsJournal> erreurs;
+};
+
+// Reads a journal as LireJournal does, the same state, reasons and damaged lines, but gives each
+// run to `parSeance` in file order in place of keeping it: `lignes` stays empty.
+TLectureJournal ParcourirJournal(const QString& chemin,
+                                 const std::function<void(const TSeanceJournal&)>& parSeance);
