@@ -5,6 +5,7 @@
 #include "FichierScores.h"
 #include "FiltreClasse.h"
 #include "FormatBilan.h"
+#include "JournalEleve.h"
 #include "LecteurClasse.h"
 #include "LignesEleve.h"
 #include "ModeleClasse.h"
@@ -37,6 +38,30 @@ QByteArray ligneBrute(const QByteArray& theme, const QByteArray& programme, quin
 QByteArray ficheBrute(const QByteArray& nom, const QByteArray& prenom, const QByteArray& classe)
 {
     return champ(nom, 20) + champ(prenom, 20) + champ(classe, 10);
+}
+
+// Each theme's best result and last run as the full reading of a journal gives them.
+std::array<TCelluleTheme, NombreThemesCartilo> themesDeLaLectureComplete(const QString& chemin)
+{
+    std::array<TCelluleTheme, NombreThemesCartilo> themes;
+    for (const TLigneJournal& ligne : LireJournal(chemin).lignes) {
+        const int theme = IndexThemeCartilo(ligne.theme);
+        if (ligne.programme != QLatin1String(ProgrammeJournal) || theme < 0)
+            continue;
+        TCelluleTheme& cellule = themes[theme];
+        cellule.meilleur = std::max(cellule.meilleur, ligne.score);
+        if (!cellule.derniereSeance.isValid() || cellule.derniereSeance < ligne.horodatage)
+            cellule.derniereSeance = ligne.horodatage;
+    }
+    return themes;
+}
+
+QList<std::pair<int, QString>> abimees(const TLectureJournal& lecture)
+{
+    QList<std::pair<int, QString>> lignes;
+    for (const TLigneAbimee& abimee : lecture.abimees)
+        lignes.append({abimee.numero, abimee.raison});
+    return lignes;
 }
 
 QStringList noms(const QList<const TEleve*>& eleves)
@@ -79,6 +104,8 @@ private Q_SLOTS:
     void cellsComeFromTheScoreLineAndTheJournal();
     void otherProgramsLinesStayInTheDetailOnly();
     void kindsOfErrorAreCountedMostFrequentFirst();
+    void summaryAgreesWithTheFullReading_data();
+    void summaryAgreesWithTheFullReading();
     void unreadableFilesAreListedWithTheirReason_data();
     void unreadableFilesAreListedWithTheirReason();
     void linksFifosAndFoldersAreIgnored();
@@ -190,6 +217,78 @@ void TestBilanModel::kindsOfErrorAreCountedMostFrequentFirst()
     };
     QCOMPARE(classe.eleve("MARTIN").erreurs, martin);
     QCOMPARE(classe.eleve("MARTIN").seances.size(), 3);
+}
+
+void TestBilanModel::summaryAgreesWithTheFullReading_data()
+{
+    QTest::addColumn<QString>("journal");
+    // Lines added at the end of the journal.
+    QTest::addColumn<QByteArray>("ajout");
+    QTest::addColumn<int>("nbAbimees");
+    const QByteArray bonne =
+        "2026-12-22T10:00:00;CARTILO;CARTI4;marquer;4;97;1 1;1;0;;;;;;;;;;;;;;;;;";
+    QTest::newRow("Dupont") << "DUPONT.jnl" << QByteArray() << 0;
+    QTest::newRow("Martin, a damaged score") << "MARTIN.jnl" << QByteArray() << 1;
+    QTest::newRow("best after the last")
+        << "DUPONT.jnl"
+        << QByteArray("2026-12-01T08:00:00;CARTILO;CARTI1;marquer;1;99;1 1;1;0;;;;;;;;;;;;;;;;;\n")
+        << 0;
+    QTest::newRow("CRLF and no final end of line") << "DUPONT.jnl" << bonne + "\r\n" + bonne << 0;
+    const std::pair<const char*, QByteArray> abimees[] = {
+        {"few fields", "2026-12-22T10:00:00;CARTILO;CARTI4;marquer;4;97"},
+        {"date", "2026-13-22T10:00:00;CARTILO;CARTI4;marquer;4;97;1 1;1;0;;;;;;;;;;;;;;;;;"},
+        {"program", "2026-12-22T10:00:00;CARTI-LO;CARTI4;marquer;4;97;1 1;1;0;;;;;;;;;;;;;;;;;"},
+        {"mode", "2026-12-22T10:00:00;CARTILO;CARTI4;cliquer;4;97;1 1;1;0;;;;;;;;;;;;;;;;;"},
+        {"level", "2026-12-22T10:00:00;CARTILO;CARTI4;marquer;quatre;97;1 1;1;0;;;;;;;;;;;;;;;;;"},
+        {"score above 100",
+         "2026-12-22T10:00:00;CARTILO;CARTI4;marquer;4;101;1 1;1;0;;;;;;;;;;;;;;;;;"},
+        {"target", "2026-12-22T10:00:00;CARTILO;CARTI4;marquer;4;97;1,5 1;1;0;;;;;;;;;;;;;;;;;"},
+        {"skipped", "2026-12-22T10:00:00;CARTILO;CARTI4;marquer;4;97;1 1;1;2;;;;;;;;;;;;;;;;;"},
+        {"error code",
+         "2026-12-22T10:00:00;CARTILO;CARTI4;marquer;4;97;1 1;2;0;Demi;;;;;;;;;;;;;;;;"},
+        {"more errors than tries",
+         "2026-12-22T10:00:00;CARTILO;CARTI4;marquer;4;97;1 1;1;0;demi|demi;;;;;;;;;;;;;;;;"},
+        {"question after an empty one",
+         "2026-12-22T10:00:00;CARTILO;CARTI4;marquer;4;97;;;;;1 1;1;0;;;;;;;;;;;;;"},
+    };
+    for (const auto& [nom, ligne] : abimees)
+        QTest::addRow("damaged %s, then a good line", nom)
+            << "DUPONT.jnl" << ligne + "\n" + bonne + "\n"
+            << 1;
+    QTest::newRow("other program and unknown theme")
+        << "DUPONT.jnl"
+        << QByteArray("2026-12-22T10:00:00;FRACTIX;CARTI4;marquer;4;99;1 1;1;0;;;;;;;;;;;;;;;;;\n"
+                      "2026-12-22T11:00:00;CARTILO;CARTI5;marquer;5;99;1 1;1;0;;;;;;;;;;;;;;;;;\n")
+        << 0;
+}
+
+void TestBilanModel::summaryAgreesWithTheFullReading()
+{
+    QFETCH(QString, journal);
+    QFETCH(QByteArray, ajout);
+    QFETCH(int, nbAbimees);
+    m_classe->ajouter(journal, ajout);
+    const QString chemin = m_classe->chemin(journal);
+    const TLectureJournal complete = LireJournal(chemin);
+    TEleve eleve;
+    const TLectureJournal resume = LireJournalEleve(chemin, eleve);
+    QCOMPARE(resume.etat, complete.etat);
+    QCOMPARE(abimees(resume), abimees(complete));
+    QCOMPARE(complete.abimees.size(), nbAbimees);
+    QVERIFY(resume.lignes.isEmpty());
+    const auto attendus = themesDeLaLectureComplete(chemin);
+    for (int theme = 0; theme < NombreThemesCartilo; ++theme) {
+        QCOMPARE(eleve.themes[theme].meilleur, attendus[theme].meilleur);
+        QCOMPARE(eleve.themes[theme].derniereSeance, attendus[theme].derniereSeance);
+    }
+    qsizetype erreurs = 0;
+    for (const TLigneJournal& ligne : complete.lignes)
+        for (const TQuestionJournal& question : ligne.questions)
+            erreurs += question.erreurs.size();
+    qsizetype comptees = 0;
+    for (const auto& [genre, nombre] : eleve.erreurs)
+        comptees += nombre;
+    QCOMPARE(comptees, erreurs);
 }
 
 void TestBilanModel::unreadableFilesAreListedWithTheirReason_data()

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The run journal: over any existing content, reading never fails and every line it reads
 // writes back as itself; appending keeps the old bytes, and the new line reads back whole after
-// every line that read before.
+// every line that read before. The summarising reader gives the same runs, state and damaged lines
+// as the full one.
 #include "ErreurFichier.h"
 #include "FichierJournal.h"
 #include "Propriete.h"
@@ -64,6 +65,34 @@ void LignesRelues(const TLectureJournal& lecture, qsizetype nbLignes)
         EXIGER(!abimee.raison.isEmpty() && abimee.numero >= 1 && abimee.numero <= nbLignes);
 }
 
+// The summary of the same bytes: each run as the full reading has it, the same damaged lines.
+void ResumeIdentique(const QString& chemin, const TLectureJournal& complete)
+{
+    qsizetype suivante = 0;
+    const TLectureJournal resume = ParcourirJournal(chemin, [&](const TSeanceJournal& seance) {
+        EXIGER(suivante < complete.lignes.size());
+        const TLigneJournal& ligne = complete.lignes[suivante++];
+        EXIGER(seance.horodatage == ligne.horodatage &&
+               seance.horodatage.offsetFromUtc() == ligne.horodatage.offsetFromUtc());
+        EXIGER(QLatin1String(seance.programme) == ligne.programme);
+        EXIGER(QLatin1String(seance.theme) == ligne.theme);
+        EXIGER(seance.lecture == ligne.lecture && seance.niveau == ligne.niveau &&
+               seance.score == ligne.score);
+        for (int i = 0; i < NbQuestionsJournal; ++i) {
+            const QString erreurs =
+                i < ligne.questions.size() ? ligne.questions[i].erreurs.join('|') : QString();
+            EXIGER(QLatin1String(seance.erreurs[std::size_t(i)]) == erreurs);
+        }
+    });
+    EXIGER(suivante == complete.lignes.size());
+    EXIGER(resume.lignes.isEmpty());
+    EXIGER(resume.etat == complete.etat && resume.raison == complete.raison);
+    EXIGER(resume.abimees.size() == complete.abimees.size());
+    for (qsizetype i = 0; i < resume.abimees.size(); ++i)
+        EXIGER(resume.abimees[i].numero == complete.abimees[i].numero &&
+               resume.abimees[i].raison == complete.abimees[i].raison);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
@@ -80,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     const qsizetype nbLignes = avant.count('\n') + 1;
     const TLectureJournal premiere = LireJournal(journal);
     LignesRelues(premiere, nbLignes);
+    ResumeIdentique(journal, premiere);
 
     EXIGER(AnalyserLigneJournal(FormaterLigneJournal(ajoutee)) == ajoutee);
     EXIGER(AjouterAuJournal(dossier.path(), QStringLiteral("dupont"), ajoutee));
@@ -88,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     EXIGER(apres.endsWith(FormaterLigneJournal(ajoutee).toUtf8() + '\n'));
     const TLectureJournal seconde = LireJournal(journal);
     LignesRelues(seconde, apres.count('\n') + 1);
+    ResumeIdentique(journal, seconde);
     EXIGER(seconde.lignes.size() == premiere.lignes.size() + 1);
     EXIGER(seconde.lignes.last() == ajoutee);
     return 0;
