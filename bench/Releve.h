@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 inline double Minimum(const std::vector<double>& valeurs)
@@ -31,6 +32,15 @@ inline void AuPlusRapide(benchmark::internal::Benchmark* mesure, benchmark::Time
         ->Repetitions(RepetitionsReleve)
         ->ComputeStatistics("min", Minimum)
         ->ReportAggregatesOnly(true);
+}
+
+// Registers each benchmark under its name, repeated and reported by its fastest repetition.
+inline void EnregistrerAuPlusRapide(
+    const std::vector<std::pair<std::string, void (*)(benchmark::State&)>>& mesures,
+    benchmark::TimeUnit unite)
+{
+    for (const auto& [nom, fonction] : mesures)
+        AuPlusRapide(benchmark::RegisterBenchmark(nom.c_str(), fonction), unite);
 }
 
 // Keeps the fastest repetition of each benchmark by name while the console shows the table.

@@ -86,11 +86,9 @@ void Ajouter(benchmark::State& state)
 
 void Enregistrer()
 {
-    for (const auto& [nom, fonction] :
-         std::vector<std::pair<std::string, void (*)(benchmark::State&)>>{
-             {"read-loop", LectureSeule}, {"LireJournal", Lire}, {"AjouterAuJournal", Ajouter}}) {
-        AuPlusRapide(benchmark::RegisterBenchmark(nom.c_str(), fonction), benchmark::kMicrosecond);
-    }
+    EnregistrerAuPlusRapide(
+        {{"read-loop", LectureSeule}, {"LireJournal", Lire}, {"AjouterAuJournal", Ajouter}},
+        benchmark::kMicrosecond);
 }
 } // namespace
 

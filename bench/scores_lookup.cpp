@@ -89,15 +89,12 @@ void EnregistrerDerniere(benchmark::State& state)
 
 void Enregistrer()
 {
-    for (const auto& [nom, fonction] :
-         std::vector<std::pair<std::string, void (*)(benchmark::State&)>>{
-             {"read-loop", LectureSeule},
-             {"read-22-bytes-a-call", LectureParLigne},
-             {"ChercherLigne-last", ChercherDerniere},
-             {"ChercherLigne-absent", ChercherAbsente},
-             {"EnregistrerNote-last", EnregistrerDerniere}}) {
-        AuPlusRapide(benchmark::RegisterBenchmark(nom.c_str(), fonction), benchmark::kMillisecond);
-    }
+    EnregistrerAuPlusRapide({{"read-loop", LectureSeule},
+                             {"read-22-bytes-a-call", LectureParLigne},
+                             {"ChercherLigne-last", ChercherDerniere},
+                             {"ChercherLigne-absent", ChercherAbsente},
+                             {"EnregistrerNote-last", EnregistrerDerniere}},
+                            benchmark::kMillisecond);
 }
 } // namespace
 
