@@ -145,10 +145,11 @@ inline std::unique_ptr<TForm1> OuvrirFenetre(const QStringList& arguments,
 }
 
 // The registered pupil's window at the given level ("/1" to "/4", "/-1" to "/-4"), its run
-// started.
-inline std::unique_ptr<TForm1> PartieCommencee(const QString& niveau)
+// started; `executable` as for OuvrirFenetre.
+inline std::unique_ptr<TForm1> PartieCommencee(const QString& niveau,
+                                               const QString& executable = {})
 {
-    auto fenetre = OuvrirFenetre({niveau, TDossierEleve::Code});
+    auto fenetre = OuvrirFenetre({niveau, TDossierEleve::Code}, executable);
     fenetre->Controles().BitBtn4->click();
     return fenetre;
 }

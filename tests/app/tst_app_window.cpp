@@ -84,6 +84,16 @@ void TitresLisibles(const TRepondeur& repondeur)
         QVERIFY2(vue.largeur >= mesure.horizontalAdvance(vue.titre) + 100, qPrintable(vue.titre));
 }
 
+// A program's path in the folder, with the help file beside it as the installed program has it;
+// empty if the help could not be copied there.
+QString ProgrammeAvecAide(const QTemporaryDir& dossier)
+{
+    const QString aide = dossier.filePath(QStringLiteral("cartilo.hlp"));
+    return QFile::copy(QStringLiteral(CARTILO_HELP_SOURCE), aide)
+               ? dossier.filePath(QStringLiteral("cartilo"))
+               : QString();
+}
+
 const QString ScoreFinal = QStringLiteral("%1 !\nTon score est de %2%.\n");
 
 } // namespace
@@ -686,11 +696,9 @@ void TestFenetrePrincipale::aideParF1DansLaReponse()
     TDossierEleve eleve;
     TRepondeur repondeur;
     QTemporaryDir dossier;
-    const QString executable = dossier.filePath(QStringLiteral("cartilo"));
-    QVERIFY(QFile::copy(QStringLiteral(CARTILO_HELP_SOURCE),
-                        dossier.filePath(QStringLiteral("cartilo.hlp"))));
-    auto fenetre = OuvrirFenetre({QStringLiteral("/-1"), TDossierEleve::Code}, executable);
-    fenetre->Controles().BitBtn4->click();
+    const QString executable = ProgrammeAvecAide(dossier);
+    QVERIFY(!executable.isEmpty());
+    auto fenetre = PartieCommencee(QStringLiteral("/-1"), executable);
     fenetre->Controles().Edit1->setFocus();
     QTest::keyClick(fenetre->Controles().Edit1, Qt::Key_F1);
     QVERIFY(fenetre->Aide());
@@ -879,9 +887,8 @@ void TestFenetrePrincipale::aideTientDansLEcran()
     TDossierEleve eleve;
     TRepondeur repondeur;
     QTemporaryDir dossier;
-    const QString executable = dossier.filePath(QStringLiteral("cartilo"));
-    QVERIFY(QFile::copy(QStringLiteral(CARTILO_HELP_SOURCE),
-                        dossier.filePath(QStringLiteral("cartilo.hlp"))));
+    const QString executable = ProgrammeAvecAide(dossier);
+    QVERIFY(!executable.isEmpty());
     auto fenetre = OuvrirFenetre({TDossierEleve::Code}, executable);
     QTest::keyClick(fenetre.get(), Qt::Key_F1);
     TAideFenetre* aide = fenetre->Aide();
