@@ -46,7 +46,10 @@ void compterCode(QByteArrayView code, TComptes& comptes)
 {
     const auto& codes = codesDesGenres();
     // A kind a later version may add is not one the teacher can be told about yet.
-    const auto genre = std::find(codes.begin(), codes.end(), code);
+    const auto genre = std::find_if(codes.begin(), codes.end(), [code](const QByteArray& connu) {
+        return connu.size() == code.size() &&
+               std::equal(code.begin(), code.end(), connu.constBegin());
+    });
     if (genre != codes.end())
         ++comptes[std::size_t(genre - codes.begin())];
 }
@@ -56,9 +59,8 @@ void compterErreurs(const TSeanceJournal& seance, TComptes& comptes)
     for (const QByteArrayView erreurs : seance.erreurs) {
         qsizetype debut = 0;
         while (debut < erreurs.size()) {
-            qsizetype fin = erreurs.indexOf('|', debut);
-            if (fin < 0)
-                fin = erreurs.size();
+            const qsizetype fin =
+                std::find(erreurs.begin() + debut, erreurs.end(), '|') - erreurs.begin();
             compterCode(erreurs.sliced(debut, fin - debut), comptes);
             debut = fin + 1;
         }

@@ -55,6 +55,17 @@ bool EstCaractereDeCode(char c)
     return EstChiffre(c) || (c >= 'a' && c <= 'z') || c == '_';
 }
 
+// The first `c` from `debut`, or -1. The journal's fields are a few bytes long: a plain loop beats
+// a call to a general search for each.
+qsizetype Chercher(TOctets texte, char c, qsizetype debut = 0)
+{
+    const char* const octets = texte.data();
+    for (qsizetype i = debut; i < texte.size(); ++i)
+        if (octets[i] == c)
+            return i;
+    return -1;
+}
+
 // A whole number of one to five digits, no sign, within 0..max.
 std::optional<int> LireEntier(TOctets texte, int max)
 {
@@ -195,12 +206,12 @@ bool EstIdentifiant(TOctets texte)
 {
     constexpr qsizetype longueurMax = 8;
     return !texte.isEmpty() && texte.size() <= longueurMax &&
-           std::all_of(texte.begin(), texte.end(), EstLettreOuChiffre);
+           std::all_of(texte.begin(), texte.end(), [](char c) { return EstLettreOuChiffre(c); });
 }
 
 std::optional<std::pair<double, double>> LireCible(TOctets texte)
 {
-    const qsizetype espace = texte.indexOf(' ');
+    const qsizetype espace = Chercher(texte, ' ');
     if (espace < 0)
         return std::nullopt;
     const auto x = LireNombre(texte.first(espace));
@@ -218,11 +229,12 @@ std::optional<qsizetype> LireErreurs(TOctets texte, QStringList* codes)
     qsizetype nombre = 0;
     qsizetype debut = 0;
     for (;;) {
-        qsizetype fin = texte.indexOf('|', debut);
+        qsizetype fin = Chercher(texte, '|', debut);
         if (fin < 0)
             fin = texte.size();
         const TOctets code = texte.sliced(debut, fin - debut);
-        if (code.isEmpty() || !std::all_of(code.begin(), code.end(), EstCaractereDeCode))
+        if (code.isEmpty() ||
+            !std::all_of(code.begin(), code.end(), [](char c) { return EstCaractereDeCode(c); }))
             return std::nullopt;
         ++nombre;
         if (codes)
@@ -398,7 +410,7 @@ std::optional<TChamps> Decouper(TOctets ligne, qsizetype& nombre)
     nombre = 0;
     qsizetype debut = 0;
     for (;;) {
-        qsizetype fin = ligne.indexOf(';', debut);
+        qsizetype fin = Chercher(ligne, ';', debut);
         if (fin < 0)
             fin = ligne.size();
         if (nombre < NbChamps)
