@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
@@ -92,6 +93,14 @@ QString ProgrammeAvecAide(const QTemporaryDir& dossier)
     return QFile::copy(QStringLiteral(CARTILO_HELP_SOURCE), aide)
                ? dossier.filePath(QStringLiteral("cartilo"))
                : QString();
+}
+
+// Sends each error the application would report to `recevoir` instead, until the returned guard
+// goes.
+auto DetournerRapport(TApplicationQuorvel::TFonctionRapport recevoir)
+{
+    static_cast<TApplicationQuorvel*>(qApp)->definirRapport(std::move(recevoir));
+    return qScopeGuard([] { static_cast<TApplicationQuorvel*>(qApp)->definirRapport({}); });
 }
 
 const QString ScoreFinal = QStringLiteral("%1 !\nTon score est de %2%.\n");
@@ -267,10 +276,8 @@ void TestFenetrePrincipale::identificationSurFichierAbimeRapporteAvantDeTerminer
     TRepondeur repondeur;
     // Once the program is told to end, no box opens any more: the report must come first.
     QStringList ordre;
-    static_cast<TApplicationQuorvel*>(qApp)->definirRapport(
+    const auto retablir = DetournerRapport(
         [&ordre](const QString& texte) { ordre << QStringLiteral("rapport ") + texte; });
-    const auto retablir =
-        qScopeGuard([] { static_cast<TApplicationQuorvel*>(qApp)->definirRapport({}); });
     auto fenetre = std::make_unique<TForm1>(QStringList{TDossierEleve::Code},
                                             QCoreApplication::applicationFilePath());
     fenetre->DefinirTerminer([&ordre] { ordre << QStringLiteral("fin"); });
@@ -409,10 +416,8 @@ void TestFenetrePrincipale::fichierAbimeLaFenetreResteOuverte()
     TDossierEleve eleve;
     TRepondeur repondeur;
     QStringList rapports;
-    static_cast<TApplicationQuorvel*>(qApp)->definirRapport(
-        [&rapports](const QString& texte) { rapports << texte; });
     const auto retablir =
-        qScopeGuard([] { static_cast<TApplicationQuorvel*>(qApp)->definirRapport({}); });
+        DetournerRapport([&rapports](const QString& texte) { rapports << texte; });
     auto fenetre = PartieCommencee(QStringLiteral("/1"));
     Cliquer(*fenetre, PixelCible(*fenetre));
 
@@ -460,12 +465,9 @@ void TestFenetrePrincipale::fichierAbimeRapporteUneFoisEtLaFenetreContinue()
     TDossierEleve eleve;
     TRepondeur repondeur;
     QStringList rapports;
-    static_cast<TApplicationQuorvel*>(qApp)->definirRapport(
-        [&rapports](const QString& texte) { rapports << texte; });
     const auto retablir =
-        qScopeGuard([] { static_cast<TApplicationQuorvel*>(qApp)->definirRapport({}); });
-    auto fenetre = OuvrirFenetre({niveau, TDossierEleve::Code});
-    fenetre->Controles().BitBtn4->click();
+        DetournerRapport([&rapports](const QString& texte) { rapports << texte; });
+    auto fenetre = PartieCommencee(niveau);
     const QByteArray intact = eleve.Octets();
     QFile fichier(eleve.Fichier());
     QVERIFY(fichier.open(QIODevice::ReadWrite));
