@@ -6,39 +6,15 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <sys/mman.h>
 
 namespace {
 const QColor GrisCreation(128, 128, 128);
 constexpr double PoucesParMetre = 39.37;
-constexpr std::size_t OctetsParPixel = 4;
-constexpr std::size_t GrandePage = std::size_t(2) << 20;
-
-// A fresh buffer gets its memory one fault per small page at its first write: for a map the
-// size of a screen that first write costs more than the rest of the first frame's paint. Its
-// whole large pages take one fault each, where the system gives them on request; the rest, less
-// than one large page, stays on small pages so the buffer holds no more memory than before.
-uchar* MemoireEnGrandesPages(std::size_t octets)
-{
-    // Not aligned_alloc: its size must be a whole number of alignments.
-    void* memoire = nullptr;
-    if (posix_memalign(&memoire, GrandePage, octets) != 0)
-        return nullptr;
-    madvise(memoire, octets / GrandePage * GrandePage, MADV_HUGEPAGE);
-    return static_cast<uchar*>(memoire);
-}
 
 QImage NouveauTampon(QSize taille, qreal ratio)
 {
-    const std::size_t parLigne = std::size_t(std::max(taille.width(), 0)) * OctetsParPixel;
-    const std::size_t octets = parLigne * std::size_t(std::max(taille.height(), 0));
-    uchar* memoire = octets >= GrandePage ? MemoireEnGrandesPages(octets) : nullptr;
-    QImage tampon = memoire ? QImage(memoire, taille.width(), taille.height(), qsizetype(parLigne),
-                                     QImage::Format_ARGB32_Premultiplied, std::free, memoire)
-                            : QImage(taille, QImage::Format_ARGB32_Premultiplied);
+    QImage tampon(taille, QImage::Format_ARGB32_Premultiplied);
     tampon.setDevicePixelRatio(ratio);
     return tampon;
 }
