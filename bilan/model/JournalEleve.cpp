@@ -47,7 +47,8 @@ void compterCode(QByteArrayView code, TComptes& comptes)
     const auto& codes = codesDesGenres();
     // A kind a later version may add is not one the teacher can be told about yet.
     const auto genre = std::find_if(codes.begin(), codes.end(), [code](const QByteArray& connu) {
-        return connu.size() == code.size() &&
+        // Most codes differ in size or in their last letter (signe_x, signe_y).
+        return connu.size() == code.size() && connu.back() == code.back() &&
                std::equal(code.begin(), code.end(), connu.constBegin());
     });
     if (genre != codes.end())

@@ -403,26 +403,21 @@ TOctets SansRetourChariot(TOctets texte)
     return texte.endsWith('\r') ? texte.chopped(1) : texte;
 }
 
-// The fields of a line, or how many it has when it does not have the right number.
-std::optional<TChamps> Decouper(TOctets ligne, qsizetype& nombre)
+// Cuts a line at each ';' into `champs`, as far as it has room; returns the number of fields.
+qsizetype Decouper(TOctets ligne, TChamps& champs)
 {
-    TChamps champs;
-    nombre = 0;
+    const char* const octets = ligne.data();
+    qsizetype nombre = 0;
     qsizetype debut = 0;
-    for (;;) {
-        qsizetype fin = Chercher(ligne, ';', debut);
-        if (fin < 0)
-            fin = ligne.size();
+    for (qsizetype i = 0; i <= ligne.size(); ++i) {
+        if (i < ligne.size() && octets[i] != ';')
+            continue;
         if (nombre < NbChamps)
-            champs[std::size_t(nombre)] = ligne.sliced(debut, fin - debut);
+            champs[std::size_t(nombre)] = TOctets(octets + debut, i - debut);
         ++nombre;
-        if (fin == ligne.size())
-            break;
-        debut = fin + 1;
+        debut = i + 1;
     }
-    if (nombre != NbChamps)
-        return std::nullopt;
-    return champs;
+    return nombre;
 }
 
 // Checks every field of a line, giving in `seance` the fields of the run and, when `questions` is
@@ -430,11 +425,10 @@ std::optional<TChamps> Decouper(TOctets ligne, qsizetype& nombre)
 bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
                     QList<TQuestionJournal>* questions)
 {
-    qsizetype nombre = 0;
-    const std::optional<TChamps> decoupage = Decouper(SansRetourChariot(texte), nombre);
-    if (!decoupage)
+    TChamps champs;
+    const qsizetype nombre = Decouper(SansRetourChariot(texte), champs);
+    if (nombre != NbChamps)
         return Echec(raison, QStringLiteral("%1 champs au lieu de %2").arg(nombre).arg(NbChamps));
-    const TChamps& champs = *decoupage;
     const auto horodatage = LireHorodatage(champs[0]);
     if (!horodatage)
         return Echec(raison, QStringLiteral("date et heure illisibles"));
