@@ -71,6 +71,20 @@ void Lire(benchmark::State& state)
     }
 }
 
+// The class overview's summary of the same journal: every field checked, no run kept.
+void Parcourir(benchmark::State& state)
+{
+    const QString chemin = Chemin(Code + QLatin1String(ExtensionJournal));
+    for (auto _ : state) {
+        int seances = 0;
+        const TLectureJournal lecture =
+            ParcourirJournal(chemin, [&seances](const TSeanceJournal&) { ++seances; });
+        if (seances < NombreRuns || !lecture.abimees.isEmpty())
+            state.SkipWithError("the journal did not read back");
+        benchmark::DoNotOptimize(seances);
+    }
+}
+
 // Each append lands in a journal of its own, so the read above always sees 200 runs.
 void Ajouter(benchmark::State& state)
 {
@@ -86,9 +100,11 @@ void Ajouter(benchmark::State& state)
 
 void Enregistrer()
 {
-    EnregistrerAuPlusRapide(
-        {{"read-loop", LectureSeule}, {"LireJournal", Lire}, {"AjouterAuJournal", Ajouter}},
-        benchmark::kMicrosecond);
+    EnregistrerAuPlusRapide({{"read-loop", LectureSeule},
+                             {"LireJournal", Lire},
+                             {"ParcourirJournal", Parcourir},
+                             {"AjouterAuJournal", Ajouter}},
+                            benchmark::kMicrosecond);
 }
 } // namespace
 
@@ -103,7 +119,7 @@ int main(int argc, char** argv)
     TReleve releve;
     MesurerEnAlternance(argc, argv, Enregistrer, releve);
     const double reference = releve.Temps("read-loop");
-    for (const char* mesure : {"LireJournal", "AjouterAuJournal"}) {
+    for (const char* mesure : {"LireJournal", "ParcourirJournal", "AjouterAuJournal"}) {
         const double temps = releve.Temps(mesure);
         AfficherRatio(std::string(mesure) + "/read-loop", temps, reference)
             << "  (" << std::setprecision(1) << temps << " us, journal of " << NombreRuns
