@@ -98,7 +98,7 @@ void ajouterSeance(const TSeanceJournal& seance, TEleve& eleve)
 TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve)
 {
     TComptes comptes{};
-    const TLectureJournal journal =
+    TLectureJournal journal =
         ParcourirJournal(chemin, [&eleve, &comptes](const TSeanceJournal& seance) {
             ajouterSeance(seance, eleve);
             compterErreurs(seance, comptes);
