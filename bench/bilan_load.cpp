@@ -24,7 +24,6 @@ namespace {
 constexpr int NombreEleves = 2000;
 constexpr int LignesParEleve = 40;
 constexpr int SeancesParEleve = 200;
-constexpr int Repetitions = 10;
 constexpr size_t TailleBloc = size_t(64) * 1024;
 constexpr unsigned Graine = 20261224;
 const char* const ThemesCartilo[] = {"CARTI1",   "CARTI2",   "CARTI3",   "CARTI4",
@@ -151,6 +150,13 @@ void ChargementBilanUnFil(benchmark::State& state)
         charger(state);
     reserve.setMaxThreadCount(fils);
 }
+void Enregistrer()
+{
+    EnregistrerAuPlusRapide({{"read-bytes", LectureSeule},
+                             {"bilan-load", ChargementBilan},
+                             {"bilan-load-1-thread", ChargementBilanUnFil}},
+                            benchmark::kMillisecond);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,33 +167,14 @@ int main(int argc, char** argv)
         std::cerr << "cannot write the class folder\n";
         return 1;
     }
-    // Shuffled repetitions: the load and its yardstick see the same moments of the machine.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string melange = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, melange.data());
-    int nombre = int(arguments.size());
-    benchmark::Initialize(&nombre, arguments.data());
-    for (const auto& [nom, fonction] :
-         std::vector<std::pair<std::string, void (*)(benchmark::State&)>>{
-             {"read-bytes", LectureSeule},
-             {"bilan-load", ChargementBilan},
-             {"bilan-load-1-thread", ChargementBilanUnFil}})
-        benchmark::RegisterBenchmark(nom.c_str(), fonction)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(Repetitions)
-            ->ComputeStatistics("min", Minimum)
-            ->ReportAggregatesOnly(true);
     TReleve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
-    benchmark::Shutdown();
+    MesurerEnAlternance(argc, argv, Enregistrer, releve);
     const double reference = releve.Temps("read-bytes");
-    std::cout << std::fixed;
     for (const char* mesure : {"bilan-load-1-thread", "bilan-load"}) {
         const double chargement = releve.Temps(mesure);
-        std::cout << "ratio " << mesure << "/read-bytes: " << std::setprecision(2)
-                  << (reference > 0 ? chargement / reference : 0.0) << "  (" << std::setprecision(1)
-                  << chargement << " ms and " << reference << " ms for " << Chemins.size()
-                  << " files)\n";
+        AfficherRatio(std::string(mesure) + "/read-bytes", chargement, reference)
+            << "  (" << std::setprecision(1) << chargement << " ms and " << reference << " ms for "
+            << Chemins.size() << " files)\n";
     }
     return 0;
 }

@@ -44,6 +44,22 @@ QString bulleCellule(const TCelluleTheme& cellule, int theme)
     }
     return lignes.join(QLatin1Char('\n'));
 }
+// What every result cell (the mean, a theme) answers alike: centred, and marked below the pass
+// mark.
+QVariant DonneeDeResultat(bool sousLaBarre, int role)
+{
+    switch (role) {
+    case TModeleClasse::RoleSousLaBarre:
+        return sousLaBarre;
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+        return CouleurSousLaBarre(sousLaBarre, role);
+    default:
+        return {};
+    }
+}
 } // namespace
 
 TModeleClasse::TModeleClasse(QObject* parent) : QAbstractTableModel(parent) {}
@@ -112,17 +128,10 @@ QVariant TModeleClasse::donneeMoyenne(const TEleve& e, int role) const
                        : QStringLiteral("—");
     case RoleTri:
         return moyenne ? QVariant(*moyenne) : QVariant();
-    case RoleSousLaBarre:
-        return sousLaBarre;
     case Qt::ToolTipRole:
         return QStringLiteral("Moyenne des derniers résultats des thèmes pratiqués");
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    case Qt::BackgroundRole:
-    case Qt::ForegroundRole:
-        return CouleurSousLaBarre(sousLaBarre, role);
     default:
-        return {};
+        return DonneeDeResultat(sousLaBarre, role);
     }
 }
 
@@ -135,17 +144,10 @@ QVariant TModeleClasse::donneeTheme(const TEleve& e, int theme, int role) const
         return texteCellule(cellule);
     case RoleTri:
         return cellule.aLigne ? QVariant(cellule.dernier) : QVariant();
-    case RoleSousLaBarre:
-        return sousLaBarre;
     case Qt::ToolTipRole:
         return bulleCellule(cellule, theme);
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    case Qt::BackgroundRole:
-    case Qt::ForegroundRole:
-        return CouleurSousLaBarre(sousLaBarre, role);
     default:
-        return {};
+        return DonneeDeResultat(sousLaBarre, role);
     }
 }
 
