@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Startup of the program as a pupil meets it: from the start of the process to the first painted
 // frame of the main window (a registered pupil named on the command line, so no dialog waits),
-// side by side with two yardsticks: an empty full-screen Qt window, and the floor, a full-screen
-// window with one text label and a full-screen picture painted through a back buffer. Peak
-// memory is compared with the floor's. The three are started in turn, in a rotating order, so
+// side by side with three yardsticks: an empty full-screen Qt window; the floor, a full-screen
+// window with one text label and a full-screen picture painted through a back buffer; and the
+// same floor showing text in each font face the main window shows in its first frame. Peak
+// memory is compared with the floor's. The four are started in turn, in a rotating order, so
 // all see the same state of the machine; time ratios are those of the medians, memory ratios
 // those of the peaks. Needs a display; under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/bench/bench_app_startup
@@ -30,7 +31,7 @@ extern char** environ;
 namespace {
 
 constexpr double KioParMio = 1024.0;
-// A multiple of the three programs, so each comes first as often as the others.
+// A multiple of the four programs, so each comes first as often as the others.
 constexpr int Demarrages = 24;
 
 struct TDemarrage
@@ -49,6 +50,7 @@ struct TMesures
 TMesures g_programme;
 TMesures g_qtNu;
 TMesures g_plancher;
+TMesures g_plancherFaces;
 
 std::vector<char*> Pointeurs(const std::vector<std::string>& textes)
 {
@@ -178,7 +180,8 @@ void BM_DemarrageCoteACote(benchmark::State& state)
     const std::vector<TLance> lances = {
         {{CARTILO_EXECUTABLE, "/1", "DADEZE"}, {eleve.Variable()}, g_programme},
         {{CARTILO_BARE_QT_EXECUTABLE}, {}, g_qtNu},
-        {{CARTILO_FLOOR_EXECUTABLE}, {}, g_plancher}};
+        {{CARTILO_FLOOR_EXECUTABLE}, {}, g_plancher},
+        {{CARTILO_FLOOR_EXECUTABLE, "--faces"}, {}, g_plancherFaces}};
     std::size_t premier = 0;
     for (auto _ : state) {
         double secondesProgramme = 0;
@@ -197,6 +200,7 @@ void BM_DemarrageCoteACote(benchmark::State& state)
     }
     state.counters["bare_qt_median_ms"] = Mediane(g_qtNu.secondes) * 1000;
     state.counters["floor_median_ms"] = Mediane(g_plancher.secondes) * 1000;
+    state.counters["floor_faces_median_ms"] = Mediane(g_plancherFaces.secondes) * 1000;
     state.counters["median_ms"] = Mediane(g_programme.secondes) * 1000;
 }
 
@@ -214,18 +218,23 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_programme.secondes.empty() || g_qtNu.secondes.empty() || g_plancher.secondes.empty())
+    if (g_programme.secondes.empty() || g_qtNu.secondes.empty() || g_plancher.secondes.empty() ||
+        g_plancherFaces.secondes.empty())
         return 1;
     const double programme = Mediane(g_programme.secondes);
     const double qtNu = Mediane(g_qtNu.secondes);
     const double plancher = Mediane(g_plancher.secondes);
+    const double plancherFaces = Mediane(g_plancherFaces.secondes);
     std::printf("startup-ms: median %.1f min %.1f  bare-qt-ms: median %.1f min %.1f\n",
                 programme * 1000, Minimum(g_programme.secondes) * 1000, qtNu * 1000,
                 Minimum(g_qtNu.secondes) * 1000);
     std::printf("floor-ms: median %.1f min %.1f\n", plancher * 1000,
                 Minimum(g_plancher.secondes) * 1000);
     std::printf("ratio startup/bare-qt: %.2f\n", programme / qtNu);
+    std::printf("floor-faces-ms: median %.1f min %.1f\n", plancherFaces * 1000,
+                Minimum(g_plancherFaces.secondes) * 1000);
     std::printf("ratio startup/floor: %.2f\n", programme / plancher);
+    std::printf("ratio startup/floor-faces: %.2f\n", programme / plancherFaces);
     const long picRssKio = Maximum(g_programme.picsRssKio);
     const long picRssPlancherKio = Maximum(g_plancher.picsRssKio);
     std::printf("peak-rss-mib: %.1f\n", double(picRssKio) / KioParMio);
