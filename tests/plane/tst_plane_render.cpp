@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtTest>
+#include <random>
 
 using namespace PlanTest;
 
@@ -38,16 +39,36 @@ void SansGrille(TQuorPlan& plan)
     plan.setGrilleStyle(TPlanModele::GrilleRien);
 }
 
-// The label as the platform draws a text by its top-left corner, on the background alone.
-QImage EtiquetteAttendue(const QString& texte, QSize taille, QPoint coin)
+// A backdrop of pixels drawn at random from a fixed seed: labels over it meet every shade.
+QImage FondVarie(QSize taille)
 {
-    QImage image(taille, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Marine);
+    QImage image(taille, QImage::Format_RGB32);
+    std::minstd_rand hasard(1);
+    for (int y = 0; y < taille.height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < taille.width(); ++x)
+            ligne[x] = 0xff000000u | (hasard() & 0xffffffu);
+    }
+    return image;
+}
+
+// The label as the platform draws a text by its top-left corner, over the given backdrop.
+QImage EtiquetteAttendue(const QString& texte, const QImage& fond, QPoint coin)
+{
+    QImage image = fond.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     p.setFont(fixedTestFont());
     p.setPen(Rouge);
     p.drawText(QRect(coin, QSize(1000, 1000)), Qt::AlignLeft | Qt::AlignTop, texte);
     return image;
+}
+
+// The label over the plane's background colour alone.
+QImage EtiquetteAttendue(const QString& texte, QSize taille, QPoint coin)
+{
+    QImage fond(taille, QImage::Format_RGB32);
+    fond.fill(Marine);
+    return EtiquetteAttendue(texte, fond, coin);
 }
 
 bool MemeZone(const QImage& a, const QImage& b, const QRect& zone)
@@ -217,10 +238,20 @@ void TestPlanRendu::etiquettesPlacees_data()
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<double>("valeur");
     QTest::addColumn<QString>("texte");
-    QTest::newRow("x = 1") << true << 1.0 << "+1";
-    QTest::newRow("x = -7") << true << -7.0 << "-7";
-    QTest::newRow("y = 2") << false << 2.0 << "+2";
-    QTest::newRow("y = -5") << false << -5.0 << "-5";
+    QTest::addColumn<bool>("surFondVarie");
+    QTest::newRow("x = 1") << true << 1.0 << "+1" << false;
+    QTest::newRow("x = -7") << true << -7.0 << "-7" << false;
+    QTest::newRow("y = 2") << false << 2.0 << "+2" << false;
+    QTest::newRow("y = -5") << false << -5.0 << "-5" << false;
+    // Over a picture each label pixel blends the colour with another background; labels at
+    // several columns start their rows at every offset of the blend's blocks.
+    for (int x = -4; x <= 4; ++x) {
+        if (x != 0)
+            QTest::addRow("x = %d over a picture", x)
+                << true << double(x) << QStringLiteral("%1%2").arg(x > 0 ? "+" : "").arg(x) << true;
+    }
+    QTest::newRow("y = 3 over a picture") << false << 3.0 << "+3" << true;
+    QTest::newRow("y = -6 over a picture") << false << -6.0 << "-6" << true;
 }
 
 void TestPlanRendu::etiquettesPlacees()
@@ -228,9 +259,17 @@ void TestPlanRendu::etiquettesPlacees()
     QFETCH(bool, horizontal);
     QFETCH(double, valeur);
     QFETCH(QString, texte);
+    QFETCH(bool, surFondVarie);
     TQuorPlan plan;
     Centre400x300(plan);
     SansGrille(plan);
+    QImage fond(plan.size(), QImage::Format_RGB32);
+    fond.fill(Marine);
+    if (surFondVarie) {
+        fond = FondVarie(plan.size());
+        QObject::connect(&plan, &TQuorPlan::OnPerpareRepere, &plan,
+                         [&fond](TQuorPlan* p) { p->PoserImage(fond, fond.rect(), QPoint(0, 0)); });
+    }
     plan.ComposerTampon();
     const int f = plan.Fleche();
     const QFontMetrics m(fixedTestFont());
@@ -240,9 +279,9 @@ void TestPlanRendu::etiquettesPlacees()
     // centred on the tick.
     const QPoint coin = horizontal ? QPoint(t.x() - largeur / 2, t.y() + f)
                                    : QPoint(t.x() - largeur - f, t.y() - m.height() / 2);
-    const QImage attendue = EtiquetteAttendue(texte, plan.TamponLu().size(), coin);
+    const QImage attendue = EtiquetteAttendue(texte, fond, coin);
     const QRect boite(coin, QSize(largeur, m.height()));
-    QVERIFY(Compter(attendue, Marine) < attendue.width() * attendue.height());
+    QVERIFY(attendue != fond.convertToFormat(attendue.format()));
     QVERIFY(MemeZone(plan.TamponLu(), attendue, boite));
 }
 
