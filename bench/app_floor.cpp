@@ -42,12 +42,12 @@ class TFenetrePlancher : public QWidget
 {
 public:
     explicit TFenetrePlancher(bool faces)
+        : m_texte(QStringLiteral("Appuyez sur commencer ..."), this)
     {
         if (faces)
             setFont(Police(font(), SystemePixels));
-        m_texte = std::make_unique<QLabel>(QStringLiteral("Appuyez sur commencer ..."), this);
-        const int ligne = m_texte->fontMetrics().height();
-        m_texte->move(ligne, ligne);
+        const int ligne = m_texte.fontMetrics().height();
+        m_texte.move(ligne, ligne);
         if (!faces)
             return;
         m_titre = std::make_unique<QLabel>(QStringLiteral("Cartilo ..."), this);
@@ -81,7 +81,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<QLabel> m_texte;
+    QLabel m_texte;
     std::unique_ptr<QLabel> m_titre;
     std::unique_ptr<QLabel> m_italique;
     std::optional<QFont> m_policeTampon;

@@ -63,12 +63,18 @@ QImage EtiquetteAttendue(const QString& texte, const QImage& fond, QPoint coin)
     return image;
 }
 
-// The label over the plane's background colour alone.
-QImage EtiquetteAttendue(const QString& texte, QSize taille, QPoint coin)
+// The plane's background colour alone.
+QImage FondUni(QSize taille)
 {
     QImage fond(taille, QImage::Format_RGB32);
     fond.fill(Marine);
-    return EtiquetteAttendue(texte, fond, coin);
+    return fond;
+}
+
+// The label over the plane's background colour alone.
+QImage EtiquetteAttendue(const QString& texte, QSize taille, QPoint coin)
+{
+    return EtiquetteAttendue(texte, FondUni(taille), coin);
 }
 
 bool MemeZone(const QImage& a, const QImage& b, const QRect& zone)
@@ -263,10 +269,8 @@ void TestPlanRendu::etiquettesPlacees()
     TQuorPlan plan;
     Centre400x300(plan);
     SansGrille(plan);
-    QImage fond(plan.size(), QImage::Format_RGB32);
-    fond.fill(Marine);
+    const QImage fond = surFondVarie ? FondVarie(plan.size()) : FondUni(plan.size());
     if (surFondVarie) {
-        fond = FondVarie(plan.size());
         QObject::connect(&plan, &TQuorPlan::OnPerpareRepere, &plan,
                          [&fond](TQuorPlan* p) { p->PoserImage(fond, fond.rect(), QPoint(0, 0)); });
     }
