@@ -38,6 +38,22 @@ QRect Encre(const QImage& masque)
 }
 } // namespace
 
+int PixelDuPointeur(qreal position, qreal ratio)
+{
+    // Far beyond any screen, and kept within int.
+    constexpr qreal limite = 1 << 20;
+    if (!(ratio > 0))
+        ratio = 1;
+    const qreal appareil = std::floor(std::clamp(position, -limite, limite) * ratio + 0.5);
+    int pixel = int(std::floor((appareil + 0.5) / ratio));
+    // The division may land a hair on the wrong side of an edge.
+    if (PremierAppareil(pixel, ratio) > appareil)
+        --pixel;
+    else if (PremierAppareil(pixel + 1, ratio) <= appareil)
+        ++pixel;
+    return pixel;
+}
+
 TCanevas::TCanevas(QImage& image)
     : FImage(image), FCrayon(TCrayon().Stylo()), FMetriques(FPolice, &image)
 {

@@ -18,6 +18,17 @@
 #include <optional>
 #include <vector>
 
+// The first device column (or row) of widget column (or row) v at `ratio`: the edge, rounded half
+// up as the platform rounds the edges of a filled rectangle.
+inline int PremierAppareil(int v, qreal ratio)
+{
+    return int(std::floor(v * ratio + 0.5));
+}
+// The widget column (or row) whose device pixels hold the one a pointer reports at `position`
+// (widget units: the device pixel divided by the ratio), so that every device pixel of a widget
+// pixel answers for it. Rounding the position would give half of them to the neighbour at 2.
+int PixelDuPointeur(qreal position, qreal ratio);
+
 // The drawing surface of the plane's back buffer. Like a classic canvas it keeps a pen, a brush,
 // a font and a current position between calls, and its primitives follow fixed pixel rules, in
 // the widget's own pixel units whatever the device pixel ratio of the image:
@@ -124,7 +135,7 @@ private:
     // The first device column (or row) of a widget column (or row): the edge, rounded half up
     // as the platform rounds the edges of a filled rectangle, so that the direct writes and the
     // painter's fills and pictures cover the same device pixels at any ratio.
-    int Appareil(int v) const { return int(std::floor(v * FRatio + 0.5)); }
+    int Appareil(int v) const { return PremierAppareil(v, FRatio); }
     void TracerFin(QPoint debut, QPoint fin, quint32 pixel);
     void TracerOblique(QPoint debut, QPoint fin, quint32 pixel);
     void PreparerPlume(TPlume plume);

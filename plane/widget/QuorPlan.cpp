@@ -215,22 +215,29 @@ void TQuorPlan::resizeEvent(QResizeEvent* event)
     Redimensionner();
 }
 
+QPoint TQuorPlan::PixelDuPointeur(const QMouseEvent& event) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return {::PixelDuPointeur(event.position().x(), ratio),
+            ::PixelDuPointeur(event.position().y(), ratio)};
+}
+
 void TQuorPlan::mousePressEvent(QMouseEvent* event)
 {
     FClicEnCours = event->button() == Qt::LeftButton;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelDuPointeur(*event);
     Q_EMIT OnMouseDown(this, event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TQuorPlan::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelDuPointeur(*event);
     Q_EMIT OnMouseMove(this, event->modifiers(), p.x(), p.y());
 }
 
 void TQuorPlan::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = PixelDuPointeur(*event);
     // A click is a left press and release over the control, reported before the release.
     if (event->button() == Qt::LeftButton && FClicEnCours && rect().contains(p))
         Q_EMIT OnClick(this);

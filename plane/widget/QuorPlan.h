@@ -210,6 +210,8 @@ private:
     void DessinerPlan();
     void AfficherTampon(QPainter& ecran);
     TApparencePlan Apparence() const;
+    // The widget pixel under the pointer, on a screen of any device pixel ratio.
+    QPoint PixelDuPointeur(const QMouseEvent& event) const;
 
     TPlanReglages FModele;
     TCrayon* FCrayon;

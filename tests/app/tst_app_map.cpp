@@ -54,6 +54,46 @@ int Compter(const QImage& image, QRgb couleur, const QRect& zone)
     return n;
 }
 
+// The device pixels of widget column (or row) v: edges at v * ratio, rounded half up, as the
+// platform fills a rectangle.
+QList<int> PixelsAppareil(int v, qreal ratio)
+{
+    const auto premier = [ratio](int w) { return int(std::floor(w * ratio + 0.5)); };
+    QList<int> pixels;
+    for (int d = premier(v); d < premier(v + 1); ++d)
+        pixels << d;
+    return pixels;
+}
+
+// A release of the left button where a pointer on that device pixel reports it: the device
+// pixel divided by the ratio.
+void RelacherSurAppareil(TQuorPlan& plan, QPoint appareil)
+{
+    const QPointF position = QPointF(appareil) / plan.devicePixelRatioF();
+    const QPointF globale = plan.mapToGlobal(position);
+    QMouseEvent appui(QEvent::MouseButtonPress, position, globale, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&plan, &appui);
+    QMouseEvent relache(QEvent::MouseButtonRelease, position, globale, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&plan, &relache);
+}
+
+// The random number that draws `valeur` at the level.
+double HasardPour(int niveau, double valeur)
+{
+    switch (niveau) {
+    case 1:
+        return (valeur + 0.5) / 7;
+    case 2:
+        return (valeur * 2 + 0.5) / 14;
+    case 3:
+        return (valeur + 6 + 0.5) / 13;
+    default:
+        return ((valeur + 6) * 2 + 0.5) / 26;
+    }
+}
+
 } // namespace
 
 class TestCarte : public QObject
@@ -68,6 +108,8 @@ private Q_SLOTS:
     void croixDuClic();
     void cibleEnLecture();
     void rienQuandLesMarquesSontCachees();
+    void clicSurLePixelDeLaCible_data();
+    void clicSurLePixelDeLaCible();
 };
 
 void TestCarte::copiesDuFond_data()
@@ -213,6 +255,58 @@ void TestCarte::rienQuandLesMarquesSontCachees()
     QCOMPARE(Compter(tampon, Fuchsia, tampon.rect()), 0);
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
+}
+
+void TestCarte::clicSurLePixelDeLaCible_data()
+{
+    QTest::addColumn<int>("niveau");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    // Each level's corners and a point inside, halves at the levels of halves.
+    QTest::newRow("1, origin") << 1 << 0.0 << 0.0;
+    QTest::newRow("1, inside") << 1 << 3.0 << 5.0;
+    QTest::newRow("1, top right") << 1 << 6.0 << 6.0;
+    QTest::newRow("2, half on x") << 2 << 0.5 << 0.0;
+    QTest::newRow("2, halves") << 2 << 2.5 << 4.5;
+    QTest::newRow("2, top right") << 2 << 6.5 << 6.5;
+    QTest::newRow("3, bottom left") << 3 << -6.0 << -6.0;
+    QTest::newRow("3, inside") << 3 << -1.0 << 3.0;
+    QTest::newRow("3, bottom right") << 3 << 6.0 << -6.0;
+    QTest::newRow("4, top left") << 4 << -6.0 << 6.5;
+    QTest::newRow("4, halves") << 4 << -0.5 << 2.5;
+    QTest::newRow("4, half below") << 4 << 1.0 << -5.5;
+    QTest::newRow("4, bottom right") << 4 << 6.5 << -6.0;
+}
+
+// A click on the target's own pixel is "Très bien", on every device pixel that shows it (one, two
+// or four at the ratios of school screens; CTest runs this at 1, 1.25, 1.5 and 2).
+void TestCarte::clicSurLePixelDeLaCible()
+{
+    QFETCH(int, niveau);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    TDossierEleve eleve;
+    TRepondeur repondeur;
+    auto fenetre = OuvrirFenetre({QStringLiteral("/%1").arg(niveau), TDossierEleve::Code});
+    // Every question asks the same target: x, then y.
+    int tirage = 0;
+    fenetre->Exercice().DefinirHasard(
+        [&] { return HasardPour(niveau, tirage++ % 2 == 0 ? x : y); });
+    fenetre->Controles().BitBtn4->click();
+    QCOMPARE(fenetre->Exercice().CibleX(), x);
+    QCOMPARE(fenetre->Exercice().CibleY(), y);
+    TQuorPlan& plan = *fenetre->Controles().QuorPlan1;
+    const qreal ratio = plan.devicePixelRatioF();
+    const QPoint cible = PixelCible(*fenetre);
+    QList<QPoint> appareils;
+    for (const int dy : PixelsAppareil(cible.y(), ratio))
+        for (const int dx : PixelsAppareil(cible.x(), ratio))
+            appareils << QPoint(dx, dy);
+    QVERIFY(appareils.size() < TExercice::NbQuestionsRun);
+    for (const QPoint& appareil : appareils)
+        RelacherSurAppareil(plan, appareil);
+    QCOMPARE(repondeur.Textes(), QStringList(appareils.size(), QStringLiteral("Très bien")));
+    FermerEnConfirmant(repondeur, *fenetre);
 }
 
 CARTILO_TEST_FENETRE_MAIN(TestCarte)

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void memeImageQuAuRatio1();
     void cerclesDansLeursPixels_data();
     void cerclesDansLeursPixels();
+    void pointeurDansSonPixel();
 };
 
 void TestPlanHautesDensites::initTestCase()
@@ -311,6 +312,39 @@ void TestPlanHautesDensites::cerclesDansLeursPixels()
                                                             .arg(obtenue.height())));
     QVERIFY(obtenue.left() <= haut.right() && obtenue.top() <= haut.bottom());
     QVERIFY(obtenue.right() >= bas.left() && obtenue.bottom() >= bas.top());
+}
+
+// A pointer on any device pixel of a widget pixel reports that widget pixel: the platform gives
+// the device pixel divided by the ratio, and clicks are judged by the pixel they land on.
+void TestPlanHautesDensites::pointeurDansSonPixel()
+{
+    TQuorPlan plan;
+    Montrer(plan, 400, 300);
+    const qreal ratio = plan.devicePixelRatioF();
+    QPoint relache(-1, -1);
+    connect(&plan, &TQuorPlan::OnMouseUp, &plan,
+            [&](TQuorPlan*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+                relache = {x, y};
+            });
+    const auto relacher = [&](QPointF position) {
+        QMouseEvent evenement(QEvent::MouseButtonRelease, position, plan.mapToGlobal(position),
+                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&plan, &evenement);
+        return relache;
+    };
+    const int colonnes = plan.TamponLu().width();
+    for (int appareil = 0; appareil < colonnes; ++appareil) {
+        const QPoint pixel = relacher(QPointF(appareil / ratio, appareil / ratio));
+        if (!Bloc(pixel, ratio).contains(appareil, appareil))
+            QFAIL(qPrintable(QStringLiteral("device pixel %1 reported in widget pixel %2, whose "
+                                            "device pixels start at %3")
+                                 .arg(appareil)
+                                 .arg(pixel.x())
+                                 .arg(Premier(pixel.x(), ratio))));
+    }
+    // A position in widget pixels, as tests and the keyboard give it, stays that pixel.
+    for (const QPoint& pixel : {QPoint(0, 0), QPoint(213, 149), QPoint(399, 299)})
+        QCOMPARE(relacher(pixel), pixel);
 }
 
 int main(int argc, char** argv)
