@@ -16,15 +16,11 @@ public:
     int Note() const override { return m_note; }
     void SetNote(int note) override { m_note = std::clamp(note, 0, 100); }
     void SetTheme(const QString& theme) override { m_theme = theme; }
-    bool EnregistrerScore() override
+    TIssueEnregistrement EnregistrerScore(const TBilanPartie& partie) override
     {
         benchmark::DoNotOptimize(m_note);
-        return true;
-    }
-    bool JournaliserPartie(const TBilanPartie& partie) override
-    {
         benchmark::DoNotOptimize(partie.questions.size());
-        return true;
+        return {};
     }
 
 private:

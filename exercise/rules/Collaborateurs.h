@@ -11,6 +11,13 @@
 #include <QtGlobal>
 #include <functional>
 
+// What recording a run gave, for the final message.
+struct TIssueEnregistrement
+{
+    bool scoreEnregistre = true;
+    bool journalEcrit = true;
+};
+
 // Holds the pupil's score for the current program.
 class TDetenteurScore
 {
@@ -22,12 +29,11 @@ public:
     virtual void SetNote(int note) = 0;
     // The program identifier of the score line ("CARTI2Lu"); longer texts are cut by the holder.
     virtual void SetTheme(const QString& theme) = 0;
-    // Records the score line with the current theme and note. Returns false when it could not
-    // reach the pupil's file (no file, a scores folder that is missing or cannot be written).
-    virtual bool EnregistrerScore() = 0;
-    // Keeps the details of the run just recorded (the pupil's run journal). Returns false when
-    // they could not be kept; the run and its score line go on regardless. Never throws.
-    virtual bool JournaliserPartie(const TBilanPartie& partie) = 0;
+    // Records the run: the score line with the current theme and note, then the run's details
+    // (the pupil's run journal). Says what could not reach the pupil's files: the score line (no
+    // file, a scores folder that is missing or cannot be written), or the details alone, which
+    // never stop the run nor its score line.
+    virtual TIssueEnregistrement EnregistrerScore(const TBilanPartie& partie) = 0;
 };
 
 // The map's conversions between world points and its pixels, exactly those of the plane.

@@ -319,9 +319,7 @@ bool TExercice::Quitter()
         if (m_numQuestion <= 0)
             return AutoriserFermeture();
     }
-    TIssueEnregistrement issue;
-    issue.scoreEnregistre = m_score.EnregistrerScore();
-    issue.journalEcrit = m_score.JournaliserPartie(Bilan());
+    const TIssueEnregistrement issue = m_score.EnregistrerScore(Bilan());
     m_affichage.AfficherBoite(TexteInfoScore(m_score.Note(), issue), QStringLiteral("Info score"),
                               TBoutons::Ok);
     return AutoriserFermeture();

@@ -122,13 +122,6 @@ private:
     QList<TBilanQuestion> m_questions;
 };
 
-// What recording a run gave, for the final message.
-struct TIssueEnregistrement
-{
-    bool scoreEnregistre = true;
-    bool journalEcrit = true;
-};
-
 // The text of the final "Info score" box: the verdict and the score, then what could not be
 // recorded, if anything.
 QString TexteInfoScore(int note, const TIssueEnregistrement& issue = {});

@@ -1,23 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AdaptateursFenetre.h"
 
-#include "Enregistrements.h"
-#include "ErreurFichier.h"
 #include "FichierJournal.h"
 #include "QuorPlan.h"
 #include "Quorscor.h"
 
 namespace {
 
-TLigneJournal LigneDuJournal(const TBilanPartie& partie, const QString& theme, int note)
+// The run as the journal keeps it; the score keeper adds its theme and score.
+TLigneJournal LigneDuJournal(const TBilanPartie& partie)
 {
     TLigneJournal ligne;
     const QDateTime maintenant = QDateTime::currentDateTime();
     ligne.horodatage = maintenant.addMSecs(-maintenant.time().msec());
-    ligne.theme = theme;
     ligne.lecture = partie.lecture;
     ligne.niveau = partie.niveau;
-    ligne.score = note;
     for (const TBilanQuestion& question :
          partie.questions.first(std::min<qsizetype>(partie.questions.size(), NbQuestionsJournal))) {
         QStringList erreurs;
@@ -46,23 +43,10 @@ void TScoreQuorScore::SetTheme(const QString& theme)
     m_score.setTheme(theme);
 }
 
-bool TScoreQuorScore::EnregistrerScore()
+TIssueEnregistrement TScoreQuorScore::EnregistrerScore(const TBilanPartie& partie)
 {
-    return m_score.EnregistrerScore();
-}
-
-bool TScoreQuorScore::JournaliserPartie(const TBilanPartie& partie)
-{
-    const TRegistre& registre = m_score.Registre();
-    const QString theme = m_score.Theme().left(decltype(TLigneScore::Theme)::capacite);
-    try {
-        // A pupil without a score file has nothing recorded, and no journal either.
-        AjouterAuJournal(registre.DossierScores, registre.CodeEleve,
-                         LigneDuJournal(partie, theme, m_score.Note()));
-        return true;
-    } catch (const ErreurFichier&) {
-        return false;
-    }
+    const TEnregistrementPartie issue = m_score.EnregistrerPartie(LigneDuJournal(partie));
+    return {issue.scoreEnregistre, issue.journalEcrit};
 }
 
 void TCarteQuorPlan::PointVersPixel(double x, double y, qint16& px, qint16& py) const

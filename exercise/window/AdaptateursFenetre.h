@@ -15,9 +15,8 @@ public:
     int Note() const override;
     void SetNote(int note) override;
     void SetTheme(const QString& theme) override;
-    bool EnregistrerScore() override;
-    // Appends the run to the pupil's journal beside the score file.
-    bool JournaliserPartie(const TBilanPartie& partie) override;
+    // Through the score keeper, which writes the score line and the journal's line.
+    TIssueEnregistrement EnregistrerScore(const TBilanPartie& partie) override;
 
 private:
     TQuorScore& m_score;

@@ -3,6 +3,7 @@
 
 #include "CodeElev.h"
 #include "DossierScores.h"
+#include "ErreurFichier.h"
 #include "FichierScores.h"
 
 #include <QCoreApplication>
@@ -131,6 +132,25 @@ bool TQuorScore::EnregistrerScore()
 {
     TCodeEleveForm dialogue(contexte());
     return dialogue.EnregistrerResultat(m_theme, m_programme, m_note);
+}
+
+TEnregistrementPartie TQuorScore::EnregistrerPartie(TLigneJournal ligne)
+{
+    TEnregistrementPartie issue;
+    issue.scoreEnregistre = EnregistrerScore();
+    // Without the score line there is nothing for the journal to add to.
+    if (!issue.scoreEnregistre)
+        return issue;
+    ligne.theme = m_theme.left(decltype(TLigneScore::Theme)::capacite);
+    ligne.score = m_note;
+    try {
+        // False when the pupil's file cannot be found any more: the share went away.
+        issue.journalEcrit =
+            AjouterAuJournal(m_registre.DossierScores, m_registre.CodeEleve, ligne);
+    } catch (const ErreurFichier&) {
+        issue.journalEcrit = false;
+    }
+    return issue;
 }
 
 void TQuorScore::VoirScores()

@@ -10,11 +10,14 @@
 //                     no pupil was known before);
 //   AfficherScore     shows the current score beside the stored one;
 //   EnregistrerScore  counts one more recording of Theme and Programme with Note as its score;
+//   EnregistrerPartie records a run: its score line as EnregistrerScore does, then its line in
+//                     the pupil's run journal;
 //   VoirScores        shows all of the pupil's score lines.
 // Errors of damaged files (ErreurFichier) and of the ini file leave these operations and go to
 // the caller; errors while the pupil works in a dialog go to the application's error report.
 
 #include "ContexteDialogues.h"
+#include "FichierJournal.h"
 #include "Registre.h"
 
 #include <QObject>
@@ -22,6 +25,13 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+
+// What recording a run reached in the pupil's files.
+struct TEnregistrementPartie
+{
+    bool scoreEnregistre = false;
+    bool journalEcrit = false;
+};
 
 class TQuorScore : public QObject
 {
@@ -54,12 +64,16 @@ public:
     // fails); nothing happens when it is the current folder.
     void setDossierScores(const QString& dossier);
     QString CodeEleve() const { return m_registre.CodeEleve; }
-    const TRegistre& Registre() const { return m_registre; }
 
     bool Identifier();
     void AfficherScore();
     // False when the line could not reach the pupil's file.
     bool EnregistrerScore();
+    // The score line as EnregistrerScore records it, then, once it is in the pupil's file, the
+    // run's journal line under the same theme and score (`ligne` gives the rest). A journal that
+    // cannot be written, or whose pupil's file has gone meanwhile, leaves the score line as it is
+    // and is said in the result; errors of the score line go to the caller.
+    TEnregistrementPartie EnregistrerPartie(TLigneJournal ligne);
     void VoirScores();
     // Looks the scores folder up in the ini file and writes it back there.
     void ChercherDossier();

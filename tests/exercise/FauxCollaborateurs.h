@@ -28,15 +28,11 @@ public:
         note = valeur;
     }
     void SetTheme(const QString& valeur) override { theme = valeur; }
-    bool EnregistrerScore() override
+    TIssueEnregistrement EnregistrerScore(const TBilanPartie& partie) override
     {
         lignes.append({theme, note});
-        return enregistre;
-    }
-    bool JournaliserPartie(const TBilanPartie& partie) override
-    {
         bilans.append(partie);
-        return journalPossible;
+        return {enregistre, journalPossible};
     }
 
     int note = 0;

@@ -361,6 +361,60 @@ private Q_SLOTS:
         QCOMPARE(m_dossiers->lire(QStringLiteral("DUPONT.sco")).size(), TFicheEleve::taille);
     }
 
+    void recordingARunReachesBothFiles_data()
+    {
+        QTest::addColumn<bool>("inscrit");
+        QTest::addColumn<bool>("journalDossier");
+        QTest::addColumn<bool>("scoreEnregistre");
+        QTest::addColumn<bool>("journalEcrit");
+        QTest::newRow("both") << true << false << true << true;
+        // The score line stays; the journal's failure is said, not thrown.
+        QTest::newRow("journal a folder") << true << true << true << false;
+        // No score file, no journal either.
+        QTest::newRow("nobody identified") << false << false << false << false;
+    }
+
+    void recordingARunReachesBothFiles()
+    {
+        QFETCH(bool, inscrit);
+        QFETCH(bool, journalDossier);
+        QFETCH(bool, scoreEnregistre);
+        QFETCH(bool, journalEcrit);
+        if (inscrit) {
+            identifierDupont();
+        } else {
+            m_gardien->setDossierScores(m_dossiers->dossierScores());
+            ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"));
+        }
+        const QString journal = m_dossiers->chemin(QStringLiteral("DUPONT.jnl"));
+        if (journalDossier)
+            QVERIFY(QDir().mkdir(journal));
+        m_gardien->setTheme(QStringLiteral("CARTI2Lu+"));
+        m_gardien->setNote(85);
+        TLigneJournal ligne;
+        ligne.horodatage = QDateTime(QDate(2026, 12, 24), QTime(16, 40));
+        ligne.lecture = true;
+        ligne.niveau = 2;
+        ligne.questions = {{2.5, -6, 1, false, {}}};
+
+        const TEnregistrementPartie issue = m_gardien->EnregistrerPartie(ligne);
+
+        QCOMPARE(issue.scoreEnregistre, scoreEnregistre);
+        QCOMPARE(issue.journalEcrit, journalEcrit);
+        const QByteArray fichier = m_dossiers->lire(QStringLiteral("DUPONT.sco"));
+        QCOMPARE(fichier.size(), TFicheEleve::taille + (scoreEnregistre ? TLigneScore::taille : 0));
+        const TLectureJournal lu = LireJournal(journal);
+        QCOMPARE(lu.lignes.size(), journalEcrit ? 1 : 0);
+        if (journalEcrit) {
+            // The score line's theme and the keeper's score.
+            ligne.theme = QStringLiteral("CARTI2Lu");
+            ligne.score = 85;
+            QCOMPARE(lu.lignes[0].theme, ligne.theme);
+            QCOMPARE(FormaterLigneJournal(lu.lignes[0]), FormaterLigneJournal(ligne));
+        }
+        QVERIFY(m_messages->recus().isEmpty());
+    }
+
     void scoresViewShowsThePupilsLines()
     {
         identifierDupont();
@@ -386,6 +440,8 @@ private Q_SLOTS:
         identifierDupont();
         m_dossiers->ecrire(QStringLiteral("DUPONT.sco"), QByteArray(30, 'x'));
         QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->EnregistrerScore());
+        QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->EnregistrerPartie({}));
+        QVERIFY(!QFileInfo::exists(m_dossiers->chemin(QStringLiteral("DUPONT.jnl"))));
         QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->AfficherScore());
         QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->VoirScores());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
