@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// The finest step of the cursor, at the levels of halves.
+constexpr double GrainCurseur = 0.5;
+// More than enough steps to go from a bound to the nearest point shown.
+constexpr int PasDeBordMax = 4;
+} // namespace
+
 void TCurseurClavier::DefinirPas(double pas)
 {
     if (pas > 0.0)
@@ -66,6 +73,38 @@ void TCurseurClavier::Borner()
     // No "-0" in the text.
     m_x += 0.0;
     m_y += 0.0;
+}
+
+// PointVersPixel puts the right bound one column past the last and the top bound one row above
+// the first, and rounds ties to even, so the edges are found by converting, not by formula.
+TBornesMonde BornesVues(const TConversionCarte& carte, const TBornesMonde& monde, int largeur,
+                        int hauteur)
+{
+    const auto colonne = [&carte](double x) {
+        qint16 px = 0, py = 0;
+        carte.PointVersPixel(x, 0.0, px, py);
+        return int(px);
+    };
+    const auto rangee = [&carte](double y) {
+        qint16 px = 0, py = 0;
+        carte.PointVersPixel(0.0, y, px, py);
+        return int(py);
+    };
+    TBornesMonde b{std::ceil(monde.xmin / GrainCurseur) * GrainCurseur,
+                   std::floor(monde.xmax / GrainCurseur) * GrainCurseur,
+                   std::ceil(monde.ymin / GrainCurseur) * GrainCurseur,
+                   std::floor(monde.ymax / GrainCurseur) * GrainCurseur};
+    for (int pas = 0; pas < PasDeBordMax; ++pas) {
+        if (colonne(b.xmin) < 0)
+            b.xmin += GrainCurseur;
+        if (colonne(b.xmax) >= largeur)
+            b.xmax -= GrainCurseur;
+        if (rangee(b.ymin) >= hauteur)
+            b.ymin += GrainCurseur;
+        if (rangee(b.ymax) < 0)
+            b.ymax -= GrainCurseur;
+    }
+    return b;
 }
 
 QString NomAccessibleCarte(double xmin, double xmax, double ymin, double ymax)

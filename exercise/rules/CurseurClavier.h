@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Collaborateurs.h"
+
 #include <QString>
 
 // The keyboard cursor of marking mode: a point of the map that the arrow keys move by the level's
@@ -44,6 +46,20 @@ private:
     double m_x = 0.0;
     double m_y = 0.0;
 };
+
+// A rectangle of the world: what the map shows, or what the cursor may reach.
+struct TBornesMonde
+{
+    double xmin = 0.0;
+    double xmax = 0.0;
+    double ymin = 0.0;
+    double ymax = 0.0;
+};
+
+// The part of a map of `largeur` by `hauteur` pixels showing `monde` that the cursor may reach:
+// its outermost points of half a unit (the finest step) whose pixel `carte` puts on the map.
+TBornesMonde BornesVues(const TConversionCarte& carte, const TBornesMonde& monde, int largeur,
+                        int hauteur);
 
 // The map as a screen reader names it, from the whole units it shows:
 // «Carte : abscisses de -28 à 28, ordonnées de -16 à 16».

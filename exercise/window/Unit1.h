@@ -6,6 +6,7 @@
 #include "Collaborateurs.h"
 #include "CurseurClavier.h"
 #include "Exercice.h"
+#include "MarquesCarte.h"
 
 #include <QImage>
 #include <QPointer>
@@ -18,6 +19,7 @@ namespace Ui {
 class TForm1;
 }
 
+class QLineEdit;
 class QTimer;
 class TQuorPlan;
 class TQuorScore;
@@ -85,8 +87,7 @@ private:
     bool Edit1KeyPress(QKeyEvent* touche);
     bool EntreeRepetee(QObject* objet, QKeyEvent* touche) const;
     bool FormKeyUp(QObject* objet, QKeyEvent* touche);
-    void MontrerPanneau(QWidget* panneau, bool visible);
-    QList<QRect> PlacesDesMarques() const;
+    void MontrerPanneau(QWidget& panneau, bool visible);
     bool QuorPlan1Evenement(QEvent* evenement);
     bool QuorPlan1KeyDown(QKeyEvent* touche);
     void PreparerCurseur();
@@ -95,12 +96,17 @@ private:
     void RepondreAuCurseur(Qt::KeyboardModifiers shift);
     void MontrerCurseur();
     bool CurseurVisible() const;
-    void DessinerAidesClavier(TQuorPlan& plan);
-    void DessinerMarquesReponse(TQuorPlan& plan);
-    void DessinerCible(TQuorPlan& plan, double x, double y);
-    void DessinerSolution(TQuorPlan& plan);
-    QFont PoliceSolution() const;
-    QRect EtiquetteSolution() const;
+
+    // The controls by their part in the exercise (the form keeps their numbered names).
+    TQuorPlan& Carte() const;
+    QLineEdit& ZoneReponse() const;
+    QWidget& PanneauNiveau() const;
+    // The fax, shown once a marking run has started.
+    QWidget& PanneauCoordonnees() const;
+    // The transmitter, shown once a reading run has started.
+    QWidget& PanneauReponse() const;
+    // A marking run is on: its questions are answered on the map.
+    bool MarquageEnCours() const;
 
     // The map picture, ready to lay: filled in while the controls are built, so declared first.
     QImage m_imageCarte;
@@ -111,6 +117,7 @@ private:
     TCarteQuorPlan m_carte;
     TExercice m_exercice;
     TCurseurClavier m_curseur;
+    TMarquesCarte m_marques;
     QString m_executable;
     QString m_fichierAide;
     QPointer<TAideFenetre> m_aide;

@@ -5,10 +5,36 @@
 
 #include <QLocale>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 // The world rectangle a wide map shows, its edges off the cursor's steps.
 constexpr double Xmin = -28.1, Xmax = 28.1 - 1.0 / 30, Ymin = -16.9, Ymax = 16.9 - 1.0 / 30;
+
+// A map of `taille` pixels square at 30 pixels a unit, centred on the origin, converting as the
+// plane does: ties to even, and the row above for y.
+class TCarteCentree : public TConversionCarte
+{
+public:
+    static constexpr double Pixels = 30.0;
+
+    explicit TCarteCentree(int taille) : m_bord(taille / (2 * Pixels)) {}
+
+    TBornesMonde Monde() const { return {-m_bord, m_bord, -m_bord, m_bord}; }
+    void PointVersPixel(double x, double y, qint16& px, qint16& py) const override
+    {
+        px = qint16(std::nearbyint((x + m_bord) * Pixels));
+        py = qint16(std::nearbyint((m_bord - y) * Pixels) - 1);
+    }
+    void PixelVersPoint(qint16 px, qint16 py, double& x, double& y) const override
+    {
+        x = px / Pixels - m_bord;
+        y = m_bord - py / Pixels;
+    }
+
+private:
+    double m_bord;
+};
 
 struct TPression
 {
@@ -29,6 +55,8 @@ private Q_SLOTS:
     void deplacements();
     void bordsEtroitsOuLoinDeLOrigine();
     void nouvellesLimitesRamenentLeCurseur();
+    void bornesVues_data();
+    void bornesVues();
     void nomDeLaCarte_data();
     void nomDeLaCarte();
 };
@@ -115,6 +143,27 @@ void TestCurseurClavier::nouvellesLimitesRamenentLeCurseur()
     curseur.DefinirLimites(-6.68, 6.65, -6.98, 6.95);
     QCOMPARE(curseur.X(), 6.5);
     QCOMPARE(curseur.Y(), 6.5);
+}
+
+void TestCurseurClavier::bornesVues_data()
+{
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<QList<double>>("bornes");
+    QTest::newRow("taille du dessin, bords entre deux points")
+        << 393 << QList<double>{-6.5, 6.5, -6.5, 6.5};
+    // The right bound is one column past the last, the top bound one row above the first.
+    QTest::newRow("bords sur des points") << 390 << QList<double>{-6.5, 6.0, -6.5, 6.0};
+    QTest::newRow("plus etroite qu'un pas") << 15 << QList<double>{0.0, 0.0, 0.0, 0.0};
+}
+
+// The outermost half units whose pixel lies on the map.
+void TestCurseurClavier::bornesVues()
+{
+    QFETCH(int, taille);
+    QFETCH(QList<double>, bornes);
+    const TCarteCentree carte(taille);
+    const TBornesMonde vues = BornesVues(carte, carte.Monde(), taille, taille);
+    QCOMPARE((QList<double>{vues.xmin, vues.xmax, vues.ymin, vues.ymax}), bornes);
 }
 
 void TestCurseurClavier::nomDeLaCarte_data()

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ReglagesCartilo.h"
+
+#include "DossierScores.h"
+#include "FichierIni.h"
+
+namespace {
+const QString SectionCartilo = QStringLiteral("Cartilo");
+const QString CleCoach = QStringLiteral("Coach");
+const QLatin1String Actif("1");
+} // namespace
+
+TReglagesCartilo LireReglagesCartilo()
+{
+    const TFichierIni ini(CheminFichierIni());
+    TReglagesCartilo reglages;
+    reglages.coaching = ini.lireTexte(SectionCartilo, CleCoach, QString()).trimmed() == Actif;
+    return reglages;
+}
