@@ -173,6 +173,16 @@ QWidget& TForm1::PanneauReponse() const
     return *ui->Panel9;
 }
 
+int TForm1::NiveauChoisi() const
+{
+    return ui->ComboBox1->currentIndex();
+}
+
+bool TForm1::LectureChoisie() const
+{
+    return ui->RadioButton2->isChecked();
+}
+
 bool TForm1::MarquageEnCours() const
 {
     return !PanneauCoordonnees().isHidden();
@@ -368,7 +378,7 @@ void TForm1::BitBtn3Click()
 void TForm1::BitBtn4Click()
 {
     const bool niveauChoisiIci = m_exercice.Niveau() == TExercice::PasDeNiveau;
-    m_exercice.Commencer(ui->ComboBox1->currentIndex(), ui->RadioButton2->isChecked());
+    m_exercice.Commencer(NiveauChoisi(), LectureChoisie());
     if (niveauChoisiIci)
         MontrerPanneau(PanneauNiveau(), false);
     MontrerPanneau(m_exercice.ModeLecture() ? PanneauReponse() : PanneauCoordonnees(), true);

@@ -105,7 +105,12 @@ private:
     QWidget& PanneauCoordonnees() const;
     // The transmitter, shown once a reading run has started.
     QWidget& PanneauReponse() const;
-    // A marking run is on: its questions are answered on the map.
+    // The start choices: the selected entry of the level list (-1 when none), and whether
+    // "Lire depuis la carte" is chosen.
+    int NiveauChoisi() const;
+    bool LectureChoisie() const;
+    // A marking run has started (the fax stays until the window closes): clicks and keys on the
+    // map answer its questions.
     bool MarquageEnCours() const;
 
     // The map picture, ready to lay: filled in while the controls are built, so declared first.
