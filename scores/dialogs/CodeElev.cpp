@@ -26,13 +26,15 @@ const QString texteCodeInconnu = QStringLiteral("\n    CODE INCONNU !") +
                                  QStringLiteral("\n\n    Faut-il faire une inscription ?    \n");
 
 // A file that exists but that this account may not use: never an unknown code.
-const QString texteFicheAutreCompte = QStringLiteral(
-    "\n  CODE DÉJÀ PRIS !\n\n  La fiche du code « %1 » existe, mais elle appartient\n"
-    "  à un autre compte : elle ne peut pas être ouverte ici.\n\n"
-    "  Vérifie ton code, ou demande à ton enseignant.  \n");
+const QString texteFicheAutreCompte =
+    QStringLiteral("\n  CODE DÉJÀ PRIS !\n\n  La fiche du code « %1 » existe,\n"
+                   "  mais elle appartient à un autre compte :\n"
+                   "  elle ne peut pas être ouverte ici.\n\n"
+                   "  Vérifie ton code, ou demande à ton enseignant.  \n");
 const QString texteFicheProtegee =
-    QStringLiteral("\n  FICHE PROTÉGÉE !\n\n  La fiche du code « %1 » existe, mais ce compte\n"
-                   "  ne peut pas la modifier.\n\n  Demande à ton enseignant.  \n");
+    QStringLiteral("\n  FICHE PROTÉGÉE !\n\n  La fiche du code « %1 » existe,\n"
+                   "  mais ce compte ne peut pas la modifier.\n\n"
+                   "  Demande à ton enseignant.  \n");
 
 QString majusculesAscii(QString texte)
 {

@@ -342,7 +342,7 @@ void TestComptes::classmatesCodeIsRefusedAtIdentification()
     QVERIFY2(autre.sortie.contains(QStringLiteral("message Identification Quorvel : \n  CODE "
                                                   "DÉJÀ PRIS !")),
              qPrintable(autre.sortie));
-    QVERIFY(autre.sortie.contains(QStringLiteral("« bruno » existe, mais elle appartient\n  à un "
+    QVERIFY(autre.sortie.contains(QStringLiteral("« bruno » existe,\n  mais elle appartient à un "
                                                  "autre compte")));
     QVERIFY(autre.sortie.contains(QStringLiteral("demande à ton enseignant")));
     QVERIFY(!autre.sortie.contains(QStringLiteral("CODE INCONNU")));
