@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
@@ -282,6 +283,8 @@ struct TDroitsDossier
 {
     struct stat etat = {};
     bool existe = false;
+    // A folder on the way may not be entered: whether it exists cannot be told.
+    bool cache = false;
     bool estDossier = false;
     bool entrer = false;
     bool lister = false;
@@ -292,6 +295,7 @@ TDroitsDossier droitsDuDossier(const QString& dossier)
     TDroitsDossier droits;
     const QByteArray nom = nomSysteme(dossier);
     droits.existe = ::stat(nom.constData(), &droits.etat) == 0;
+    droits.cache = !droits.existe && errno == EACCES;
     droits.estDossier = droits.existe && S_ISDIR(droits.etat.st_mode);
     if (!droits.estDossier)
         return droits;
@@ -436,6 +440,15 @@ void verifierDossier(TRapport& rapport, const TDossierTrouve& trouve)
     rapport.ligne(QStringLiteral("d'où il vient : %1").arg(origineDuDossier(trouve)));
     verifierEcritureIni(rapport, trouve);
     const TDroitsDossier droits = droitsDuDossier(dossier);
+    if (droits.cache) {
+        rapport.ligne(QStringLiteral("existe : on ne peut pas le savoir, un dossier qui le "
+                                     "contient est fermé à ce compte"));
+        rapport.probleme(QStringLiteral("Ce compte ne peut pas atteindre « %1 » : un dossier qui "
+                                        "le contient lui est fermé.\nDonnez à tous le droit d'y "
+                                        "entrer, dossier par dossier : chmod a+x DOSSIER")
+                             .arg(natif(dossier)));
+        return;
+    }
     rapport.ligne(QStringLiteral("existe : %1").arg(ouiNon(droits.existe)));
     if (!droits.existe) {
         rapport.probleme(QStringLiteral("Le dossier des scores « %1 » n'existe pas. Créez-le, par "

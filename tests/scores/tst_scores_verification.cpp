@@ -17,6 +17,7 @@ namespace {
 enum class TInstallation
 {
     DossierAbsent,
+    DossierHorsDePortee,
     PasUnDossier,
     DossierEnLectureSeule,
     DepotDeClasse,
@@ -92,6 +93,12 @@ void TestVerification::preparer(TInstallation installation) const
     case TInstallation::DossierAbsent:
         ecrire(QStringLiteral("etc/quorvel.ini"), parLeSysteme);
         break;
+    case TInstallation::DossierHorsDePortee:
+        ecrire(QStringLiteral("etc/quorvel.ini"),
+               "[Installation]\nScores=" + chemin(QStringLiteral("ferme/scores")).toUtf8() + "\n");
+        creerDossier(QStringLiteral("ferme/scores"), 03773);
+        creerDossier(QStringLiteral("ferme"), 0700);
+        break;
     case TInstallation::PasUnDossier:
         ecrire(QStringLiteral("etc/quorvel.ini"), parLeSysteme);
         ecrire(QStringLiteral("scores"), "pas un dossier");
@@ -153,6 +160,10 @@ void TestVerification::reportsWhatToChange_data()
                        "le quorvel.ini du compte n'est pas modifié",
                        "Résultat : Cartilo ne peut pas enregistrer les scores ici."}
         << QStringList{"on peut y écrire"};
+    QTest::newRow("folder behind a closed one")
+        << TInstallation::DossierHorsDePortee << true << 1
+        << QStringList{"un dossier qui le contient est fermé", "chmod a+x"}
+        << QStringList{"existe : non", "on peut y écrire"};
     QTest::newRow("not a folder") << TInstallation::PasUnDossier << false << 1
                                   << QStringList{"n'est pas un dossier"}
                                   << QStringList{"on peut y entrer"};
