@@ -355,6 +355,15 @@ void TestComptes::classmatesCodeIsRefusedAtIdentification()
         QStringLiteral("accepte"));
     QVERIFY(aide(m_alice, {QStringLiteral("identifier"), QStringLiteral("NOUVEAU")})
                 .sortie.contains(QStringLiteral("CODE INCONNU")));
+    // Her own file, made read-only: hers, but not to be registered again either.
+    const QByteArray sienne = QFile::encodeName(dansLeDepot(QStringLiteral("ALICE.sco")));
+    QVERIFY(::chmod(sienne.constData(), 0440) == 0);
+    const TExecution protegee =
+        aide(m_alice, {QStringLiteral("identifier"), QStringLiteral("ALICE")});
+    QVERIFY(::chmod(sienne.constData(), modeFichierAttendu) == 0);
+    QVERIFY2(protegee.sortie.contains(QStringLiteral("FICHE PROTÉGÉE !")),
+             qPrintable(protegee.sortie));
+    QVERIFY(protegee.sortie.trimmed().endsWith(QStringLiteral("refuse")));
 }
 
 void TestComptes::teacherSeesTheWholeClass()
