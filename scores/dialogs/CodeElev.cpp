@@ -25,6 +25,17 @@ const QString texteCodeInconnu = QStringLiteral("\n    CODE INCONNU !") +
                                  QString(21, QLatin1Char(' ')) +
                                  QStringLiteral("\n\n    Faut-il faire une inscription ?    \n");
 
+// A file that exists but that this account may not use: never an unknown code.
+const QString texteFicheAutreCompte =
+    QStringLiteral("\n  CODE DÉJÀ PRIS !\n\n  La fiche du code « %1 » existe,\n"
+                   "  mais elle appartient à un autre compte :\n"
+                   "  elle ne peut pas être ouverte ici.\n\n"
+                   "  Vérifie ton code, ou demande à ton enseignant.  \n");
+const QString texteFicheProtegee =
+    QStringLiteral("\n  FICHE PROTÉGÉE !\n\n  La fiche du code « %1 » existe,\n"
+                   "  mais ce compte ne peut pas la modifier.\n\n"
+                   "  Demande à ton enseignant.  \n");
+
 QString majusculesAscii(QString texte)
 {
     for (QChar& c : texte)
@@ -40,6 +51,20 @@ QString codeNettoye(const QString& texte)
     code.removeIf(
         [](QChar c) { return c == QLatin1Char(' ') || c.unicode() > dernierCaractereGarde; });
     return code;
+}
+// Why the file of a code that reads as no pupil may still not be registered again here.
+std::optional<QString> RefusDeLaFiche(const QString& dossier, const QString& code)
+{
+    switch (AccesFiche(dossier, code)) {
+    case TAccesFiche::AutreCompte:
+        return texteFicheAutreCompte;
+    case TAccesFiche::Protegee:
+        return texteFicheProtegee;
+    case TAccesFiche::Absente:
+    case TAccesFiche::Ouverte:
+        break;
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -209,6 +234,12 @@ void TCodeEleveForm::TraiterCode()
         registre.FicheEleve = fiche;
         registre.CodeEleve = code.left(longueurCode);
         accept();
+        return;
+    }
+    if (const std::optional<QString> refus = RefusDeLaFiche(registre.DossierScores, code)) {
+        m_contexte.message(this, {refus->arg(code.left(longueurCode)), titreIdentification,
+                                  QMessageBox::Warning, QMessageBox::Ok});
+        RevenirAuCode();
         return;
     }
     const QMessageBox::StandardButton reponse =

@@ -38,11 +38,15 @@ std::optional<QString> TQuorScore::ProblemeDossierScores(const QString& dossier)
         probleme = QStringLiteral("Le dossier des scores ne peut pas être modifié :");
         remede = QStringLiteral("permettre d'écrire dans ce dossier");
     }
+    // The file to change is the one that names the folder: the shared one for every account.
+    const TDossierTrouve trouve = TrouverDossierScores();
+    const QString fichier =
+        trouve.source == TSourceDossier::Systeme ? trouve.fichier : CheminFichierIni();
     return QStringLiteral("%1\n« %2 »\n\nTes scores ne pourront pas être enregistrés.\n"
                           "Demande à ton enseignant de %3,\nou de changer la ligne « Scores= » "
                           "du fichier\n« %4 ».")
         .arg(probleme, QDir::toNativeSeparators(dossier), remede,
-             QDir::toNativeSeparators(CheminFichierIni()));
+             QDir::toNativeSeparators(fichier));
 }
 
 namespace {

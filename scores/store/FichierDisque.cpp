@@ -21,6 +21,8 @@ namespace {
 constexpr int longueurSuffixeTemporaire = 6;
 constexpr int essaisNomTemporaire = 100;
 constexpr mode_t modeNouveauFichier = 0666;
+// Until it has the mode it will keep, a temporary file is its owner's alone.
+constexpr mode_t modeTemporairePrive = 0600;
 constexpr mode_t bitsDeMode = 07777;
 
 QByteArray nomSysteme(const QString& chemin)
@@ -52,14 +54,14 @@ QByteArray suffixeAuHasard()
     return suffixe;
 }
 
-// A new temporary file beside `chemin`, or a closed descriptor when the folder refuses it. The
-// system gives it the mode a new file would have (umask, default permissions of the folder).
-TDescripteur creerTemporaire(const QString& chemin, QByteArray& nom)
+// A new temporary file beside `chemin`, or a closed descriptor when the folder refuses it, with
+// `mode` less the umask.
+TDescripteur creerTemporaire(const QString& chemin, QByteArray& nom, mode_t mode)
 {
     for (int essai = 0; essai < essaisNomTemporaire; ++essai) {
         nom = nomSysteme(chemin) + '.' + suffixeAuHasard();
-        const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              modeNouveauFichier);
+        const int fd =
+            ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0)
             return TDescripteur(fd);
         if (errno != EEXIST && errno != EINTR)
@@ -208,12 +210,35 @@ void EcrireA(int fd, qint64 position, const QByteArray& octets, const QString& c
     }
 }
 
+mode_t ModeSelonDossier(mode_t modeDossier, bool groupeDuDossier)
+{
+    mode_t mode = S_IRUSR | S_IWUSR;
+    // A group that may not list the folder has a drop box too: nothing.
+    if (groupeDuDossier && (modeDossier & S_IRGRP) != 0)
+        mode |= modeDossier & (S_IRGRP | S_IWGRP);
+    if ((modeDossier & S_IROTH) != 0)
+        mode |= S_IROTH;
+    return mode;
+}
+
+bool DonnerModeDuDossier(int fd, const QString& dossier)
+{
+    struct stat repertoire = {};
+    struct stat fichier = {};
+    if (::stat(nomSysteme(dossier).constData(), &repertoire) != 0 || ::fstat(fd, &fichier) != 0)
+        return false;
+    return ::fchmod(fd,
+                    ModeSelonDossier(repertoire.st_mode, fichier.st_gid == repertoire.st_gid)) == 0;
+}
+
 TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
-                               const TDescripteur& ancien, const QString& nature)
+                               const TDescripteur& ancien, const QString& nature, TModeNouveau mode)
 {
     const QString echec = QStringLiteral("Impossible d'écrire %1").arg(nature);
+    const bool modeSysteme = !ancien.estOuvert() && mode == TModeNouveau::Systeme;
     TTemporaire temporaire;
-    temporaire.fd = creerTemporaire(chemin, temporaire.nom);
+    temporaire.fd = creerTemporaire(chemin, temporaire.nom,
+                                    modeSysteme ? modeNouveauFichier : modeTemporairePrive);
     if (!temporaire.fd.estOuvert()) {
         if (!ancien.estOuvert())
             return TRemplacement::Refuse;
@@ -225,6 +250,9 @@ TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
         ecrireSurPlace(ancien, contenu, chemin, nature);
         return TRemplacement::SurPlace;
     }
+    if (!ancien.estOuvert() && mode == TModeNouveau::DuDossier &&
+        !DonnerModeDuDossier(temporaire.fd.fd(), QFileInfo(chemin).absolutePath()))
+        echouer(echec, chemin);
     try {
         EcrireA(temporaire.fd.fd(), 0, contenu, chemin);
     } catch (const ErreurFichier&) {

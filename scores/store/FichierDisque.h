@@ -55,6 +55,27 @@ QByteArray LireA(int fd, qint64 position, qint64 taille, const QString& chemin);
 // Writes every byte at `position`, or throws ErreurFichier.
 void EcrireA(int fd, qint64 position, const QByteArray& octets, const QString& chemin);
 
+// The mode of a new pupil file in a folder of mode `modeDossier`: read and write for its owner;
+// for its group, the read and write that the folder gives its group when the group may list the
+// folder and the file belongs to the folder's group (a set-group-ID folder), else nothing; for
+// others, read only when the folder lets them list it, else nothing, and never write. So a drop box
+// (mode 3773: others may enter and create, not list) keeps every pupil's file from the others,
+// whatever the umask.
+mode_t ModeSelonDossier(mode_t modeDossier, bool groupeDuDossier);
+
+// Gives the new file open on `fd` the mode ModeSelonDossier decides for the folder `dossier`.
+// False when the folder cannot be looked at or the mode cannot be set.
+bool DonnerModeDuDossier(int fd, const QString& dossier);
+
+// The mode a file gets when RemplacerFichier creates it (a replaced file keeps its own).
+enum class TModeNouveau
+{
+    // As the system gives it (umask): the ini file.
+    Systeme,
+    // As its folder decides (DonnerModeDuDossier): the pupil files.
+    DuDossier,
+};
+
 enum class TRemplacement
 {
     // A temporary file was renamed over the old one.
@@ -66,13 +87,15 @@ enum class TRemplacement
 };
 
 // Makes `contenu` the whole content of `chemin`. The new content goes to a temporary file beside
-// it, with the owner and mode of the file it replaces, then is renamed over it, so a crash leaves
-// the old file whole. When the folder refuses the temporary file or the rename, or the owner
+// it, with the owner and mode of the file it replaces (a new file's mode as `mode` says), then is
+// renamed over it, so a crash leaves the old file whole; the temporary file is never more open
+// than the file will be. When the folder refuses the temporary file or the rename, or the owner
 // cannot be kept, the file open on `ancien` (a closed descriptor for a new file) is written in
 // place. Throws ErreurFichier, with `nature` ("le fichier de scores") in its message, when a write
 // fails; the old file is then left as it was whenever it was not being written in place.
 TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
-                               const TDescripteur& ancien, const QString& nature);
+                               const TDescripteur& ancien, const QString& nature,
+                               TModeNouveau mode = TModeNouveau::Systeme);
 
 // How old a temporary file must be before it counts as left behind by a crashed write.
 constexpr std::chrono::seconds ageTemporaireAbandonne{10 * 60};

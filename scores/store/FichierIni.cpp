@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FichierIni.h"
 
+#include "DossierScores.h"
 #include "ErreurFichier.h"
 #include "FichierDisque.h"
 
@@ -253,6 +254,21 @@ std::optional<QByteArray> valeurDans(const TLignesIni& ini, const QString& secti
     return valeurDe(ini.lignes[ligne]);
 }
 
+std::optional<QByteArray> valeurDuFichier(const QString& chemin, const QString& section,
+                                          const QString& cle)
+{
+    const auto contenu = lireContenu(chemin);
+    if (!contenu)
+        return std::nullopt;
+    return valeurDans(TLignesIni::depuis(*contenu), section, cle);
+}
+
+bool memeFichier(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
 // The file a write goes to: a link is followed, so that it keeps pointing at the new content.
 QString cheminReel(const QString& chemin)
 {
@@ -261,7 +277,26 @@ QString cheminReel(const QString& chemin)
 }
 } // namespace
 
-TFichierIni::TFichierIni(const QString& chemin) : m_chemin(chemin) {}
+TFichierIni::TFichierIni(const QString& chemin)
+    : m_chemin(chemin),
+      m_cheminDefauts(memeFichier(chemin, CheminFichierIni()) ? CheminFichierIniSysteme()
+                                                              : QString())
+{
+}
+
+TFichierIni::TFichierIni(const QString& chemin, const QString& cheminDefauts)
+    : m_chemin(chemin), m_cheminDefauts(cheminDefauts)
+{
+}
+
+TEtatFichierIni EtatFichierIni(const QString& chemin)
+{
+    if (!QFileInfo::exists(chemin))
+        return TEtatFichierIni::Absent;
+    if (!QFileInfo(chemin).isFile())
+        return TEtatFichierIni::PasUnFichier;
+    return lireContenu(chemin) ? TEtatFichierIni::Lisible : TEtatFichierIni::Illisible;
+}
 
 QString TFichierIni::decoder(const QByteArray& octets)
 {
@@ -272,10 +307,23 @@ QString TFichierIni::decoder(const QByteArray& octets)
 
 std::optional<QByteArray> TFichierIni::lireOctets(const QString& section, const QString& cle) const
 {
-    const auto contenu = lireContenu(m_chemin);
-    if (!contenu)
+    const auto valeur = chercher(section, cle);
+    if (!valeur)
         return std::nullopt;
-    return valeurDans(TLignesIni::depuis(*contenu), section, cle);
+    return valeur->octets;
+}
+
+std::optional<TValeurIni> TFichierIni::chercher(const QString& section, const QString& cle) const
+{
+    std::optional<TValeurIni> valeur;
+    if (const auto propre = valeurDuFichier(m_chemin, section, cle))
+        valeur = TValeurIni{*propre, false};
+    // A key left empty counts as not set: the shared value applies.
+    if ((valeur && !valeur->octets.isEmpty()) || m_cheminDefauts.isEmpty())
+        return valeur;
+    if (const auto defaut = valeurDuFichier(m_cheminDefauts, section, cle))
+        return TValeurIni{*defaut, true};
+    return valeur;
 }
 
 QString TFichierIni::lireTexte(const QString& section, const QString& cle,

@@ -11,16 +11,33 @@
 #include <QString>
 #include <optional>
 
+// A value read, and whether it came from the file of defaults.
+struct TValeurIni
+{
+    QByteArray octets;
+    bool desDefauts = false;
+};
+
 class TFichierIni
 {
 public:
+    // The account's own "quorvel.ini" (CheminFichierIni) reads through to the system-wide file
+    // (CheminFichierIniSysteme), so every setting read for the account has its shared default;
+    // any other file is read alone.
     explicit TFichierIni(const QString& chemin);
+    // Reads fall back on `cheminDefauts` for each key that this file leaves missing or empty;
+    // that file is never written. An empty `cheminDefauts`: the file alone.
+    TFichierIni(const QString& chemin, const QString& cheminDefauts);
 
     QString chemin() const { return m_chemin; }
+    QString cheminDefauts() const { return m_cheminDefauts; }
 
     // The whole value of `cle` in `section`, byte for byte, or nothing when the file, the section
-    // or the key is missing (or the file cannot be read).
+    // or the key is missing (or the file cannot be read); then the file of defaults' value.
     std::optional<QByteArray> lireOctets(const QString& section, const QString& cle) const;
+
+    // As lireOctets, saying which file the value came from.
+    std::optional<TValeurIni> chercher(const QString& section, const QString& cle) const;
 
     // The decoded value of `cle` in `section`, or `defaut` when it is missing.
     QString lireTexte(const QString& section, const QString& cle, const QString& defaut) const;
@@ -39,4 +56,15 @@ public:
 
 private:
     QString m_chemin;
+    QString m_cheminDefauts;
 };
+
+// What can be said of an ini file before reading it: missing, readable, or why it cannot be read.
+enum class TEtatFichierIni
+{
+    Absent,
+    Lisible,
+    PasUnFichier,
+    Illisible,
+};
+TEtatFichierIni EtatFichierIni(const QString& chemin);

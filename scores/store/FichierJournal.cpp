@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -327,15 +328,39 @@ QString RaisonSysteme(int erreur)
     }
 }
 
-// Opens the journal for appending, creating it when there is none; a link is never followed.
+// Opens the journal for appending; a link is never followed. A journal created here is its
+// owner's alone until it has the mode its folder decides.
 int OuvrirPourAjouter(const QString& chemin, int options)
 {
+    constexpr mode_t modeCreation = 0600;
     int fd;
     do
         fd = ::open(QFile::encodeName(chemin).constData(),
-                    options | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+                    options | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, modeCreation);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// The journal open for appending, created when there is none, or -1 with errno set. A journal
+// that may be written and not read (a drop folder) is still appended to.
+int OuvrirJournal(const QString& chemin)
+{
+    for (;;) {
+        int fd = OuvrirPourAjouter(chemin, O_RDWR | O_APPEND);
+        if (fd < 0 && errno == EACCES)
+            fd = OuvrirPourAjouter(chemin, O_WRONLY | O_APPEND);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        fd = OuvrirPourAjouter(chemin, O_RDWR | O_APPEND | O_CREAT | O_EXCL);
+        if (fd >= 0) {
+            // Failing that, the new journal stays its owner's alone.
+            DonnerModeDuDossier(fd, QFileInfo(chemin).absolutePath());
+            return fd;
+        }
+        // Another program created it meanwhile: it is opened as it is.
+        if (errno != EEXIST)
+            return fd;
+    }
 }
 
 bool DesigneUnFichierOrdinaire(int fd, struct stat& etat)
@@ -601,7 +626,9 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
 {
     const QString code8 = code.left(LongueurMaxCode);
     const QString fichierScores = EntreeEleve(dossier, code8, ExtensionScores);
-    if (fichierScores.isEmpty())
+    // A score file this account may not write is none of its own: no journal is put beside it.
+    if (fichierScores.isEmpty() ||
+        !OuvrirFichierOrdinaire(fichierScores, TLiens::Refuses).estOuvert())
         return false;
     QString chemin = CheminJournal(dossier, code8);
     // Beside the score file, with its spelling, so both sort together.
@@ -613,10 +640,7 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
     if (!AnalyserLigneJournal(texte, &raison))
         EchouerJournal(chemin, QStringLiteral("ligne incorrecte, %1").arg(raison));
 
-    int fd = OuvrirPourAjouter(chemin, O_RDWR | O_APPEND | O_CREAT);
-    // A journal that may be written and not read (a drop folder) is still appended to.
-    if (fd < 0 && errno == EACCES)
-        fd = OuvrirPourAjouter(chemin, O_WRONLY | O_APPEND | O_CREAT);
+    const int fd = OuvrirJournal(chemin);
     if (fd < 0)
         EchouerJournal(chemin, RaisonSysteme(errno));
     TDescripteur descripteur(fd);

@@ -84,7 +84,9 @@ std::optional<TLigneJournal> AnalyserLigneJournal(QStringView texte, QString* ra
 QString CheminJournal(const QString& dossier, const QString& code);
 
 // Appends one line to the pupil's journal, creating it with its header beside the pupil's score
-// file. Returns false, writing nothing, when the pupil has no score file. Throws ErreurFichier
+// file. Returns false, writing nothing, when the pupil has no score file that this account may
+// write (a classmate's file in a shared folder). A new journal gets the mode its folder decides
+// for pupil files (ModeSelonDossier). Throws ErreurFichier
 // when the journal cannot be written: a link or anything but a regular file, a folder that
 // refuses it, a full disk, a lock that another program keeps. Never truncates: the line is added
 // at the end under an exclusive lock, after a line left unfinished if need be.

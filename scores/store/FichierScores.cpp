@@ -5,10 +5,13 @@
 #include "VerrouFichier.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int longueurMaxCode = 8;
@@ -232,8 +235,8 @@ bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& 
     // they are.
     if (!entreeDuCode(dossier, code8).isEmpty() || EntreeExiste(chemin))
         return false;
-    if (RemplacerFichier(chemin, fiche.versOctets(), TDescripteur(), natureFichierScores) ==
-        TRemplacement::Refuse)
+    if (RemplacerFichier(chemin, fiche.versOctets(), TDescripteur(), natureFichierScores,
+                         TModeNouveau::DuDossier) == TRemplacement::Refuse)
         return false;
     SupprimerTemporairesAbandonnes(chemin);
     return true;
@@ -302,6 +305,20 @@ std::optional<TLignesLues> LireLignes(const QString& dossier, const QString& cod
                        .second;
     fichier->fermer();
     return lues;
+}
+
+TAccesFiche AccesFiche(const QString& dossier, const QString& code)
+{
+    const QString chemin =
+        entreeDuCode(dossier, code.left(longueurMaxCode).section(pointFinal, 0, 0));
+    if (chemin.isEmpty())
+        return TAccesFiche::Absente;
+    if (OuvrirFichierOrdinaire(chemin, TLiens::Refuses).estOuvert())
+        return TAccesFiche::Ouverte;
+    struct stat etat = {};
+    if (::lstat(QFile::encodeName(chemin).constData(), &etat) == 0 && etat.st_uid != ::geteuid())
+        return TAccesFiche::AutreCompte;
+    return TAccesFiche::Protegee;
 }
 
 QStringList ListerCodes(const QString& dossier)

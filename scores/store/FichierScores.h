@@ -65,6 +65,21 @@ struct TLignesLues
 std::optional<TLignesLues> LireLignes(const QString& dossier, const QString& code,
                                       qsizetype maximum = maxLignesLues);
 
+// What this account may do with the file of a code (cut to 8 characters, up to a full stop).
+enum class TAccesFiche
+{
+    // No regular file has the code's name: the pupil is not registered here.
+    Absente,
+    // The file opens for reading and writing.
+    Ouverte,
+    // The file belongs to another account, which keeps it from this one (a classmate's file in
+    // a drop box).
+    AutreCompte,
+    // The file is this account's own but cannot be opened for reading and writing.
+    Protegee,
+};
+TAccesFiche AccesFiche(const QString& dossier, const QString& code);
+
 // The codes of the score files of `dossier` (regular files only), each once, in no particular
 // order.
 QStringList ListerCodes(const QString& dossier);

@@ -14,8 +14,14 @@ foreach(fichier
         ${DATADIR}/applications/org.quorvel.Cartilo.Bilan.desktop
         ${DATADIR}/metainfo/org.quorvel.Cartilo.metainfo.xml
         ${DATADIR}/icons/hicolor/64x64/apps/org.quorvel.Cartilo.png
-        ${DATADIR}/icons/hicolor/256x256/apps/org.quorvel.Cartilo.png)
+        ${DATADIR}/icons/hicolor/256x256/apps/org.quorvel.Cartilo.png
+        ${SYSCONFDIR}/quorvel/quorvel.ini)
     if(NOT EXISTS ${PREFIX}/${fichier})
         message(FATAL_ERROR "not installed: ${fichier}")
     endif()
 endforeach()
+# The shared settings are installed with every key commented out: they change nothing.
+file(STRINGS ${PREFIX}/${SYSCONFDIR}/quorvel/quorvel.ini actives ENCODING UTF-8 REGEX "^[ \t]*[^; \t[]")
+if(actives)
+    message(FATAL_ERROR "quorvel.ini sets a key: ${actives}")
+endif()

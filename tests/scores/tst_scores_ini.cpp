@@ -18,6 +18,7 @@ namespace {
 const QString installation = QStringLiteral("Installation");
 const QString scores = QStringLiteral("Scores");
 const QByteArray variable = "QUORVEL_WINDIR";
+const QByteArray variableSysteme = "QUORVEL_ETC";
 
 // Paths in the tests are written with '/' and turned into the platform's form.
 QString natif(const QString& chemin)
@@ -62,8 +63,21 @@ private Q_SLOTS:
     void changeDropsOneTrailingSeparator();
     void quorvelFolderDefaultsToTheUserDataFolder();
 
+    void systemFileGivesTheFolder_data();
+    void systemFileGivesTheFolder();
+    void accountFollowsTheSystemFolderWhenItMoves();
+    void accountKeysFallBackOnTheSystemFile_data();
+    void accountKeysFallBackOnTheSystemFile();
+    void systemFileLocation();
+    void committedSystemFileSetsNothing();
+
 private:
     QString cheminIni() const { return m_racine->filePath(QStringLiteral("quorvel.ini")); }
+    QString cheminIniSysteme() const
+    {
+        return m_racine->filePath(QStringLiteral("etc/quorvel.ini"));
+    }
+    void ecrireIniSysteme(const QByteArray& contenu) const;
     void ecrireIni(const QByteArray& contenu) const;
     QByteArray lireIni() const;
 
@@ -75,11 +89,21 @@ void TestScoresIni::init()
     m_racine = std::make_unique<QTemporaryDir>();
     QVERIFY(m_racine->isValid());
     qputenv(variable, m_racine->path().toUtf8());
+    qputenv(variableSysteme, m_racine->filePath(QStringLiteral("etc")).toUtf8());
 }
 
 void TestScoresIni::cleanup()
 {
     qunsetenv(variable);
+    qunsetenv(variableSysteme);
+}
+
+void TestScoresIni::ecrireIniSysteme(const QByteArray& contenu) const
+{
+    QVERIFY(QDir(m_racine->path()).mkpath(QStringLiteral("etc")));
+    QFile fichier(cheminIniSysteme());
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    QCOMPARE(fichier.write(contenu), contenu.size());
 }
 
 void TestScoresIni::ecrireIni(const QByteArray& contenu) const
@@ -509,6 +533,150 @@ void TestScoresIni::quorvelFolderDefaultsToTheUserDataFolder()
     QCOMPARE(
         DossierQuorvel(),
         natif(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/quorvel"));
+}
+
+void TestScoresIni::systemFileGivesTheFolder_data()
+{
+    QTest::addColumn<QByteArray>("compte");
+    QTest::addColumn<QByteArray>("systeme");
+    QTest::addColumn<QString>("dossierAttendu");
+    QTest::addColumn<int>("source");
+    // What the account's file holds after the lookup; a null array: no file at all.
+    QTest::addColumn<QByteArray>("compteApres");
+    const auto compte = int(TSourceDossier::Compte);
+    const auto systeme = int(TSourceDossier::Systeme);
+    QTest::newRow("system scores, no account file")
+        << QByteArray() << QByteArray("[Installation]\nScores=/srv/scores/\n") << "/srv/scores"
+        << systeme << QByteArray();
+    QTest::newRow("system installation folder")
+        << QByteArray() << QByteArray("[installation]\nDossier=/srv/quorvel\n")
+        << "/srv/quorvel/EXER6" << systeme << QByteArray();
+    QTest::newRow("account scores wins")
+        << QByteArray("[Installation]\nScores=/notes\n")
+        << QByteArray("[Installation]\nScores=/srv/scores\n") << "/notes" << compte
+        << QByteArray("[Installation]\nScores=/notes\n");
+    QTest::newRow("account installation folder wins over system scores")
+        << QByteArray("[Installation]\nDossier=/ecole\n")
+        << QByteArray("[Installation]\nScores=/srv/scores\n") << "/ecole/EXER6" << compte
+        << QByteArray("[Installation]\nDossier=/ecole\nScores=/ecole/EXER6\n");
+    QTest::newRow("empty account scores takes the system's")
+        << QByteArray("; mine\n[Installation]\nScores=\n")
+        << QByteArray("[Installation]\nScores=/srv/scores\n") << "/srv/scores" << systeme
+        << QByteArray("; mine\n[Installation]\nScores=\n");
+    QTest::newRow("other account keys stay")
+        << QByteArray("[Cartilo]\nCoach=1\n") << QByteArray("[Installation]\nScores=/srv/scores\n")
+        << "/srv/scores" << systeme << QByteArray("[Cartilo]\nCoach=1\n");
+}
+
+void TestScoresIni::systemFileGivesTheFolder()
+{
+    QFETCH(QByteArray, compte);
+    QFETCH(QByteArray, systeme);
+    QFETCH(QString, dossierAttendu);
+    QFETCH(int, source);
+    QFETCH(QByteArray, compteApres);
+    if (!compte.isNull())
+        ecrireIni(compte);
+    ecrireIniSysteme(systeme);
+    const TDossierTrouve trouve = TrouverDossierScores();
+    QCOMPARE(trouve.dossier, dossierAttendu);
+    QCOMPARE(int(trouve.source), source);
+    QCOMPARE(trouve.fichier,
+             natif(source == int(TSourceDossier::Systeme) ? cheminIniSysteme() : cheminIni()));
+    QCOMPARE(LireDossierScores(), dossierAttendu);
+    QString dossierScores;
+    ChercherDossierScores(dossierScores);
+    QCOMPARE(dossierScores, dossierAttendu);
+    QCOMPARE(QFile::exists(cheminIni()), !compteApres.isNull());
+    QCOMPARE(lireIni(), compteApres);
+    QCOMPARE(QFile(cheminIniSysteme()).size(), systeme.size());
+}
+
+void TestScoresIni::accountFollowsTheSystemFolderWhenItMoves()
+{
+    ecrireIniSysteme("[Installation]\nScores=/srv/ancien\n");
+    QString premier;
+    ChercherDossierScores(premier);
+    QCOMPARE(premier, QStringLiteral("/srv/ancien"));
+    ecrireIniSysteme("[Installation]\nScores=/srv/nouveau\n");
+    QString second;
+    ChercherDossierScores(second);
+    QCOMPARE(second, QStringLiteral("/srv/nouveau"));
+    // Without any folder named, the account's own folder is kept in its file, as always.
+    ecrireIniSysteme("[Cartilo]\nCoach=1\n");
+    QString troisieme;
+    ChercherDossierScores(troisieme);
+    QCOMPARE(troisieme, natif(m_racine->path()));
+    QCOMPARE(lireIni(), "[Installation]\nScores=" + natif(m_racine->path()).toUtf8() + "\n");
+}
+
+void TestScoresIni::accountKeysFallBackOnTheSystemFile_data()
+{
+    QTest::addColumn<QByteArray>("compte");
+    QTest::addColumn<QByteArray>("systeme");
+    QTest::addColumn<QString>("attendu");
+    QTest::addColumn<bool>("desDefauts");
+    // What the account's file alone gives.
+    QTest::addColumn<QString>("seul");
+    QTest::newRow("only the system file")
+        << QByteArray() << QByteArray("[Cartilo]\nCoach=1\n") << "1" << true << "défaut";
+    QTest::newRow("account value wins")
+        << QByteArray("[cartilo]\ncoach=0\n") << QByteArray("[Cartilo]\nCoach=1\n") << "0" << false
+        << "0";
+    QTest::newRow("empty account value is not set")
+        << QByteArray("[Cartilo]\nCoach=\n") << QByteArray("[Cartilo]\nCoach=1\n") << "1" << true
+        << "";
+    QTest::newRow("commented system key")
+        << QByteArray() << QByteArray("[Cartilo]\n;Coach=1\n") << "défaut" << false << "défaut";
+    QTest::newRow("neither") << QByteArray("[Autre]\nCoach=1\n") << QByteArray() << "défaut"
+                             << false << "défaut";
+}
+
+void TestScoresIni::accountKeysFallBackOnTheSystemFile()
+{
+    QFETCH(QByteArray, compte);
+    QFETCH(QByteArray, systeme);
+    QFETCH(QString, attendu);
+    QFETCH(bool, desDefauts);
+    QFETCH(QString, seul);
+    if (!compte.isNull())
+        ecrireIni(compte);
+    ecrireIniSysteme(systeme);
+    const TFichierIni ini(CheminFichierIni());
+    QCOMPARE(ini.cheminDefauts(), natif(cheminIniSysteme()));
+    QCOMPARE(ini.lireTexte("Cartilo", "Coach", QStringLiteral("défaut")), attendu);
+    const auto valeur = ini.chercher("Cartilo", "Coach");
+    QCOMPARE(valeur && valeur->desDefauts, desDefauts);
+    // Any other file is read alone, and the file alone on request.
+    QVERIFY(TFichierIni(cheminIniSysteme()).cheminDefauts().isEmpty());
+    QCOMPARE(TFichierIni(CheminFichierIni(), QString())
+                 .lireTexte("Cartilo", "Coach", QStringLiteral("défaut")),
+             seul);
+}
+
+void TestScoresIni::systemFileLocation()
+{
+    qunsetenv(variableSysteme);
+    QCOMPARE(CheminFichierIniSysteme(), natif(QStringLiteral("/etc/quorvel/quorvel.ini")));
+    qputenv(variableSysteme, QByteArray());
+    QCOMPARE(DossierSystemeQuorvel(), natif(QStringLiteral("/etc/quorvel")));
+    qputenv(variableSysteme, "/ailleurs/conf");
+    QCOMPARE(CheminFichierIniSysteme(), natif(QStringLiteral("/ailleurs/conf/quorvel.ini")));
+}
+
+void TestScoresIni::committedSystemFileSetsNothing()
+{
+    QFile modele(QStringLiteral(CARTILO_MODELE_INI));
+    QVERIFY(modele.open(QIODevice::ReadOnly));
+    const QByteArray contenu = modele.readAll();
+    ecrireIniSysteme(contenu);
+    for (const auto& [section, cle] :
+         {std::pair{"Installation", "Scores"}, std::pair{"Installation", "Dossier"},
+          std::pair{"Cartilo", "Coach"}}) {
+        QVERIFY2(contenu.contains(QByteArray(";") + cle + '='), cle);
+        QVERIFY2(!TFichierIni(CheminFichierIni()).chercher(section, cle), cle);
+    }
+    QCOMPARE(TrouverDossierScores().source, TSourceDossier::Defaut);
 }
 
 QTEST_GUILESS_MAIN(TestScoresIni)

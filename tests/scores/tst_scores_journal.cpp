@@ -455,6 +455,8 @@ void TestJournal::appendToAJournalThatCannotBeRead()
     ecrire(QStringLiteral("DUPONT.jnl"), avant);
     const QByteArray journal = QFile::encodeName(chemin(QStringLiteral("DUPONT.jnl")));
     QCOMPARE(::chmod(journal.constData(), 0222), 0);
+    // The score file is the pupil's to write: only then does the journal go beside it.
+    QCOMPARE(::chmod(QFile::encodeName(chemin(QStringLiteral("DUPONT.sco"))).constData(), 0666), 0);
     QCOMPARE(::chmod(QFile::encodeName(dossier()).constData(), 0777), 0);
     QCOMPARE(::chmod(QFile::encodeName(m_racine->path()).constData(), 0755), 0);
 

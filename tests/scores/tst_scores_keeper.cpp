@@ -289,6 +289,36 @@ private Q_SLOTS:
         QCOMPARE(m_gardien->DossierScores(), dossier);
     }
 
+    // The folder of every account: the account's own file is not written, and a folder that
+    // cannot keep the scores is blamed on the file that names it.
+    void folderOfTheSystemFileStaysThere()
+    {
+        const QTemporaryDir etc;
+        QVERIFY(etc.isValid());
+        qputenv("QUORVEL_ETC", etc.path().toLocal8Bit());
+        const auto retablir = qScopeGuard([] { qunsetenv("QUORVEL_ETC"); });
+        QFile ini(CheminFichierIni());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Cartilo]\r\nCoach=1\r\n");
+        ini.close();
+        const QString absent = QDir(m_dossiers->dossierScores()).filePath(QStringLiteral("absent"));
+        QFile systeme(CheminFichierIniSysteme());
+        QVERIFY(systeme.open(QIODevice::WriteOnly));
+        systeme.write("[Installation]\nScores=" + QDir::toNativeSeparators(absent).toLocal8Bit() +
+                      "\n");
+        systeme.close();
+        quandModal<TCodeEleveForm>([](TCodeEleveForm* d) { d->reject(); });
+        m_gardien->Identifier();
+        QCOMPARE(m_gardien->DossierScores(), QDir::toNativeSeparators(absent));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), QByteArray("[Cartilo]\r\nCoach=1\r\n"));
+        QCOMPARE(m_messages->recus().size(), 1);
+        const QString texte = m_messages->recus().first().texte;
+        QVERIFY2(texte.contains(QDir::toNativeSeparators(CheminFichierIniSysteme())),
+                 qPrintable(texte));
+        QVERIFY(!texte.contains(QDir::toNativeSeparators(CheminFichierIni())));
+    }
+
     void secondIdentificationAlwaysAsks()
     {
         identifierDupont();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FichierJournal.h"
 #include "FichierScores.h"
 #include "LimiteTaille.h"
 #include "SansPrivileges.h"
@@ -146,6 +147,8 @@ private Q_SLOTS:
     void temporaryFilesOfACrashAreRemoved_data();
     void temporaryFilesOfACrashAreRemoved();
     void twoProgramsRecordingAtOnceLoseNothing();
+    void newPupilFilesMirrorTheirFolder_data();
+    void newPupilFilesMirrorTheirFolder();
 
 private:
     QString dossier() const { return m_racine->filePath(QStringLiteral("scores")); }
@@ -158,6 +161,28 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_racine;
 };
+
+namespace {
+constexpr gid_t groupeSansDroits = 65534;
+
+// A run the journal accepts.
+TLigneJournal partieDuJournal()
+{
+    TLigneJournal partie;
+    partie.horodatage = QDateTime(QDate(2026, 12, 24), QTime(16, 40));
+    partie.theme = QStringLiteral("CARTI1");
+    partie.niveau = 1;
+    partie.score = 80;
+    return partie;
+}
+
+mode_t modeDe(const QString& chemin)
+{
+    struct stat etat = {};
+    return ::stat(QFile::encodeName(chemin).constData(), &etat) == 0 ? etat.st_mode & 07777
+                                                                     : mode_t(-1);
+}
+} // namespace
 
 void TestScoresStore::init()
 {
@@ -1027,6 +1052,59 @@ void TestScoresStore::twoProgramsRecordingAtOnceLoseNothing()
         }
     }
     QCOMPARE(themes.size(), 2 * tours);
+}
+
+void TestScoresStore::newPupilFilesMirrorTheirFolder_data()
+{
+    QTest::addColumn<int>("modeDossier");
+    // The folder belongs to a group that new files only get through its set-group-ID bit.
+    QTest::addColumn<bool>("autreGroupe");
+    QTest::addColumn<int>("modeAttendu");
+    QTest::newRow("drop box") << 03773 << true << 0660;
+    QTest::newRow("drop box the teachers only read") << 03753 << true << 0640;
+    QTest::newRow("others may enter and create") << 0733 << false << 0600;
+    QTest::newRow("others may only enter") << 0711 << false << 0600;
+    QTest::newRow("private folder") << 0700 << false << 0600;
+    QTest::newRow("folder all may list") << 0755 << false << 0644;
+    QTest::newRow("folder all may write") << 0777 << false << 0664;
+    QTest::newRow("sticky folder all may write") << 01777 << false << 0664;
+    QTest::newRow("group of the folder without set-group-ID") << 0770 << true << 0600;
+}
+
+// Whatever the umask: the folder, not the account's habits, says who may read a pupil's file.
+void TestScoresStore::newPupilFilesMirrorTheirFolder()
+{
+    QFETCH(int, modeDossier);
+    QFETCH(bool, autreGroupe);
+    QFETCH(int, modeAttendu);
+    const QByteArray repertoire = QFile::encodeName(dossier());
+    if (autreGroupe) {
+        if (!SansPrivileges::estRoot())
+            QSKIP("giving the folder another group needs root");
+        QVERIFY(::chown(repertoire.constData(), uid_t(-1), groupeSansDroits) == 0);
+    }
+    QVERIFY(::chmod(repertoire.constData(), mode_t(modeDossier)) == 0);
+    const mode_t umaskAvant = ::umask(0);
+    for (const mode_t masque : {mode_t(0), mode_t(022), mode_t(077)}) {
+        ::umask(masque);
+        const QString code = QStringLiteral("E%1").arg(masque, 3, 8, QLatin1Char('0'));
+        const bool cree = CreerFiche(dossier(), code, fiche("DUPONT", "Jean", "CM2"));
+        const bool journal = cree && AjouterAuJournal(dossier(), code, partieDuJournal());
+        ::umask(umaskAvant);
+        QVERIFY(cree && journal);
+        for (const QString& extension : {QStringLiteral(".sco"), QStringLiteral(".jnl")}) {
+            const QString nom = chemin(code + extension);
+            QVERIFY2(modeDe(nom) == mode_t(modeAttendu),
+                     qPrintable(QStringLiteral("%1 under umask %2: mode %3")
+                                    .arg(nom)
+                                    .arg(masque, 3, 8, QLatin1Char('0'))
+                                    .arg(modeDe(nom), 4, 8, QLatin1Char('0'))));
+        }
+        // A new registration of the same pupil replaces the file and keeps its mode.
+        QVERIFY(CreerFiche(dossier(), code, fiche("DUPONT", "Lea", "CM2")));
+        QCOMPARE(modeDe(chemin(code + QStringLiteral(".sco"))), mode_t(modeAttendu));
+    }
+    QVERIFY(::chmod(repertoire.constData(), 0700) == 0);
 }
 
 QTEST_GUILESS_MAIN(TestScoresStore)

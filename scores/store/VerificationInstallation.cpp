@@ -1,0 +1,504 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "VerificationInstallation.h"
+
+#include "DossierScores.h"
+#include "ErreurFichier.h"
+#include "FichierDisque.h"
+#include "FichierIni.h"
+#include "VerrouFichier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <memory>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+using namespace std::chrono_literals;
+
+constexpr int statutPeutEnregistrer = 0;
+constexpr int statutNePeutPas = 1;
+// A test file's lock is free: a short wait is enough to tell a lock that never comes.
+constexpr auto attenteVerrou = 2000ms;
+const QString modeleFichierEssai = QStringLiteral(".cartilo-verifier-XXXXXX");
+const QString modeDepotConseille = QStringLiteral("3773");
+const QString groupeConseille = QStringLiteral("profs");
+
+const QString sectionInstallation = QStringLiteral("Installation");
+const QString sectionCartilo = QStringLiteral("Cartilo");
+
+QByteArray nomSysteme(const QString& chemin)
+{
+    return QFile::encodeName(chemin);
+}
+
+QString natif(const QString& chemin)
+{
+    return QDir::toNativeSeparators(chemin);
+}
+
+// A path as an administrator may paste it into a shell.
+QString pourLeShell(const QString& chemin)
+{
+    const bool sur = std::all_of(chemin.begin(), chemin.end(), [](QChar c) {
+        return c.isLetterOrNumber() || QStringLiteral("/._-+,:@%").contains(c);
+    });
+    if (sur && !chemin.isEmpty())
+        return chemin;
+    QString cite = chemin;
+    cite.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + cite + QLatin1Char('\'');
+}
+
+QString ouiNon(bool oui)
+{
+    return oui ? QStringLiteral("oui") : QStringLiteral("non");
+}
+
+QString nomUtilisateur(uid_t uid)
+{
+    const passwd* compte = ::getpwuid(uid);
+    return compte ? QString::fromLocal8Bit(compte->pw_name) : QString::number(uid);
+}
+
+QString nomGroupe(gid_t gid)
+{
+    const group* groupe = ::getgrgid(gid);
+    return groupe ? QString::fromLocal8Bit(groupe->gr_name) : QString::number(gid);
+}
+
+// The account's groups, by name.
+QStringList groupesDuCompte()
+{
+    const int nombre = ::getgroups(0, nullptr);
+    std::vector<gid_t> groupes(size_t(std::max(nombre, 0)));
+    const int lus = nombre > 0 ? ::getgroups(nombre, groupes.data()) : 0;
+    QStringList noms{nomGroupe(::getegid())};
+    for (int i = 0; i < lus; ++i)
+        if (!noms.contains(nomGroupe(groupes[size_t(i)])))
+            noms << nomGroupe(groupes[size_t(i)]);
+    return noms;
+}
+
+// The mode as `ls -l` shows it, with its octal form: drwxrwx-wt (3773).
+QString texteMode(mode_t mode, bool dossier)
+{
+    QString texte = dossier ? QStringLiteral("d") : QStringLiteral("-");
+    constexpr std::array<mode_t, 3> lecture = {S_IRUSR, S_IRGRP, S_IROTH};
+    constexpr std::array<mode_t, 3> ecriture = {S_IWUSR, S_IWGRP, S_IWOTH};
+    constexpr std::array<mode_t, 3> execution = {S_IXUSR, S_IXGRP, S_IXOTH};
+    constexpr std::array<mode_t, 3> speciaux = {S_ISUID, S_ISGID, S_ISVTX};
+    constexpr std::array<char, 3> lettreSpeciale = {'s', 's', 't'};
+    for (size_t i = 0; i < lecture.size(); ++i) {
+        texte += (mode & lecture[i]) ? QLatin1Char('r') : QLatin1Char('-');
+        texte += (mode & ecriture[i]) ? QLatin1Char('w') : QLatin1Char('-');
+        const bool x = (mode & execution[i]) != 0;
+        if (mode & speciaux[i])
+            texte += x ? QLatin1Char(lettreSpeciale[i])
+                       : QLatin1Char(char(lettreSpeciale[i] - 'a' + 'A'));
+        else
+            texte += x ? QLatin1Char('x') : QLatin1Char('-');
+    }
+    return QStringLiteral("%1 (%2)").arg(texte).arg(mode & 07777, 4, 8, QLatin1Char('0'));
+}
+
+QString texteDuree(std::chrono::steady_clock::duration duree)
+{
+    const double ms = std::chrono::duration<double, std::milli>(duree).count();
+    return QString::number(ms, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
+           QStringLiteral(" ms");
+}
+
+// What the report says, and what it asks to change.
+class TRapport
+{
+public:
+    explicit TRapport(QTextStream& sortie) : m_sortie(sortie) {}
+
+    void titre(const QString& texte) { m_sortie << '\n' << texte << '\n'; }
+    void ligne(const QString& texte) { m_sortie << "  " << texte << '\n'; }
+    // Something that keeps Cartilo from recording.
+    void probleme(const QString& texte) { m_problemes << texte; }
+    // Something to look at, though Cartilo records.
+    void attention(const QString& texte) { m_attentions << texte; }
+
+    int conclure()
+    {
+        lister(QStringLiteral("À corriger :"), m_problemes);
+        lister(QStringLiteral("Attention :"), m_attentions);
+        const bool peut = m_problemes.isEmpty();
+        m_sortie << '\n'
+                 << (peut ? QStringLiteral("Résultat : Cartilo peut enregistrer les scores ici.")
+                          : QStringLiteral("Résultat : Cartilo ne peut pas enregistrer les "
+                                           "scores ici."))
+                 << '\n';
+        m_sortie.flush();
+        return peut ? statutPeutEnregistrer : statutNePeutPas;
+    }
+
+private:
+    void lister(const QString& entete, const QStringList& elements)
+    {
+        if (elements.isEmpty())
+            return;
+        m_sortie << '\n' << entete << '\n';
+        for (const QString& element : elements)
+            m_sortie << "  - " << QString(element).replace(u'\n', QStringLiteral("\n    ")) << '\n';
+    }
+
+    QTextStream& m_sortie;
+    QStringList m_problemes;
+    QStringList m_attentions;
+};
+
+QString texteEtatIni(TEtatFichierIni etat)
+{
+    switch (etat) {
+    case TEtatFichierIni::Absent:
+        return QStringLiteral("absent");
+    case TEtatFichierIni::Lisible:
+        return QStringLiteral("lu");
+    case TEtatFichierIni::PasUnFichier:
+        return QStringLiteral("ignoré : ce n'est pas un fichier ordinaire");
+    case TEtatFichierIni::Illisible:
+        return QStringLiteral("ignoré : il ne peut pas être lu");
+    }
+    return {};
+}
+
+void decrireFichierIni(TRapport& rapport, const QString& qui, const QString& chemin,
+                       const char* variable)
+{
+    const TEtatFichierIni etat = EtatFichierIni(chemin);
+    QString texte = QStringLiteral("%1 : %2 — %3").arg(qui, natif(chemin), texteEtatIni(etat));
+    if (!qEnvironmentVariableIsEmpty(variable))
+        texte += QStringLiteral(" (nommé par %1)").arg(QLatin1String(variable));
+    rapport.ligne(texte);
+    if (etat == TEtatFichierIni::PasUnFichier || etat == TEtatFichierIni::Illisible)
+        rapport.attention(
+            QStringLiteral("Le fichier « %1 » ne peut pas être lu : ses réglages ne comptent pas.\n"
+                           "Rendez-le lisible par ce compte (chmod a+r), ou retirez-le.")
+                .arg(natif(chemin)));
+}
+
+void decrireReglages(TRapport& rapport)
+{
+    rapport.titre(QStringLiteral("Réglages en vigueur"));
+    const TFichierIni ini(CheminFichierIni());
+    struct TReglage
+    {
+        const QString& section;
+        QString cle;
+        QString parDefaut;
+    };
+    const TReglage reglages[] = {
+        {sectionInstallation, QStringLiteral("Scores"), QStringLiteral("(non réglé)")},
+        {sectionInstallation, QStringLiteral("Dossier"), QStringLiteral("(non réglé)")},
+        {sectionCartilo, QStringLiteral("Coach"), QStringLiteral("0")},
+    };
+    for (const TReglage& reglage : reglages) {
+        const auto valeur = ini.chercher(reglage.section, reglage.cle);
+        const bool regle = valeur && !valeur->octets.isEmpty();
+        const QString source = !regle               ? QStringLiteral("valeur par défaut")
+                               : valeur->desDefauts ? QStringLiteral("fichier du système")
+                                                    : QStringLiteral("fichier du compte");
+        rapport.ligne(QStringLiteral("[%1] %2 = %3   (%4)")
+                          .arg(reglage.section, reglage.cle,
+                               regle ? TFichierIni::decoder(valeur->octets) : reglage.parDefaut,
+                               source));
+    }
+}
+
+// The nearest folder that exists on the way to `chemin`, itself included.
+QString premierDossierExistant(QString chemin)
+{
+    while (!QFileInfo::exists(chemin) && QFileInfo(chemin).absolutePath() != chemin)
+        chemin = QFileInfo(chemin).absolutePath();
+    return chemin;
+}
+
+// Whether the lookup would have to write "Scores" into the account's file, and whether it could.
+void verifierEcritureIni(TRapport& rapport, const TDossierTrouve& trouve)
+{
+    const QString compte = CheminFichierIni();
+    const auto deja =
+        TFichierIni(compte, QString()).lireOctets(sectionInstallation, QStringLiteral("Scores"));
+    const bool aEcrire = trouve.source == TSourceDossier::Defaut ||
+                         (trouve.source == TSourceDossier::Compte && deja != trouve.octets);
+    if (trouve.source == TSourceDossier::Systeme) {
+        rapport.ligne(QStringLiteral("le quorvel.ini du compte n'est pas modifié : le dossier suit "
+                                     "le fichier du système"));
+        return;
+    }
+    if (!aEcrire) {
+        rapport.ligne(QStringLiteral("le quorvel.ini du compte le nomme déjà : il n'est pas "
+                                     "modifié"));
+        return;
+    }
+    rapport.ligne(
+        QStringLiteral("Cartilo l'écrira sous « Scores » dans « %1 »").arg(natif(compte)));
+    const bool existe = QFileInfo::exists(compte);
+    const QByteArray cible = nomSysteme(existe ? compte : premierDossierExistant(compte));
+    const bool possible = existe ? EtatFichierIni(compte) == TEtatFichierIni::Lisible &&
+                                       ::access(cible.constData(), W_OK) == 0
+                                 : ::access(cible.constData(), W_OK | X_OK) == 0;
+    if (!possible)
+        rapport.probleme(
+            QStringLiteral("Le fichier « %1 » ne peut pas être écrit : Cartilo s'arrêterait à "
+                           "l'identification.\nPermettez à ce compte d'y écrire, ou nommez le "
+                           "dossier des scores dans\n« %2 » (Scores=...).")
+                .arg(natif(compte), natif(CheminFichierIniSysteme())));
+}
+
+QString origineDuDossier(const TDossierTrouve& trouve)
+{
+    const QString plus =
+        trouve.cle == QLatin1String("Dossier") ? QStringLiteral(", plus EXER6") : QString();
+    switch (trouve.source) {
+    case TSourceDossier::Compte:
+        return QStringLiteral("« %1 » du fichier du compte%2").arg(trouve.cle, plus);
+    case TSourceDossier::Systeme:
+        return QStringLiteral("« %1 » du fichier du système%2").arg(trouve.cle, plus);
+    case TSourceDossier::Defaut:
+        break;
+    }
+    return QStringLiteral("aucun quorvel.ini ne le nomme : c'est le dossier Quorvel du compte");
+}
+
+// What the account may do in the folder, as the system says.
+struct TDroitsDossier
+{
+    struct stat etat = {};
+    bool existe = false;
+    // A folder on the way may not be entered: whether it exists cannot be told.
+    bool cache = false;
+    bool estDossier = false;
+    bool entrer = false;
+    bool lister = false;
+};
+
+TDroitsDossier droitsDuDossier(const QString& dossier)
+{
+    TDroitsDossier droits;
+    const QByteArray nom = nomSysteme(dossier);
+    droits.existe = ::stat(nom.constData(), &droits.etat) == 0;
+    droits.cache = !droits.existe && errno == EACCES;
+    droits.estDossier = droits.existe && S_ISDIR(droits.etat.st_mode);
+    if (!droits.estDossier)
+        return droits;
+    droits.entrer = ::access(nom.constData(), X_OK) == 0;
+    const std::unique_ptr<DIR, int (*)(DIR*)> repertoire(::opendir(nom.constData()), ::closedir);
+    droits.lister = repertoire != nullptr;
+    return droits;
+}
+
+// The test file, removed when the check ends.
+struct TFichierEssai
+{
+    QByteArray nom;
+    TDescripteur fd;
+    ~TFichierEssai()
+    {
+        if (fd.estOuvert())
+            ::unlink(nom.constData());
+    }
+};
+
+void verifierVerrou(TRapport& rapport, const TFichierEssai& essai, const QString& chemin)
+{
+    try {
+        const auto debut = std::chrono::steady_clock::now();
+        bool pose = false;
+        {
+            const TVerrouFichier verrou(essai.fd.fd(), chemin, TVerrouFichier::TType::Exclusif,
+                                        attenteVerrou);
+            pose = verrou.estPose();
+        }
+        const auto duree = std::chrono::steady_clock::now() - debut;
+        if (!pose) {
+            rapport.ligne(QStringLiteral("verrou sur un fichier d'essai : non offert par ce "
+                                         "système de fichiers"));
+            rapport.attention(QStringLiteral(
+                "Ce système de fichiers n'offre pas de verrou : deux programmes qui enregistrent "
+                "en même\ntemps pour le même élève pourraient perdre un score. Sur un partage NFS, "
+                "montez-le sans\nl'option « nolock » ; sur un partage SMB, vérifiez les verrous "
+                "de byte-range (« nobrl » absent)."));
+            return;
+        }
+        // Released: a second descriptor of the file gets it at once.
+        const TDescripteur autre = OuvrirFichierOrdinaire(chemin, TLiens::Refuses);
+        if (autre.estOuvert()) {
+            const TVerrouFichier encore(autre.fd(), chemin, TVerrouFichier::TType::Exclusif, 0ms);
+        }
+        rapport.ligne(QStringLiteral("verrou sur un fichier d'essai : pris et relâché en %1")
+                          .arg(texteDuree(duree)));
+    } catch (const ErreurFichier& erreur) {
+        rapport.ligne(QStringLiteral("verrou sur un fichier d'essai : impossible"));
+        rapport.probleme(QStringLiteral("%1\nCartilo ne pourrait enregistrer aucun score. Sur un "
+                                        "partage réseau, activez les verrous\n(NFS : service "
+                                        "« rpc-statd » ; SMB : verrous de byte-range).")
+                             .arg(erreur.message()));
+    }
+}
+
+void verifierNouveauxFichiers(TRapport& rapport, const TFichierEssai& essai, const QString& dossier,
+                              const TDroitsDossier& droits)
+{
+    const bool donne = DonnerModeDuDossier(essai.fd.fd(), dossier);
+    struct stat etat = {};
+    if (!donne || ::fstat(essai.fd.fd(), &etat) != 0) {
+        rapport.attention(QStringLiteral("Le mode des nouvelles fiches n'a pas pu être donné : "
+                                         "elles resteraient à leur seul propriétaire."));
+        return;
+    }
+    const bool privees = (etat.st_mode & S_IRWXO) == 0;
+    rapport.ligne(QStringLiteral("nouvelles fiches : %1, groupe %2 : %3")
+                      .arg(texteMode(etat.st_mode, false), nomGroupe(etat.st_gid),
+                           privees ? QStringLiteral("privées (aucun droit pour les autres comptes)")
+                                   : QStringLiteral("lisibles par tous les comptes")));
+    if (!privees)
+        rapport.attention(
+            QStringLiteral("Tous les comptes peuvent lister le dossier et lire les fiches (noms et "
+                           "résultats\ndes élèves). Pour une classe, faites-en un dossier de "
+                           "dépôt :\n  chgrp %1 %2 && chmod %3 %2")
+                .arg(groupeConseille, pourLeShell(dossier), modeDepotConseille));
+    const mode_t ecrivains = droits.etat.st_mode & (S_IWGRP | S_IWOTH);
+    if (ecrivains != 0 && (droits.etat.st_mode & S_ISVTX) == 0)
+        rapport.attention(QStringLiteral("Le dossier n'a pas le bit collant : un compte qui peut y "
+                                         "écrire peut remplacer ou\nsupprimer la fiche d'un "
+                                         "autre élève. Ajoutez-le : chmod +t %1")
+                              .arg(pourLeShell(dossier)));
+}
+
+// Pupil files already there that every account may read (only when this account can list).
+void verifierFichiersExistants(TRapport& rapport, const QString& dossier)
+{
+    const QStringList noms =
+        QDir(dossier).entryList({QStringLiteral("*.sco"), QStringLiteral("*.SCO"),
+                                 QStringLiteral("*.jnl"), QStringLiteral("*.JNL")},
+                                QDir::Files | QDir::Hidden | QDir::System);
+    int ouverts = 0;
+    for (const QString& nom : noms) {
+        struct stat etat = {};
+        if (::lstat(nomSysteme(QDir(dossier).filePath(nom)).constData(), &etat) == 0 &&
+            S_ISREG(etat.st_mode) && (etat.st_mode & (S_IROTH | S_IWOTH)) != 0)
+            ++ouverts;
+    }
+    rapport.ligne(QStringLiteral("fiches et journaux présents : %1, dont %2 ouverts à tous les "
+                                 "comptes")
+                      .arg(noms.size())
+                      .arg(ouverts));
+    if (ouverts > 0)
+        rapport.attention(QStringLiteral("%1 fichiers d'élèves peuvent être lus ou modifiés par "
+                                         "tous les comptes :\n  chmod o-rwx %2/*.sco %2/*.jnl")
+                              .arg(ouverts)
+                              .arg(pourLeShell(dossier)));
+}
+
+QString commandeDepot(const QString& dossier)
+{
+    return QStringLiteral("install -d -o root -g %1 -m %2 %3")
+        .arg(groupeConseille, modeDepotConseille, pourLeShell(dossier));
+}
+
+// Whether a new file can be made; then the lock and the modes on it.
+void verifierEcriture(TRapport& rapport, const QString& dossier, const TDroitsDossier& droits)
+{
+    TFichierEssai essai;
+    essai.nom = nomSysteme(QDir(dossier).filePath(modeleFichierEssai));
+    essai.fd = TDescripteur(::mkostemp(essai.nom.data(), O_CLOEXEC));
+    rapport.ligne(QStringLiteral("on peut y écrire : %1").arg(ouiNon(essai.fd.estOuvert())));
+    if (!essai.fd.estOuvert()) {
+        rapport.probleme(QStringLiteral("Ce compte ne peut pas créer de fiche dans « %1 ».\n"
+                                        "Pour une classe : chmod %2 %3 (chaque élève y crée sa "
+                                        "fiche, sans voir les autres).")
+                             .arg(natif(dossier), modeDepotConseille, pourLeShell(dossier)));
+        return;
+    }
+    const QString chemin = QFile::decodeName(essai.nom);
+    verifierVerrou(rapport, essai, chemin);
+    verifierNouveauxFichiers(rapport, essai, dossier, droits);
+}
+
+void verifierDossier(TRapport& rapport, const TDossierTrouve& trouve)
+{
+    const QString& dossier = trouve.dossier;
+    rapport.titre(QStringLiteral("Dossier des scores : %1").arg(natif(dossier)));
+    rapport.ligne(QStringLiteral("d'où il vient : %1").arg(origineDuDossier(trouve)));
+    verifierEcritureIni(rapport, trouve);
+    const TDroitsDossier droits = droitsDuDossier(dossier);
+    if (droits.cache) {
+        rapport.ligne(QStringLiteral("existe : on ne peut pas le savoir, un dossier qui le "
+                                     "contient est fermé à ce compte"));
+        rapport.probleme(QStringLiteral("Ce compte ne peut pas atteindre « %1 » : un dossier qui "
+                                        "le contient lui est fermé.\nDonnez à tous le droit d'y "
+                                        "entrer, dossier par dossier : chmod a+x DOSSIER")
+                             .arg(natif(dossier)));
+        return;
+    }
+    rapport.ligne(QStringLiteral("existe : %1").arg(ouiNon(droits.existe)));
+    if (!droits.existe) {
+        rapport.probleme(QStringLiteral("Le dossier des scores « %1 » n'existe pas. Créez-le, par "
+                                        "exemple en dossier de dépôt :\n  %2")
+                             .arg(natif(dossier), commandeDepot(dossier)));
+        return;
+    }
+    if (!droits.estDossier) {
+        rapport.probleme(QStringLiteral("« %1 » n'est pas un dossier : nommez un vrai dossier sous "
+                                        "« Scores= ».")
+                             .arg(natif(dossier)));
+        return;
+    }
+    rapport.ligne(QStringLiteral("droits : %1, propriétaire %2, groupe %3")
+                      .arg(texteMode(droits.etat.st_mode, true), nomUtilisateur(droits.etat.st_uid),
+                           nomGroupe(droits.etat.st_gid)));
+    rapport.ligne(QStringLiteral("on peut y entrer : %1").arg(ouiNon(droits.entrer)));
+    if (!droits.entrer) {
+        rapport.probleme(QStringLiteral("Ce compte ne peut pas entrer dans « %1 » (ni dans un "
+                                        "dossier qui le contient).\nDonnez le droit d'entrer à "
+                                        "tous : chmod a+x %2")
+                             .arg(natif(dossier), pourLeShell(dossier)));
+        return;
+    }
+    rapport.ligne(QStringLiteral("on peut le lister : %1%2")
+                      .arg(ouiNon(droits.lister),
+                           droits.lister ? QString()
+                                         : QStringLiteral(" (dossier de dépôt : chaque élève ne "
+                                                          "voit que sa propre fiche)")));
+    if (droits.lister)
+        verifierFichiersExistants(rapport, dossier);
+    verifierEcriture(rapport, dossier, droits);
+}
+} // namespace
+
+int VerifierInstallation(QTextStream& sortie)
+{
+    TRapport rapport(sortie);
+    sortie << QStringLiteral("Vérification de Cartilo pour le compte « %1 » (groupes : %2)")
+                  .arg(nomUtilisateur(::geteuid()), groupesDuCompte().join(QStringLiteral(", ")))
+           << '\n';
+    rapport.titre(QStringLiteral("Fichiers quorvel.ini"));
+    decrireFichierIni(rapport, QStringLiteral("du compte"), CheminFichierIni(), "QUORVEL_WINDIR");
+    decrireFichierIni(rapport, QStringLiteral("du système"), CheminFichierIniSysteme(),
+                      "QUORVEL_ETC");
+    decrireReglages(rapport);
+    verifierDossier(rapport, TrouverDossierScores());
+    if (::geteuid() == 0)
+        rapport.attention(QStringLiteral("Ce compte est root, que les droits des fichiers "
+                                         "n'arrêtent pas : lancez aussi\n« cartilo --verifier » "
+                                         "depuis le compte d'un élève et celui d'un enseignant."));
+    return rapport.conclure();
+}
