@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -58,7 +59,8 @@ QByteArray Lire(const QString& chemin)
 void LignesRelues(const TLectureJournal& lecture, qsizetype nbLignes)
 {
     EXIGER(lecture.etat == TLectureJournal::TEtat::Lu);
-    EXIGER(lecture.lignes.size() + lecture.abimees.size() <= nbLignes);
+    EXIGER(lecture.lignes.size() + lecture.nbAbimees <= nbLignes);
+    EXIGER(lecture.abimees.size() == std::min<qint64>(lecture.nbAbimees, AbimeesGardees));
     for (const TLigneJournal& ligne : lecture.lignes)
         EXIGER(AnalyserLigneJournal(FormaterLigneJournal(ligne)) == ligne);
     for (const TLigneAbimee& abimee : lecture.abimees)
@@ -87,7 +89,8 @@ void ResumeIdentique(const QString& chemin, const TLectureJournal& complete)
     EXIGER(suivante == complete.lignes.size());
     EXIGER(resume.lignes.isEmpty());
     EXIGER(resume.etat == complete.etat && resume.raison == complete.raison);
-    EXIGER(resume.abimees.size() == complete.abimees.size());
+    EXIGER(resume.abimees.size() == complete.abimees.size() &&
+           resume.nbAbimees == complete.nbAbimees);
     for (qsizetype i = 0; i < resume.abimees.size(); ++i)
         EXIGER(resume.abimees[i].numero == complete.abimees[i].numero &&
                resume.abimees[i].raison == complete.abimees[i].raison);
