@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Quorscor.h"
 
+#include "CheminAffichable.h"
 #include "CodeElev.h"
 #include "DossierScores.h"
 #include "FichierScores.h"
@@ -40,8 +41,7 @@ std::optional<QString> TQuorScore::ProblemeDossierScores(const QString& dossier)
     return QStringLiteral("%1\n« %2 »\n\nTes scores ne pourront pas être enregistrés.\n"
                           "Demande à ton enseignant de %3,\nou de changer la ligne « Scores= » "
                           "du fichier\n« %4 ».")
-        .arg(probleme, QDir::toNativeSeparators(dossier), remede,
-             QDir::toNativeSeparators(CheminFichierIni()));
+        .arg(probleme, CheminAffichable(dossier), remede, CheminAffichable(CheminFichierIni()));
 }
 
 namespace {

@@ -369,9 +369,9 @@ bool FinitParFinDeLigne(int fd, qint64 taille)
 }
 
 // Fails the append for the system's error `erreur`, logging which operation it was.
-[[noreturn]] void EchouerSysteme(const char* operation, const QString& chemin, int erreur)
+[[noreturn]] void EchouerSysteme(const QString& operation, const QString& chemin, int erreur)
 {
-    TracerEchec(traceScores(), operation, chemin, erreur);
+    TracerEchec(traceScores, operation, chemin, erreur);
     EchouerJournal(chemin, RaisonSysteme(erreur));
 }
 
@@ -569,7 +569,7 @@ template <typename TAnalyse> TLectureJournal LireLignes(const QString& chemin, T
         return lecture;
     const TDescripteur descripteur = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false);
     if (!descripteur.estOuvert()) {
-        TracerEchec(traceScores(), "open", chemin, errno);
+        TracerEchec(traceScores, "open", chemin, errno);
         return Illisible(QStringLiteral("ce n'est pas un fichier ordinaire, ou il ne peut pas "
                                         "être lu"));
     }
@@ -577,11 +577,11 @@ template <typename TAnalyse> TLectureJournal LireLignes(const QString& chemin, T
         const TVerrouFichier verrou(descripteur.fd(), chemin, TVerrouFichier::TType::Partage);
         if (!ParcourirLignes(descripteur.fd(), lecture, analyser)) {
             const int erreur = errno;
-            TracerEchec(traceScores(), "read", chemin, erreur);
+            TracerEchec(traceScores, "read", chemin, erreur);
             return Illisible(QStringLiteral("erreur de lecture (%1)").arg(RaisonSysteme(erreur)));
         }
     } catch (const ErreurFichier& erreur) {
-        TracerEchec(traceScores(), "lock", chemin, 0);
+        TracerEchec(traceScores, "lock", chemin, 0);
         return Illisible(erreur.message());
     }
     lecture.etat = TLectureJournal::TEtat::Lu;
@@ -661,7 +661,7 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
     TDescripteur descripteur(fd);
     struct stat etat = {};
     if (!DesigneUnFichierOrdinaire(fd, etat)) {
-        TracerEchec(traceScores(), "open (not a regular file)", chemin, 0);
+        TracerEchec(traceScores, "open (not a regular file)", chemin, 0);
         EchouerJournal(chemin, QStringLiteral("ce n'est pas un fichier ordinaire"));
     }
     {
@@ -679,7 +679,7 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
             const int erreur = errno;
             // Readers and the next append must not meet half a line: what was written goes.
             if (::ftruncate(fd, etat.st_size) != 0)
-                TracerEchec(traceScores(), "truncate after a failed write", chemin, errno);
+                TracerEchec(traceScores, "truncate after a failed write", chemin, errno);
             EchouerSysteme("write", chemin, erreur);
         }
     }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "BilanImprimable.h"
 #include "ClasseFixture.h"
 #include "ExportCsv.h"
 #include "FichierJournal.h"
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void unreadableFolderKeepsThePupilsShown();
 
     void csvIsTheExpectedFile();
+    void reportShowsNamesAsText();
     void csvKeepsTextsAsText_data();
     void csvKeepsTextsAsText();
     void themeRowsGiveTheMeanAndTheNumberBelow76();
@@ -496,6 +498,22 @@ void TestBilanModel::unreadableFolderKeepsThePupilsShown()
     QVERIFY(classe.lecteur.dossierLisible());
     QVERIFY(apres.illisiblesChanges);
     QVERIFY(apres.eleves.isEmpty());
+}
+
+// The report is rich text: a folder or file name is shown as it is, never read as markup or
+// control characters.
+void TestBilanModel::reportShowsNamesAsText()
+{
+    TContenuBilan contenu;
+    contenu.dossier = QStringLiteral("/école/<img src=x>\nCM2");
+    contenu.date = QDateTime(QDate(2026, 12, 24), QTime(16, 40));
+    contenu.illisibles = {{QStringLiteral("A\x1b[2J<b>.sco"), QStringLiteral("raison")}};
+    const QString html = BilanHtml(contenu);
+    QVERIFY2(html.contains(QStringLiteral("Dossier /école/&lt;img src=x&gt;\\nCM2 · ")),
+             qPrintable(html));
+    QVERIFY2(html.contains(QStringLiteral("<b>A\\x1b[2J&lt;b&gt;.sco</b> : raison")),
+             qPrintable(html));
+    QVERIFY(!html.contains(QLatin1Char('\x1b')) && !html.contains(QLatin1Char('\n')));
 }
 
 void TestBilanModel::csvIsTheExpectedFile()

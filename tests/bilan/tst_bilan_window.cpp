@@ -59,6 +59,7 @@ private Q_SLOTS:
     void savesTheReportAsPdf();
     void followsTheFolderKeepingSortAndFilter();
     void choosesAnotherFolder();
+    void showsFileNamesWithTheirControlCharactersVisible();
     void fitsOnSmallScreens_data();
     void fitsOnSmallScreens();
     void screenshots();
@@ -355,6 +356,26 @@ void TestBilanWindow::followsTheFolderKeepingSortAndFilter()
     nouveau.close();
     QVERIFY(QFile::remove(m_classe->chemin("lefevre.sco")));
     QTRY_COMPARE_WITH_TIMEOUT(nomsAffiches(), (QStringList{"DUPONT", "PETIT"}), 5000);
+}
+
+// A name on a shared folder can hold anything but '/': the window shows it as text, on one line.
+void TestBilanWindow::showsFileNamesWithTheirControlCharactersVisible()
+{
+    const QString dossier = m_sorties->filePath(QStringLiteral("CM2\nB\u202e"));
+    QVERIFY(QDir().mkdir(dossier));
+    QFile piege(QDir(dossier).filePath(QStringLiteral("PIRATE\n\x1b[2J.sco")));
+    QVERIFY(piege.open(QIODevice::WriteOnly));
+    piege.close();
+    TFenetreBilan& fenetre = ouvrir();
+    m_dossierAChoisir = dossier;
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
+
+    const QString affiche = m_sorties->path() + QStringLiteral("/CM2\\nB\\u202e");
+    QCOMPARE(fenetre.findChild<QLineEdit*>("EditDossier")->text(), affiche);
+    QCOMPARE(fenetre.windowTitle(), affiche);
+    const auto* illisibles = fenetre.findChild<QTreeWidget*>("ListeIllisibles");
+    QCOMPARE(illisibles->topLevelItemCount(), 1);
+    QCOMPARE(illisibles->topLevelItem(0)->text(0), QStringLiteral("PIRATE\\n\\x1b[2J.sco"));
 }
 
 void TestBilanWindow::choosesAnotherFolder()
