@@ -98,6 +98,7 @@ private Q_SLOTS:
     void appendOnAFullDiskLandsWholeOrNotAtAll_data();
     void appendOnAFullDiskLandsWholeOrNotAtAll();
     void appendRefusesALineTooLongToReadBack();
+    void failedOperationsAreLoggedWhenAsked();
     void appendWaitsForAnotherProgramsLock();
     void appendToAJournalThatCannotBeRead();
     void readSkipsAndReportsDamagedLines();
@@ -460,6 +461,37 @@ void TestJournal::appendOnAFullDiskLandsWholeOrNotAtAll()
     const TLectureJournal lecture = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
     QCOMPARE(lecture.lignes.size(), avant.count('\n') == 2 ? 2 : 1);
     QCOMPARE(lecture.nbAbimees, abimees);
+}
+
+namespace {
+QStringList Traces;
+
+void GarderTrace(QtMsgType, const QMessageLogContext& contexte, const QString& message)
+{
+    Traces << QString::fromLatin1(contexte.category) + QStringLiteral(": ") + message;
+}
+} // namespace
+
+// An administrator turns the store's log on with QT_LOGGING_RULES; it is off by default.
+void TestJournal::failedOperationsAreLoggedWhenAsked()
+{
+    ecrire(QStringLiteral("DUPONT.sco"), FicheVide);
+    QVERIFY(QDir(dossier()).mkdir(QStringLiteral("DUPONT.jnl")));
+    Traces.clear();
+    const QtMessageHandler avant = qInstallMessageHandler(GarderTrace);
+    const auto retablir = qScopeGuard([avant] {
+        qInstallMessageHandler(avant);
+        QLoggingCategory::setFilterRules(QString());
+    });
+    for (const bool active : {false, true}) {
+        QLoggingCategory::setFilterRules(active ? QStringLiteral("cartilo.*.debug=true")
+                                                : QString());
+        QVERIFY_THROWS_EXCEPTION(
+            ErreurFichier, AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage()));
+    }
+    QCOMPARE(Traces,
+             QStringList(QStringLiteral("cartilo.scores: open failed: %1 - %2")
+                             .arg(chemin(QStringLiteral("DUPONT.jnl")), qt_error_string(EISDIR))));
 }
 
 void TestJournal::appendRefusesALineTooLongToReadBack()
