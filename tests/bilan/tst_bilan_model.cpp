@@ -313,7 +313,7 @@ void TestBilanModel::aJournalOfAnySizeIsReadWithItsRecentHistory()
                 .arg(score)
                 .toLatin1();
     }
-    QVERIFY(contenu.size() > 16 * 1024 * 1024);
+    QVERIFY(contenu.size() > qsizetype(16) * 1024 * 1024);
     QFile journal(m_classe->chemin(QStringLiteral("DUPONT.jnl")));
     QVERIFY(journal.open(QIODevice::WriteOnly));
     QCOMPARE(journal.write(contenu), contenu.size());

@@ -591,7 +591,7 @@ void TestJournal::readSkipsAndReportsDamagedLines()
     QCOMPARE(lecture.lignes.size(), 3);
     QList<int> numeros;
     for (const TLigneAbimee& abimee : lecture.abimees) {
-        numeros << abimee.numero;
+        numeros << int(abimee.numero);
         QVERIFY(!abimee.raison.isEmpty());
     }
     QCOMPARE(numeros, QList<int>({3, 4, 6}));
@@ -624,7 +624,7 @@ void TestJournal::readFile()
     QCOMPARE(lecture.lignes.size(), lignes);
     QList<int> numeros;
     for (const TLigneAbimee& abimee : lecture.abimees)
-        numeros << abimee.numero;
+        numeros << int(abimee.numero);
     QCOMPARE(numeros, abimees);
 
     const TLectureJournal absent = LireJournal(chemin(QStringLiteral("MARTIN.jnl")));
@@ -696,7 +696,7 @@ void TestJournal::readAJournalOfAnySize()
         }
     }
     contenu += "2026-12-24T16:40:00;C";
-    QVERIFY(contenu.size() > 16 * 1024 * 1024);
+    QVERIFY(contenu.size() > qsizetype(16) * 1024 * 1024);
     ecrire(QStringLiteral("DUPONT.jnl"), contenu);
 
     int lues = 0;
