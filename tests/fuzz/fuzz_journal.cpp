@@ -2,7 +2,8 @@
 // The run journal: over any existing content, reading never fails and every line it reads
 // writes back as itself; appending keeps the old bytes, and the new line reads back whole after
 // every line that read before. The summarising reader gives the same runs, state and damaged lines
-// as the full one.
+// as the full one. Half the inputs come after a quarter of a mebibyte, so that their lines run
+// across the end of a reading's first block.
 #include "ErreurFichier.h"
 #include "FichierJournal.h"
 #include "Propriete.h"
@@ -41,6 +42,18 @@ TLigneJournal LigneDe(TEntree& entree)
         ligne.questions << question;
     }
     return ligne;
+}
+
+// Nothing, or the header and one long damaged line ending a little before the end of a reading's
+// first block, so that the lines of the input run across it.
+QByteArray Devant(TEntree& entree)
+{
+    if (entree.octet() % 2 == 0)
+        return {};
+    constexpr int reculMax = 256;
+    const qsizetype debutEntree = TailleBlocJournal - entree.octet() % reculMax;
+    const QByteArray entete = QByteArray(EnTeteJournal) + '\n';
+    return entete + QByteArray(debutEntree - entete.size() - 1, 'x') + '\n';
 }
 
 void Ecrire(const QString& chemin, const QByteArray& octets)
@@ -104,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     EXIGER(dossier.isValid());
     TEntree entree(donnees, taille);
     const TLigneJournal ajoutee = LigneDe(entree);
-    const QByteArray avant = entree.reste();
+    const QByteArray devant = Devant(entree);
+    const QByteArray avant = devant + entree.reste();
     const QString journal = dossier.filePath(QStringLiteral("DUPONT.jnl"));
     Ecrire(dossier.filePath(QStringLiteral("DUPONT.sco")), QByteArray(53, '\0'));
     Ecrire(journal, avant);
