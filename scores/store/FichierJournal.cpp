@@ -502,12 +502,13 @@ void NoterAbimee(TLectureJournal& lecture, qint64 numero, const QString& raison)
 // Reads the journal open on `fd` a block at a time and gives every line after the header to
 // `analyser`, which returns false for a damaged one, with a reason when it is given somewhere to
 // put it; the header and the damaged lines go to `lecture`. A line is kept whole in memory only
-// when it runs across two blocks, and then only up to LongueurMaxLigneJournal bytes. Returns
-// false on a read error.
+// when it runs across two blocks, and then only up to LongueurMaxLigneJournal bytes. `taille` is
+// the file's size when the reading starts. Returns false on a read error.
 template <typename TAnalyse>
-bool ParcourirLignes(int fd, TLectureJournal& lecture, TAnalyse&& analyser)
+bool ParcourirLignes(int fd, qint64 taille, TLectureJournal& lecture, TAnalyse&& analyser)
 {
-    QByteArray bloc(TailleBlocJournal, Qt::Uninitialized);
+    // A small journal, the usual one, takes no more than its size (and a byte to see its end).
+    QByteArray bloc(qsizetype(std::min<qint64>(TailleBlocJournal, taille + 1)), Qt::Uninitialized);
     // The start of a line that the end of a block cut.
     QByteArray entamee;
     bool tropLongue = false;
@@ -575,7 +576,9 @@ template <typename TAnalyse> TLectureJournal LireLignes(const QString& chemin, T
     }
     try {
         const TVerrouFichier verrou(descripteur.fd(), chemin, TVerrouFichier::TType::Partage);
-        if (!ParcourirLignes(descripteur.fd(), lecture, analyser)) {
+        struct stat etat = {};
+        if (::fstat(descripteur.fd(), &etat) != 0 ||
+            !ParcourirLignes(descripteur.fd(), etat.st_size, lecture, analyser)) {
             const int erreur = errno;
             TracerEchec(traceScores, "read", chemin, erreur);
             return Illisible(QStringLiteral("erreur de lecture (%1)").arg(RaisonSysteme(erreur)));
