@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BilanImprimable.h"
 
+#include "CheminAffichable.h"
 #include "FormatBilan.h"
 
 #include <QDir>
@@ -94,7 +95,7 @@ QString listeIllisibles(const QList<TFichierIllisible>& illisibles)
     QString html = QStringLiteral("<h2>Fichiers illisibles</h2><ul>");
     for (const TFichierIllisible& illisible : illisibles)
         html += QStringLiteral("<li><b>%1</b> : %2</li>")
-                    .arg(echapper(illisible.fichier), echapper(illisible.raison));
+                    .arg(echapper(CheminAffichable(illisible.fichier)), echapper(illisible.raison));
     return html + QStringLiteral("</ul>");
 }
 } // namespace
@@ -104,7 +105,7 @@ QString BilanHtml(const TContenuBilan& contenu)
     const QString quand =
         LocaleBilan().toString(contenu.date, QStringLiteral("d MMMM yyyy 'à' HH:mm"));
     QString entete = QStringLiteral("Dossier %1 · le %2 · %3 élève%4")
-                         .arg(QDir::toNativeSeparators(contenu.dossier), quand)
+                         .arg(CheminAffichable(contenu.dossier), quand)
                          .arg(contenu.eleves.size())
                          .arg(contenu.eleves.size() > 1 ? QStringLiteral("s") : QString());
     if (!contenu.selection.isEmpty())

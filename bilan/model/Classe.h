@@ -56,8 +56,10 @@ struct TEleve
     QList<TLigneScore> lignes;
     std::array<TCelluleTheme, NombreThemesCartilo> themes;
 
-    // The journal's runs of Cartilo's themes, in file order.
+    // The journal's most recent runs of Cartilo's themes, at most SeancesGardees, in file order.
     QList<TSeance> seances;
+    // The older runs left out of `seances` (the themes' cells count them all).
+    qint64 seancesOmises = 0;
     // How often each kind of error was made, most frequent first.
     QList<std::pair<TGenreErreur, int>> erreurs;
 

@@ -2,6 +2,7 @@
 #include "JournalEleve.h"
 
 #include "FichierJournal.h"
+#include "FormatBilan.h"
 
 #include <QByteArrayView>
 #include <algorithm>
@@ -11,19 +12,19 @@ namespace {
 // The damaged lines named one by one in the reason; beyond, only their number.
 constexpr int LignesAbimeesNommees = 3;
 
-QString raisonLignesAbimees(const QList<TLigneAbimee>& abimees)
+QString raisonLignesAbimees(const QList<TLigneAbimee>& abimees, qint64 nombre)
 {
-    if (abimees.size() == 1)
+    if (nombre == 1)
         return QStringLiteral("journal, ligne %1 illisible (%2) : ignorée")
             .arg(abimees.first().numero)
             .arg(abimees.first().raison);
     QStringList details;
     for (qsizetype i = 0; i < std::min<qsizetype>(abimees.size(), LignesAbimeesNommees); ++i)
         details << QStringLiteral("ligne %1 : %2").arg(abimees[i].numero).arg(abimees[i].raison);
-    if (abimees.size() > LignesAbimeesNommees)
+    if (nombre > LignesAbimeesNommees)
         details << QStringLiteral("…");
     return QStringLiteral("journal, %1 lignes illisibles ignorées (%2)")
-        .arg(abimees.size())
+        .arg(LocaleBilan().toString(nombre))
         .arg(details.join(QStringLiteral(" ; ")));
 }
 
@@ -80,6 +81,15 @@ int indexTheme(QByteArrayView theme)
     return IndexThemeCartilo(QStringView(texte.data(), theme.size()));
 }
 
+void oublierLesPlusAnciennes(TEleve& eleve)
+{
+    const qsizetype enTrop = eleve.seances.size() - SeancesGardees;
+    if (enTrop <= 0)
+        return;
+    eleve.seances.remove(0, enTrop);
+    eleve.seancesOmises += enTrop;
+}
+
 void ajouterSeance(const TSeanceJournal& seance, TEleve& eleve)
 {
     if (seance.programme != QByteArrayView(ProgrammeJournal))
@@ -88,6 +98,9 @@ void ajouterSeance(const TSeanceJournal& seance, TEleve& eleve)
     if (theme < 0)
         return;
     eleve.seances.append({seance.horodatage, theme, seance.score});
+    // Dropping the oldest half at a time keeps each run's cost constant.
+    if (eleve.seances.size() == 2 * SeancesGardees)
+        oublierLesPlusAnciennes(eleve);
     TCelluleTheme& cellule = eleve.themes[theme];
     cellule.meilleur = std::max(cellule.meilleur, seance.score);
     if (!cellule.derniereSeance.isValid() || cellule.derniereSeance < seance.horodatage)
@@ -103,6 +116,7 @@ TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve)
             ajouterSeance(seance, eleve);
             compterErreurs(seance, comptes);
         });
+    oublierLesPlusAnciennes(eleve);
     for (int i = 0; i < NombreGenres; ++i)
         if (comptes[std::size_t(i)] > 0)
             eleve.erreurs.append({TGenreErreur(i), comptes[std::size_t(i)]});
@@ -116,7 +130,22 @@ QStringList RaisonsJournal(const TLectureJournal& journal)
 {
     if (journal.etat == TLectureJournal::TEtat::Illisible)
         return {QStringLiteral("journal illisible : %1").arg(journal.raison)};
-    if (journal.abimees.isEmpty())
+    if (journal.nbAbimees == 0)
         return {};
-    return {raisonLignesAbimees(journal.abimees)};
+    return {raisonLignesAbimees(journal.abimees, journal.nbAbimees)};
+}
+
+QString RemarqueHistorique(const TEleve& eleve)
+{
+    if (eleve.seancesOmises == 0)
+        return {};
+    const QLocale locale = LocaleBilan();
+    const QString montrees = locale.toString(eleve.seances.size());
+    if (eleve.seancesOmises == 1)
+        return QStringLiteral("La séance la plus ancienne n'est pas sur le graphique : il montre "
+                              "les %1 dernières.")
+            .arg(montrees);
+    return QStringLiteral("Les %1 séances les plus anciennes ne sont pas sur le graphique : il "
+                          "montre les %2 dernières.")
+        .arg(locale.toString(eleve.seancesOmises), montrees);
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LectureDossier.h"
 
+#include "CheminAffichable.h"
 #include "CodePage.h"
 #include "ErreurFichier.h"
 #include "FichierDisque.h"
 #include "FichierJournal.h"
 #include "JournalEleve.h"
+#include "TraceBilan.h"
+#include "TraceFichiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,8 +185,9 @@ TListeDossier ListerDossierClasse(const QString& dossier)
     const QByteArray chemin = QFile::encodeName(dossier);
     DIR* repertoire = ::opendir(chemin.constData());
     if (!repertoire) {
+        TracerEchec(traceBilan, QStringLiteral("open folder"), dossier, errno);
         liste.raison = QStringLiteral("Le dossier « %1 » ne peut pas être lu : %2.")
-                           .arg(QDir::toNativeSeparators(dossier), raisonSysteme(errno));
+                           .arg(CheminAffichable(dossier), raisonSysteme(errno));
         return liste;
     }
     const int fd = ::dirfd(repertoire);
@@ -203,8 +207,9 @@ TListeDossier ListerDossierClasse(const QString& dossier)
     const int erreurLecture = errno;
     ::closedir(repertoire);
     if (erreurLecture != 0) {
+        TracerEchec(traceBilan, QStringLiteral("read folder"), dossier, erreurLecture);
         liste.raison = QStringLiteral("Le dossier « %1 » n'a pu être lu qu'en partie : %2.")
-                           .arg(QDir::toNativeSeparators(dossier), raisonSysteme(erreurLecture));
+                           .arg(CheminAffichable(dossier), raisonSysteme(erreurLecture));
         liste.entrees.clear();
         return liste;
     }

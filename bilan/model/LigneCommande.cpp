@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LigneCommande.h"
 
+#include "CheminAffichable.h"
 #include "DossierScores.h"
 #include "ExportCsv.h"
 #include "LecteurClasse.h"
@@ -35,7 +36,7 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
     }
     if (dossiers.size() > 1) {
         ligne.erreur = QStringLiteral("un seul dossier à la fois (« %1 » et « %2 »)")
-                           .arg(dossiers[0], dossiers[1]);
+                           .arg(CheminAffichable(dossiers[0]), CheminAffichable(dossiers[1]));
         return ligne;
     }
     if (!dossiers.isEmpty())
@@ -83,7 +84,8 @@ TSortieCsv ProduireCsv(const QString& dossier)
         eleves << &modele.eleve(ligne);
     resultat.sortie = EcrireCsv(TrierParNom(eleves));
     for (const TFichierIllisible& illisible : lecteur.illisibles())
-        resultat.erreurs += QStringLiteral("%1 : fichier illisible %2 : %3\n")
-                                .arg(NomProgramme, illisible.fichier, illisible.raison);
+        resultat.erreurs +=
+            QStringLiteral("%1 : fichier illisible %2 : %3\n")
+                .arg(NomProgramme, CheminAffichable(illisible.fichier), illisible.raison);
     return resultat;
 }

@@ -4,6 +4,7 @@
 #include "BoiteMessage.h"
 #include "CodePage.h"
 #include "FormatBilan.h"
+#include "JournalEleve.h"
 #include "ui_DetailEleve.h"
 
 #include <QChart>
@@ -181,6 +182,7 @@ void TDetailEleve::remplirHistorique(const TEleve& eleve)
         serie->attachAxis(axeDates);
         serie->attachAxis(axeScores);
     }
+    graphique->setTitle(RemarqueHistorique(eleve));
     const bool aHistorique = !eleve.seances.isEmpty();
     if (aHistorique) {
         // The pass mark across the whole chart, named in the legend.

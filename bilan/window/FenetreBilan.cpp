@@ -2,6 +2,7 @@
 #include "FenetreBilan.h"
 
 #include "BilanImprimable.h"
+#include "CheminAffichable.h"
 #include "DetailEleve.h"
 #include "ExportCsv.h"
 #include "FiltreClasse.h"
@@ -10,6 +11,8 @@
 #include "RapportErreur.h"
 #include "SuiviDossier.h"
 #include "SyntheseThemes.h"
+#include "TraceBilan.h"
+#include "TraceFichiers.h"
 #include "ui_FenetreBilan.h"
 
 #include <QDir>
@@ -179,8 +182,8 @@ void TFenetreBilan::preparerTable()
 
 void TFenetreBilan::ouvrirDossier(const QString& dossier)
 {
-    ui->EditDossier->setText(QDir::toNativeSeparators(dossier));
-    setWindowTitle(QDir::toNativeSeparators(dossier));
+    ui->EditDossier->setText(CheminAffichable(dossier));
+    setWindowTitle(CheminAffichable(dossier));
     if (m_detail)
         m_detail->close();
     m_suivi->suivre(dossier);
@@ -257,7 +260,7 @@ void TFenetreBilan::actualiserIllisibles()
     const QList<TFichierIllisible> illisibles = m_suivi->illisibles();
     ui->ListeIllisibles->clear();
     for (const TFichierIllisible& illisible : illisibles) {
-        auto* item = new QTreeWidgetItem({illisible.fichier, illisible.raison});
+        auto* item = new QTreeWidgetItem({CheminAffichable(illisible.fichier), illisible.raison});
         item->setToolTip(1, illisible.raison);
         ui->ListeIllisibles->addTopLevelItem(item);
     }
@@ -346,12 +349,13 @@ bool TFenetreBilan::ecrireFichier(const QString& chemin, const QByteArray& octet
     QSaveFile fichier(chemin);
     if (fichier.open(QIODevice::WriteOnly) && fichier.write(octets) == octets.size() &&
         fichier.commit()) {
-        statusBar()->showMessage(QStringLiteral("Écrit : %1").arg(QDir::toNativeSeparators(chemin)),
+        statusBar()->showMessage(QStringLiteral("Écrit : %1").arg(CheminAffichable(chemin)),
                                  MessageEtatMs);
         return true;
     }
+    TracerEchec(traceBilan, QStringLiteral("write (%1)").arg(fichier.errorString()), chemin, 0);
     m_dialogues.message(this, {QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
-                                   .arg(QDir::toNativeSeparators(chemin), fichier.errorString()),
+                                   .arg(CheminAffichable(chemin), fichier.errorString()),
                                titre, QMessageBox::Warning, QMessageBox::Ok});
     return false;
 }
@@ -398,11 +402,12 @@ void TFenetreBilan::enregistrerPdf()
     imprimante.setPageOrientation(QPageLayout::Landscape);
     imprimerSur(imprimante);
     if (!QFileInfo(chemin).isFile() || QFileInfo(chemin).size() == 0) {
-        m_dialogues.message(this, {QStringLiteral("Impossible d'écrire le fichier « %1 ».")
-                                       .arg(QDir::toNativeSeparators(chemin)),
-                                   TitrePdf, QMessageBox::Warning, QMessageBox::Ok});
+        m_dialogues.message(
+            this,
+            {QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(CheminAffichable(chemin)),
+             TitrePdf, QMessageBox::Warning, QMessageBox::Ok});
         return;
     }
-    statusBar()->showMessage(QStringLiteral("Écrit : %1").arg(QDir::toNativeSeparators(chemin)),
+    statusBar()->showMessage(QStringLiteral("Écrit : %1").arg(CheminAffichable(chemin)),
                              MessageEtatMs);
 }

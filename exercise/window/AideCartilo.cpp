@@ -2,6 +2,7 @@
 #include "AideCartilo.h"
 
 #include "BoiteMessage.h"
+#include "TraceFichiers.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -12,8 +13,12 @@
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <cerrno>
 
 namespace {
+// The exercise's log of failed file operations: QT_LOGGING_RULES="cartilo.exercise.debug=true".
+Q_LOGGING_CATEGORY(traceExercice, "cartilo.exercise", QtWarningMsg)
+
 const QString ExtensionAide = QStringLiteral(".hlp");
 const QString SousDossierDonnees = QStringLiteral("cartilo");
 constexpr int LargeurAide = 640;
@@ -89,8 +94,10 @@ void TAideFenetre::TenirDansLEcran()
 bool TAideFenetre::Ouvrir(const QString& fichier)
 {
     QFile source(fichier);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!source.open(QIODevice::ReadOnly)) {
+        TracerEchec(traceExercice, QStringLiteral("open help file"), fichier, errno);
         return false;
+    }
     m_fichier = fichier;
     m_texte->setHtml(QString::fromUtf8(source.readAll()));
     return true;

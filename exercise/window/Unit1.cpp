@@ -4,6 +4,7 @@
 #include "AideCartilo.h"
 #include "BoiteMessage.h"
 #include "CadreFocus.h"
+#include "CheminAffichable.h"
 #include "FondCarte.h"
 #include "GenreErreur.h"
 #include "QuorPlan.h"
@@ -365,8 +366,8 @@ void TForm1::BitBtn3Click()
         AfficherMessage(this, {QStringLiteral("Le fichier d'aide « %1 » est introuvable.\n"
                                               "Il doit se trouver à côté du programme, dans %2,\n"
                                               "ou dans le dossier des données de Cartilo.")
-                                   .arg(QFileInfo(m_fichierAide).fileName(),
-                                        QFileInfo(m_fichierAide).absolutePath()),
+                                   .arg(CheminAffichable(QFileInfo(m_fichierAide).fileName()),
+                                        CheminAffichable(QFileInfo(m_fichierAide).absolutePath())),
                                QStringLiteral("Aide"), QMessageBox::Information, QMessageBox::Ok});
         return;
     }

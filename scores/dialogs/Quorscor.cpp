@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Quorscor.h"
 
+#include "CheminAffichable.h"
 #include "CodeElev.h"
 #include "DossierScores.h"
 #include "ErreurFichier.h"
@@ -45,8 +46,7 @@ std::optional<QString> TQuorScore::ProblemeDossierScores(const QString& dossier)
     return QStringLiteral("%1\n« %2 »\n\nTes scores ne pourront pas être enregistrés.\n"
                           "Demande à ton enseignant de %3,\nou de changer la ligne « Scores= » "
                           "du fichier\n« %4 ».")
-        .arg(probleme, QDir::toNativeSeparators(dossier), remede,
-             QDir::toNativeSeparators(fichier));
+        .arg(probleme, CheminAffichable(dossier), remede, CheminAffichable(fichier));
 }
 
 namespace {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FichierDisque.h"
 
+#include "CheminAffichable.h"
 #include "ErreurFichier.h"
+#include "TraceFichiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +32,10 @@ QByteArray nomSysteme(const QString& chemin)
     return QFile::encodeName(chemin);
 }
 
-QString texteChemin(const QString& chemin)
-{
-    return QDir::toNativeSeparators(chemin);
-}
-
 [[noreturn]] void echouer(const QString& quoi, const QString& chemin)
 {
-    throw ErreurFichier(QStringLiteral("%1 « %2 ».").arg(quoi, texteChemin(chemin)));
+    TracerEchec(traceScores, quoi, chemin, errno);
+    throw ErreurFichier(QStringLiteral("%1 « %2 ».").arg(quoi, CheminAffichable(chemin)));
 }
 
 bool estLettreOuChiffreAscii(char c)

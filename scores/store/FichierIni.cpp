@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FichierIni.h"
 
+#include "CheminAffichable.h"
 #include "DossierScores.h"
 #include "ErreurFichier.h"
 #include "FichierDisque.h"
+#include "TraceFichiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,15 +77,14 @@ std::optional<QString> depuisUtf8(const QByteArray& octets)
     return texte;
 }
 
-QString texteChemin(const QString& chemin)
-{
-    return QDir::toNativeSeparators(chemin);
-}
-
 [[noreturn]] void echouerEcriture(const QString& chemin, const QString& raison = {})
 {
+    if (raison.isEmpty())
+        TracerEchec(traceScores, QStringLiteral("write"), chemin, errno);
+    else
+        TracerEchec(traceScores, QStringLiteral("write (%1)").arg(raison), chemin, 0);
     QString message = QStringLiteral("Impossible d'écrire le fichier d'initialisation « %1 »")
-                          .arg(texteChemin(chemin));
+                          .arg(CheminAffichable(chemin));
     if (!raison.isEmpty())
         message += QStringLiteral(" : ") + raison;
     throw ErreurFichier(message + QLatin1Char('.'));

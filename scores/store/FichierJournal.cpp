@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FichierJournal.h"
 
+#include "CheminAffichable.h"
 #include "ErreurFichier.h"
 #include "FichierDisque.h"
 #include "FichierScores.h"
+#include "TraceFichiers.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
@@ -26,8 +28,6 @@ constexpr int NiveauMax = 32767;
 constexpr int ScoreMax = 100;
 constexpr int EssaisMax = 9999;
 constexpr int ChiffresSignificatifs = 15;
-// A journal grows by about 200 bytes a run: this is tens of thousands of runs.
-constexpr qint64 TailleMax = qint64(16) * 1024 * 1024;
 
 const QString FormatHorodatage = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const QLatin1String ExtensionScores(".sco");
@@ -246,16 +246,19 @@ std::optional<qsizetype> LireErreurs(TOctets texte, QStringList* codes)
     }
 }
 
-QString Question(int index, const char* quoi)
+// Gives the reason of a damaged question, when a reason is asked for.
+bool EchecQuestion(QString* raison, int index, const char* quoi)
 {
-    return QStringLiteral("question %1 : %2").arg(index + 1).arg(QString::fromUtf8(quoi));
+    if (raison)
+        *raison = QStringLiteral("question %1 : %2").arg(index + 1).arg(QString::fromUtf8(quoi));
+    return false;
 }
 
 using TChamps = std::array<TOctets, NbChamps>;
 
-// Checks the four fields of one question, giving a reason when they are wrong; fills `question`
-// when there is one.
-bool LireQuestion(const TChamps& champs, int index, QString& raison, TQuestionJournal* question)
+// Checks the four fields of one question, giving a reason when they are wrong and one is asked
+// for; fills `question` when there is one.
+bool LireQuestion(const TChamps& champs, int index, QString* raison, TQuestionJournal* question)
 {
     const std::size_t debut = ChampsEnTete + ChampsParQuestion * std::size_t(index);
     const auto cible = LireCible(champs[debut]);
@@ -263,17 +266,15 @@ bool LireQuestion(const TChamps& champs, int index, QString& raison, TQuestionJo
     const TOctets passee = champs[debut + 2];
     const auto erreurs = LireErreurs(champs[debut + 3], question ? &question->erreurs : nullptr);
     if (!cible)
-        raison = Question(index, "cible illisible");
-    else if (!essais)
-        raison = Question(index, "nombre d'essais illisible");
-    else if (passee != TOctets("0") && passee != TOctets("1"))
-        raison = Question(index, "« passée » doit valoir 0 ou 1");
-    else if (!erreurs)
-        raison = Question(index, "erreurs illisibles");
-    else if (*erreurs > *essais)
-        raison = Question(index, "plus d'erreurs que d'essais");
-    if (!raison.isEmpty())
-        return false;
+        return EchecQuestion(raison, index, "cible illisible");
+    if (!essais)
+        return EchecQuestion(raison, index, "nombre d'essais illisible");
+    if (passee != TOctets("0") && passee != TOctets("1"))
+        return EchecQuestion(raison, index, "« passée » doit valoir 0 ou 1");
+    if (!erreurs)
+        return EchecQuestion(raison, index, "erreurs illisibles");
+    if (*erreurs > *essais)
+        return EchecQuestion(raison, index, "plus d'erreurs que d'essais");
     if (question) {
         question->cibleX = cible->first;
         question->cibleY = cible->second;
@@ -297,11 +298,6 @@ bool Echec(QString* raison, const QString& texte)
     if (raison)
         *raison = texte;
     return false;
-}
-
-QString TexteChemin(const QString& chemin)
-{
-    return QDir::toNativeSeparators(chemin);
 }
 
 // A plain French reason for a failed system call.
@@ -394,25 +390,31 @@ bool FinitParFinDeLigne(int fd, qint64 taille)
 [[noreturn]] void EchouerJournal(const QString& chemin, const QString& raison)
 {
     throw ErreurFichier(QStringLiteral("Impossible d'écrire le journal « %1 » : %2.")
-                            .arg(TexteChemin(chemin), raison));
+                            .arg(CheminAffichable(chemin), raison));
 }
 
-std::optional<QByteArray> LireTout(int fd)
+// Fails the append for the system's error `erreur`, logging which operation it was.
+[[noreturn]] void EchouerSysteme(const QString& operation, const QString& chemin, int erreur)
 {
-    QByteArray octets;
-    char bloc[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, bloc, sizeof bloc);
+    TracerEchec(traceScores, operation, chemin, erreur);
+    EchouerJournal(chemin, RaisonSysteme(erreur));
+}
+
+// Up to `taille` bytes, fewer only at the end of the file; -1 on a read error.
+qsizetype LireBloc(int fd, char* tampon, qsizetype taille)
+{
+    qsizetype lus = 0;
+    while (lus < taille) {
+        const ssize_t n = ::read(fd, tampon + lus, size_t(taille - lus));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return std::nullopt;
+            return -1;
         if (n == 0)
-            return octets;
-        octets.append(bloc, n);
-        if (octets.size() > TailleMax)
-            return std::nullopt;
+            break;
+        lus += n;
     }
+    return lus;
 }
 
 TLectureJournal Illisible(const QString& raison)
@@ -452,8 +454,11 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
 {
     TChamps champs;
     const qsizetype nombre = Decouper(SansRetourChariot(texte), champs);
-    if (nombre != NbChamps)
-        return Echec(raison, QStringLiteral("%1 champs au lieu de %2").arg(nombre).arg(NbChamps));
+    if (nombre != NbChamps) {
+        if (raison)
+            *raison = QStringLiteral("%1 champs au lieu de %2").arg(nombre).arg(NbChamps);
+        return false;
+    }
     const auto horodatage = LireHorodatage(champs[0]);
     if (!horodatage)
         return Echec(raison, QStringLiteral("date et heure illisibles"));
@@ -483,13 +488,12 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
         if (QuestionVide(champs, i)) {
             for (int j = i + 1; j < NbQuestionsJournal; ++j)
                 if (!QuestionVide(champs, j))
-                    return Echec(raison, Question(j, "remplie après une question vide"));
+                    return EchecQuestion(raison, j, "remplie après une question vide");
             break;
         }
-        QString pourquoi;
         TQuestionJournal question;
-        if (!LireQuestion(champs, i, pourquoi, questions ? &question : nullptr))
-            return Echec(raison, pourquoi);
+        if (!LireQuestion(champs, i, raison, questions ? &question : nullptr))
+            return false;
         seance.erreurs[std::size_t(i)] =
             champs[ChampsEnTete + ChampsParQuestion * std::size_t(i) + ChampsParQuestion - 1];
         if (questions)
@@ -513,67 +517,103 @@ std::optional<TLigneJournal> AnalyserLigne(TOctets texte, QString* raison)
     return ligne;
 }
 
-// Reads the file's bytes into `octets`, or tells in `lecture` why it cannot.
-bool LireOctetsJournal(const QString& chemin, TLectureJournal& lecture, QByteArray& octets)
+void NoterAbimee(TLectureJournal& lecture, qint64 numero, const QString& raison)
 {
-    if (!EntreeExiste(chemin))
-        return false;
-    const TDescripteur descripteur = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false);
-    if (!descripteur.estOuvert()) {
-        lecture = Illisible(QStringLiteral("ce n'est pas un fichier ordinaire, ou il ne peut pas "
-                                           "être lu"));
-        return false;
+    ++lecture.nbAbimees;
+    if (lecture.abimees.size() < AbimeesGardees)
+        lecture.abimees.append({numero, raison});
+}
+
+// Reads the journal open on `fd` a block at a time and gives every line after the header to
+// `analyser`, which returns false for a damaged one, with a reason when it is given somewhere to
+// put it; the header and the damaged lines go to `lecture`. A line is kept whole in memory only
+// when it runs across two blocks, and then only up to LongueurMaxLigneJournal bytes. `taille` is
+// the file's size when the reading starts. Returns false on a read error.
+template <typename TAnalyse>
+bool ParcourirLignes(int fd, qint64 taille, TLectureJournal& lecture, TAnalyse&& analyser)
+{
+    // A small journal, the usual one, takes no more than its size (and a byte to see its end).
+    QByteArray bloc(qsizetype(std::min<qint64>(TailleBlocJournal, taille + 1)), Qt::Uninitialized);
+    // The start of a line that the end of a block cut.
+    QByteArray entamee;
+    bool tropLongue = false;
+    qint64 numero = 1;
+    QString raison;
+    const auto traiter = [&](TOctets ligne) {
+        // Past the damaged lines kept, no reason is built.
+        QString* const pourquoi = lecture.abimees.size() < AbimeesGardees ? &raison : nullptr;
+        bool lue = false;
+        if (tropLongue)
+            raison = QStringLiteral("ligne trop longue (plus de %1 octets)")
+                         .arg(LongueurMaxLigneJournal);
+        else if (numero == 1) {
+            lue = SansRetourChariot(ligne) == TOctets(EnTeteJournal);
+            raison = QStringLiteral("en-tête du journal attendu");
+        } else
+            lue = analyser(ligne, pourquoi);
+        if (!lue)
+            NoterAbimee(lecture, numero, raison);
+        ++numero;
+    };
+    for (bool premier = true;; premier = false) {
+        const qsizetype lus = LireBloc(fd, bloc.data(), bloc.size());
+        if (lus < 0)
+            return false;
+        TOctets reste(bloc.constData(), lus);
+        if (premier && reste.startsWith(MarqueUtf8))
+            reste = reste.sliced(MarqueUtf8.size());
+        for (;;) {
+            const qsizetype fin = reste.indexOf('\n');
+            const TOctets morceau = fin < 0 ? reste : reste.first(fin);
+            if (!tropLongue && entamee.size() + morceau.size() > LongueurMaxLigneJournal) {
+                tropLongue = true;
+                entamee.clear();
+            } else if (!tropLongue && (fin < 0 || !entamee.isEmpty())) {
+                entamee.append(morceau);
+            }
+            if (fin < 0)
+                break;
+            traiter(entamee.isEmpty() ? morceau : TOctets(entamee));
+            entamee.clear();
+            tropLongue = false;
+            reste = reste.sliced(fin + 1);
+        }
+        if (lus < bloc.size())
+            break;
     }
-    const int fd = descripteur.fd();
-    struct stat etat = {};
-    if (::fstat(fd, &etat) != 0) {
-        lecture = Illisible(RaisonSysteme(errno));
-        return false;
-    }
-    if (etat.st_size > TailleMax) {
-        lecture = Illisible(QStringLiteral("le fichier est trop grand"));
-        return false;
-    }
-    std::optional<QByteArray> lus;
-    try {
-        const TVerrouFichier verrou(fd, chemin, TVerrouFichier::TType::Partage);
-        lus = LireTout(fd);
-    } catch (const ErreurFichier& erreur) {
-        lecture = Illisible(erreur.message());
-        return false;
-    }
-    if (!lus) {
-        lecture = Illisible(QStringLiteral("erreur de lecture ou fichier trop grand"));
-        return false;
-    }
-    octets = std::move(*lus);
-    if (octets.startsWith(MarqueUtf8))
-        octets.remove(0, MarqueUtf8.size());
-    lecture.etat = TLectureJournal::TEtat::Lu;
+    if (!entamee.isEmpty() || tropLongue)
+        traiter(entamee);
     return true;
 }
 
-// Gives every line after the header to `analyser`, which returns false with a reason for a damaged
-// one; the header and the damaged lines go to lecture.abimees.
-template <typename TAnalyse>
-void ParcourirLignes(TOctets texte, TLectureJournal& lecture, TAnalyse&& analyser)
+// Opens the journal and reads it under a shared lock, each line after the header going to
+// `analyser` (see ParcourirLignes).
+template <typename TAnalyse> TLectureJournal LireLignes(const QString& chemin, TAnalyse&& analyser)
 {
-    qsizetype debut = 0;
-    QString raison;
-    for (int numero = 1; debut < texte.size(); ++numero) {
-        qsizetype fin = texte.indexOf('\n', debut);
-        if (fin < 0)
-            fin = texte.size();
-        const TOctets ligne = texte.sliced(debut, fin - debut);
-        debut = fin + 1;
-        if (numero == 1) {
-            if (SansRetourChariot(ligne) != TOctets(EnTeteJournal))
-                lecture.abimees.append({numero, QStringLiteral("en-tête du journal attendu")});
-            continue;
-        }
-        if (!analyser(ligne, raison))
-            lecture.abimees.append({numero, raison});
+    TLectureJournal lecture;
+    if (!EntreeExiste(chemin))
+        return lecture;
+    const TDescripteur descripteur = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false);
+    if (!descripteur.estOuvert()) {
+        TracerEchec(traceScores, "open", chemin, errno);
+        return Illisible(QStringLiteral("ce n'est pas un fichier ordinaire, ou il ne peut pas "
+                                        "être lu"));
     }
+    try {
+        const TVerrouFichier verrou(descripteur.fd(), chemin, TVerrouFichier::TType::Partage);
+        struct stat etat = {};
+        if (::fstat(descripteur.fd(), &etat) != 0 ||
+            !ParcourirLignes(descripteur.fd(), etat.st_size, lecture, analyser)) {
+            const int erreur = errno;
+            TracerEchec(traceScores, "read", chemin, erreur);
+            return Illisible(QStringLiteral("erreur de lecture (%1)").arg(RaisonSysteme(erreur)));
+        }
+    } catch (const ErreurFichier& erreur) {
+        TracerEchec(traceScores, "lock", chemin, 0);
+        return Illisible(erreur.message());
+    }
+    lecture.etat = TLectureJournal::TEtat::Lu;
+    return lecture;
 }
 
 } // namespace
@@ -635,65 +675,68 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
     if (chemin.isEmpty())
         chemin = fichierScores.chopped(ExtensionScores.size()) + QLatin1String(ExtensionJournal);
 
-    const QString texte = FormaterLigneJournal(ligne);
+    const QByteArray texte = FormaterLigneJournal(ligne).toUtf8();
     QString raison;
-    if (!AnalyserLigneJournal(texte, &raison))
+    if (!AnalyserLigne(texte, &raison))
         EchouerJournal(chemin, QStringLiteral("ligne incorrecte, %1").arg(raison));
+    if (texte.size() > LongueurMaxLigneJournal)
+        EchouerJournal(chemin, QStringLiteral("ligne incorrecte, trop longue"));
 
     const int fd = OuvrirJournal(chemin);
     if (fd < 0)
-        EchouerJournal(chemin, RaisonSysteme(errno));
+        EchouerSysteme("open", chemin, errno);
     TDescripteur descripteur(fd);
     struct stat etat = {};
-    if (!DesigneUnFichierOrdinaire(fd, etat))
+    if (!DesigneUnFichierOrdinaire(fd, etat)) {
+        TracerEchec(traceScores, "open (not a regular file)", chemin, 0);
         EchouerJournal(chemin, QStringLiteral("ce n'est pas un fichier ordinaire"));
+    }
     {
         const TVerrouFichier verrou(fd, chemin, TVerrouFichier::TType::Exclusif);
         // The size is read under the lock: another program may have just created the file.
         if (::fstat(fd, &etat) != 0)
-            EchouerJournal(chemin, RaisonSysteme(errno));
+            EchouerSysteme("stat", chemin, errno);
         QByteArray octets;
         if (etat.st_size == 0)
             octets = QByteArray(EnTeteJournal) + '\n';
         else if (!FinitParFinDeLigne(fd, etat.st_size))
             octets = "\n"; // keeps the new line apart from one left unfinished
-        octets += texte.toUtf8() + '\n';
-        if (!EcrireTout(fd, octets))
-            EchouerJournal(chemin, RaisonSysteme(errno));
+        octets += texte + '\n';
+        if (!EcrireTout(fd, octets)) {
+            const int erreur = errno;
+            // Readers and the next append must not meet half a line: what was written goes.
+            if (::ftruncate(fd, etat.st_size) != 0)
+                TracerEchec(traceScores, "truncate after a failed write", chemin, errno);
+            EchouerSysteme("write", chemin, erreur);
+        }
     }
     if (!descripteur.fermer())
-        EchouerJournal(chemin, RaisonSysteme(errno));
+        EchouerSysteme("close", chemin, errno);
     return true;
 }
 
 TLectureJournal LireJournal(const QString& chemin)
 {
-    TLectureJournal lecture;
-    QByteArray octets;
-    if (!LireOctetsJournal(chemin, lecture, octets))
-        return lecture;
-    ParcourirLignes(octets, lecture, [&lecture](TOctets ligne, QString& raison) {
-        auto lue = AnalyserLigne(ligne, &raison);
+    QList<TLigneJournal> lignes;
+    TLectureJournal lecture = LireLignes(chemin, [&lignes](TOctets ligne, QString* raison) {
+        auto lue = AnalyserLigne(ligne, raison);
         if (lue)
-            lecture.lignes.append(std::move(*lue));
+            lignes.append(std::move(*lue));
         return lue.has_value();
     });
+    if (lecture.etat == TLectureJournal::TEtat::Lu)
+        lecture.lignes = std::move(lignes);
     return lecture;
 }
 
 TLectureJournal ParcourirJournal(const QString& chemin,
                                  const std::function<void(const TSeanceJournal&)>& parSeance)
 {
-    TLectureJournal lecture;
-    QByteArray octets;
-    if (!LireOctetsJournal(chemin, lecture, octets))
-        return lecture;
     TSeanceJournal seance;
-    ParcourirLignes(octets, lecture, [&](TOctets ligne, QString& raison) {
-        if (!AnalyserOctets(ligne, &raison, seance, nullptr))
+    return LireLignes(chemin, [&](TOctets ligne, QString* raison) {
+        if (!AnalyserOctets(ligne, raison, seance, nullptr))
             return false;
         parSeance(seance);
         return true;
     });
-    return lecture;
 }

@@ -83,22 +83,33 @@ std::optional<TLigneJournal> AnalyserLigneJournal(QStringView texte, QString* ra
 // empty when the pupil has no journal yet.
 QString CheminJournal(const QString& dossier, const QString& code);
 
+// A line longer than this is damaged (a run takes a few hundred bytes): readers keep no more of
+// a line than this in memory, and AjouterAuJournal refuses to write one.
+inline constexpr qsizetype LongueurMaxLigneJournal = qsizetype(1024) * 1024;
+// Readers read a journal this many bytes at a time, whatever its size; a line may run across
+// two blocks.
+inline constexpr qsizetype TailleBlocJournal = qsizetype(256) * 1024;
+
 // Appends one line to the pupil's journal, creating it with its header beside the pupil's score
 // file. Returns false, writing nothing, when the pupil has no score file that this account may
 // write (a classmate's file in a shared folder). A new journal gets the mode its folder decides
 // for pupil files (ModeSelonDossier). Throws ErreurFichier
 // when the journal cannot be written: a link or anything but a regular file, a folder that
-// refuses it, a full disk, a lock that another program keeps. Never truncates: the line is added
-// at the end under an exclusive lock, after a line left unfinished if need be.
+// refuses it, a full disk, a lock that another program keeps. The line is added at the end under
+// an exclusive lock, after a line left unfinished if need be, and lands whole or not at all: a
+// write that fails part-way (a full disk) is cut back to the size the file had.
 bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJournal& ligne);
 
 // A line that could not be read, with where it is.
 struct TLigneAbimee
 {
     // From 1, the header being line 1.
-    int numero = 0;
+    qint64 numero = 0;
     QString raison;
 };
+
+// The damaged lines a reading names one by one; beyond, it only counts them.
+inline constexpr qsizetype AbimeesGardees = 100;
 
 // What reading a journal gave.
 struct TLectureJournal
@@ -114,11 +125,16 @@ struct TLectureJournal
     TEtat etat = TEtat::Absent;
     QString raison;
     QList<TLigneJournal> lignes;
+    // The first AbimeesGardees lines that could not be read, in file order.
     QList<TLigneAbimee> abimees;
+    // Every line that could not be read, named in `abimees` or not.
+    qint64 nbAbimees = 0;
 };
 
-// Reads a journal file: the runs in file order, and every line that could not be read. A link, a
-// folder or a FIFO is Illisible and is not opened as a file. Never throws.
+// Reads a journal file of any size, a block at a time under a shared lock: the runs in file
+// order, and the lines that could not be read. A link, a folder or a FIFO is Illisible and is not
+// opened as a file; so is a file whose reading fails part-way. Never throws. It keeps every run
+// with its questions: a reader of journals it does not know the size of uses ParcourirJournal.
 TLectureJournal LireJournal(const QString& chemin);
 
 // A run as a summary of the journal needs it: a line read by the same rules as
@@ -138,6 +154,8 @@ struct TSeanceJournal
 };
 
 // Reads a journal as LireJournal does, the same state, reasons and damaged lines, but gives each
-// run to `parSeance` in file order in place of keeping it: `lignes` stays empty.
+// run to `parSeance` in file order in place of keeping it: `lignes` stays empty, and the memory
+// it takes does not grow with the journal. When the reading fails part-way, `parSeance` has had
+// the runs before the failure.
 TLectureJournal ParcourirJournal(const QString& chemin,
                                  const std::function<void(const TSeanceJournal&)>& parSeance);

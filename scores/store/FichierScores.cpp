@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FichierScores.h"
 
+#include "CheminAffichable.h"
 #include "FichierDisque.h"
+#include "TraceFichiers.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
@@ -42,11 +44,6 @@ bool estCodeSur(const QString& code)
     return !code.isEmpty() && std::all_of(code.begin(), code.end(), estLettreOuChiffreAscii);
 }
 
-QString texteChemin(const QString& chemin)
-{
-    return QDir::toNativeSeparators(chemin);
-}
-
 QString entreeDuCode(const QString& dossier, const QString& code)
 {
     return EntreeEleve(dossier, code, extensionScores);
@@ -82,12 +79,14 @@ public:
     TFicheEleve lireFiche()
     {
         const QByteArray octets = LireA(m_fd.fd(), 0, TFicheEleve::taille, m_chemin);
-        if (octets.size() < TFicheEleve::taille)
+        if (octets.size() < TFicheEleve::taille) {
+            TracerEchec(traceScores, QStringLiteral("read (identity cut short)"), m_chemin, 0);
             throw ErreurFichier(
                 QStringLiteral("Le fichier de scores « %1 » est trop court : l'identité de "
                                "l'élève (%2 octets) est incomplète.")
-                    .arg(texteChemin(m_chemin))
+                    .arg(CheminAffichable(m_chemin))
                     .arg(TFicheEleve::taille));
+        }
         return TFicheEleve::depuisOctets(octets);
     }
 
@@ -138,9 +137,11 @@ public:
     void fermer()
     {
         m_verrou.reset();
-        if (!m_fd.fermer())
+        if (!m_fd.fermer()) {
+            TracerEchec(traceScores, QStringLiteral("close"), m_chemin, errno);
             throw ErreurFichier(QStringLiteral("Impossible de fermer le fichier de scores « %1 ».")
-                                    .arg(texteChemin(m_chemin)));
+                                    .arg(CheminAffichable(m_chemin)));
+        }
     }
 
 private:

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VerrouFichier.h"
 
+#include "CheminAffichable.h"
 #include "ErreurFichier.h"
+#include "TraceFichiers.h"
 
 #include <QDir>
 #include <algorithm>
@@ -75,21 +77,26 @@ TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin, TType typ
     for (const int commande : commandes) {
         for (;;) {
             const TReponse reponse = demander(descripteur, commande, typeVerrou);
-            if (reponse == TReponse::Echec)
+            if (reponse == TReponse::Echec) {
+                TracerEchec(traceScores, QStringLiteral("lock"), chemin, errno);
                 throw ErreurFichier(QStringLiteral("Impossible de verrouiller le fichier « %1 ».")
-                                        .arg(QDir::toNativeSeparators(chemin)));
+                                        .arg(CheminAffichable(chemin)));
+            }
             if (reponse == TReponse::Pose) {
                 m_commande = commande;
                 return;
             }
             if (reponse == TReponse::NonOffert)
                 break;
-            if (std::chrono::steady_clock::now() >= limite)
+            if (std::chrono::steady_clock::now() >= limite) {
+                TracerEchec(traceScores, QStringLiteral("lock (held by another program)"), chemin,
+                            0);
                 throw ErreurFichier(
                     QStringLiteral("Le fichier « %1 » est occupé par un autre programme depuis "
                                    "plus de %2 secondes. Réessaie dans un moment.")
-                        .arg(QDir::toNativeSeparators(chemin))
+                        .arg(CheminAffichable(chemin))
                         .arg(std::max<qint64>(1, attente.count() / 1000)));
+            }
             std::this_thread::sleep_for(pause);
             pause = std::min<std::chrono::steady_clock::duration>(pause * 2, pauseMaximale);
         }

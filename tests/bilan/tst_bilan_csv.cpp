@@ -34,6 +34,7 @@ private Q_SLOTS:
 
     void writesTheClassTableToStandardOutput();
     void readsTheFolderOfTheIniFileWithoutWritingIt();
+    void fileNamesCannotForgeALineOrReachTheTerminal();
     void missingFolderFailsWithAFrenchMessage();
     void folderWithoutReadPermissionFails();
     void badArguments_data();
@@ -116,6 +117,35 @@ void TestBilanCsv::readsTheFolderOfTheIniFileWithoutWritingIt()
     QVERIFY(sansIni.sortie.startsWith("\xEF\xBB\xBFNom;"));
     QCOMPARE(sansIni.sortie.count('\n'), 1);
     QVERIFY(!QFileInfo::exists(ini));
+}
+
+// A pupil may name a file as they like on a shared folder: the teacher's terminal shows its
+// control characters as text.
+void TestBilanCsv::fileNamesCannotForgeALineOrReachTheTerminal()
+{
+    const QString piege =
+        QStringLiteral("PIRATE\ncartilo-bilan : fichier illisible FAUX.sco : forgé\x1b[2J.sco");
+    m_classe->ajouter(piege, "x");
+    const TExecution execution = executer({"--csv", m_classe->dossier()});
+    QCOMPARE(execution.statut, 0);
+    QVERIFY(!execution.erreurs.contains(QChar(0x1b)));
+    const QStringList lignes = execution.erreurs.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lignes.size(), 6);
+    QVERIFY2(lignes.contains(QStringLiteral("cartilo-bilan : fichier illisible PIRATE\\ncartilo-"
+                                            "bilan : fichier illisible FAUX.sco : forgé\\x1b[2J"
+                                            ".sco : ce nom n'est pas un code d'élève (1 à 8 "
+                                            "lettres ou chiffres sans accent) : aucun logiciel "
+                                            "ne lit ce fichier")),
+             qPrintable(execution.erreurs));
+
+    // The folder's own name, in the message that it cannot be read.
+    const QString absent = m_classe->chemin(QStringLiteral("absent\n\x1b[2J"));
+    const TExecution dossierAbsent = executer({"--csv", absent});
+    QCOMPARE(dossierAbsent.statut, 1);
+    QCOMPARE(dossierAbsent.erreurs,
+             QStringLiteral("cartilo-bilan : Le dossier « %1\\n\\x1b[2J » ne peut pas être lu : "
+                            "il n'existe pas.\n")
+                 .arg(m_classe->chemin(QStringLiteral("absent"))));
 }
 
 void TestBilanCsv::missingFolderFailsWithAFrenchMessage()

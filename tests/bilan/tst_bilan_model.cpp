@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "BilanImprimable.h"
 #include "ClasseFixture.h"
 #include "ExportCsv.h"
 #include "FichierJournal.h"
@@ -60,7 +61,7 @@ QList<std::pair<int, QString>> abimees(const TLectureJournal& lecture)
 {
     QList<std::pair<int, QString>> lignes;
     for (const TLigneAbimee& abimee : lecture.abimees)
-        lignes.append({abimee.numero, abimee.raison});
+        lignes.append({int(abimee.numero), abimee.raison});
     return lignes;
 }
 
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void kindsOfErrorAreCountedMostFrequentFirst();
     void summaryAgreesWithTheFullReading_data();
     void summaryAgreesWithTheFullReading();
+    void aJournalOfAnySizeIsReadWithItsRecentHistory();
+    void aVeryDamagedJournalIsCountedWhole();
     void unreadableFilesAreListedWithTheirReason_data();
     void unreadableFilesAreListedWithTheirReason();
     void linksFifosAndFoldersAreIgnored();
@@ -115,6 +118,7 @@ private Q_SLOTS:
     void unreadableFolderKeepsThePupilsShown();
 
     void csvIsTheExpectedFile();
+    void reportShowsNamesAsText();
     void csvKeepsTextsAsText_data();
     void csvKeepsTextsAsText();
     void themeRowsGiveTheMeanAndTheNumberBelow76();
@@ -291,6 +295,71 @@ void TestBilanModel::summaryAgreesWithTheFullReading()
     QCOMPARE(comptees, erreurs);
 }
 
+// Years of runs that Cartilo went on appending: every run counts in the cells, the history
+// keeps the most recent ones and says what it left out.
+void TestBilanModel::aJournalOfAnySizeIsReadWithItsRecentHistory()
+{
+    constexpr int nbRuns = 240000;
+    const QDateTime debut(QDate(2020, 1, 6), QTime(8, 0));
+    QByteArray contenu = QByteArray(EnTeteJournal) + '\n';
+    for (int i = 0; i < nbRuns; ++i) {
+        // Only the very first run of CARTI1 is a 100; CARTI2 is last practised at the end.
+        const int theme = i == nbRuns - 1 ? 2 : 1;
+        const int score = i == 0 ? 100 : 40 + i % 50;
+        contenu +=
+            debut.addSecs(qint64(i) * 60).toString(Qt::ISODate).toLatin1() +
+            QStringLiteral(";CARTILO;CARTI%1;marquer;%1;%2;1 1;2;0;inversion;;;;;;;;;;;;;;;;\n")
+                .arg(theme)
+                .arg(score)
+                .toLatin1();
+    }
+    QVERIFY(contenu.size() > qsizetype(16) * 1024 * 1024);
+    QFile journal(m_classe->chemin(QStringLiteral("DUPONT.jnl")));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    QCOMPARE(journal.write(contenu), contenu.size());
+    journal.close();
+
+    const TClasseLue classe(m_classe->dossier());
+    const TEleve& dupont = classe.eleve("DUPONT");
+    QCOMPARE(dupont.fichierJournal, QStringLiteral("DUPONT.jnl"));
+    QCOMPARE(dupont.themes[IndexThemeCartilo(u"CARTI1")].meilleur, 100);
+    QCOMPARE(dupont.themes[IndexThemeCartilo(u"CARTI2")].derniereSeance,
+             debut.addSecs(qint64(nbRuns - 1) * 60));
+    QCOMPARE(dupont.erreurs,
+             (QList<std::pair<TGenreErreur, int>>{{TGenreErreur::InversionCoordonnees, nbRuns}}));
+    QCOMPARE(dupont.seances.size(), SeancesGardees);
+    QCOMPARE(dupont.seancesOmises, nbRuns - SeancesGardees);
+    QCOMPARE(dupont.seances.first().horodatage,
+             debut.addSecs(qint64(nbRuns - SeancesGardees) * 60));
+    QCOMPARE(dupont.seances.last().theme, IndexThemeCartilo(u"CARTI2"));
+    const QLocale francais = LocaleBilan();
+    QCOMPARE(RemarqueHistorique(dupont),
+             QStringLiteral("Les %1 séances les plus anciennes ne sont pas sur le graphique : il "
+                            "montre les %2 dernières.")
+                 .arg(francais.toString(230000), francais.toString(10000)));
+    for (const TFichierIllisible& illisible : classe.lecteur.illisibles())
+        QVERIFY2(illisible.fichier != QLatin1String("DUPONT.jnl"), qPrintable(illisible.raison));
+    QVERIFY(RemarqueHistorique(classe.eleve("MARTIN")).isEmpty());
+}
+
+void TestBilanModel::aVeryDamagedJournalIsCountedWhole()
+{
+    constexpr int nbAbimees = 1000000;
+    m_classe->ajouter(QStringLiteral("DUPONT.jnl"), QByteArray("x\n").repeated(nbAbimees));
+    const TClasseLue classe(m_classe->dossier());
+    QStringList raisons;
+    for (const TFichierIllisible& illisible : classe.lecteur.illisibles())
+        if (illisible.fichier == QLatin1String("DUPONT.jnl"))
+            raisons << illisible.raison;
+    const QString premiere = QStringLiteral("ligne %1 : 1 champs au lieu de 26");
+    const QString nombre = LocaleBilan().toString(nbAbimees);
+    QCOMPARE(raisons,
+             QStringList(QStringLiteral("journal, %1 lignes illisibles ignorées (%2 ; %3 ; "
+                                        "%4 ; …)")
+                             .arg(nombre, premiere.arg(8), premiere.arg(9), premiere.arg(10))));
+    QCOMPARE(classe.eleve("DUPONT").seances.size(), 6);
+}
+
 void TestBilanModel::unreadableFilesAreListedWithTheirReason_data()
 {
     QTest::addColumn<QString>("fichier");
@@ -429,6 +498,22 @@ void TestBilanModel::unreadableFolderKeepsThePupilsShown()
     QVERIFY(classe.lecteur.dossierLisible());
     QVERIFY(apres.illisiblesChanges);
     QVERIFY(apres.eleves.isEmpty());
+}
+
+// The report is rich text: a folder or file name is shown as it is, never read as markup or
+// control characters.
+void TestBilanModel::reportShowsNamesAsText()
+{
+    TContenuBilan contenu;
+    contenu.dossier = QStringLiteral("/école/<img src=x>\nCM2");
+    contenu.date = QDateTime(QDate(2026, 12, 24), QTime(16, 40));
+    contenu.illisibles = {{QStringLiteral("A\x1b[2J<b>.sco"), QStringLiteral("raison")}};
+    const QString html = BilanHtml(contenu);
+    QVERIFY2(html.contains(QStringLiteral("Dossier /école/&lt;img src=x&gt;\\nCM2 · ")),
+             qPrintable(html));
+    QVERIFY2(html.contains(QStringLiteral("<b>A\\x1b[2J&lt;b&gt;.sco</b> : raison")),
+             qPrintable(html));
+    QVERIFY(!html.contains(QLatin1Char('\x1b')) && !html.contains(QLatin1Char('\n')));
 }
 
 void TestBilanModel::csvIsTheExpectedFile()

@@ -6,6 +6,8 @@
 #include "FichierJournal.h"
 #include "FichierScores.h"
 #include "FiltreClasse.h"
+#include "FormatBilan.h"
+#include "JournalEleve.h"
 #include "LignesEleve.h"
 #include "ModeleClasse.h"
 #include "TestFont.h"
@@ -55,10 +57,12 @@ private Q_SLOTS:
     void filtersByClassAndByName();
     void opensAPupilWithEnterOrADoubleClick();
     void showsAPupilWithoutJournal();
+    void saysWhatTheHistoryLeavesOut();
     void exportsTheTableAsShown();
     void savesTheReportAsPdf();
     void followsTheFolderKeepingSortAndFilter();
     void choosesAnotherFolder();
+    void showsFileNamesWithTheirControlCharactersVisible();
     void fitsOnSmallScreens_data();
     void fitsOnSmallScreens();
     void screenshots();
@@ -357,6 +361,26 @@ void TestBilanWindow::followsTheFolderKeepingSortAndFilter()
     QTRY_COMPARE_WITH_TIMEOUT(nomsAffiches(), (QStringList{"DUPONT", "PETIT"}), 5000);
 }
 
+// A name on a shared folder can hold anything but '/': the window shows it as text, on one line.
+void TestBilanWindow::showsFileNamesWithTheirControlCharactersVisible()
+{
+    const QString dossier = m_sorties->filePath(QStringLiteral("CM2\nB\u202e"));
+    QVERIFY(QDir().mkdir(dossier));
+    QFile piege(QDir(dossier).filePath(QStringLiteral("PIRATE\n\x1b[2J.sco")));
+    QVERIFY(piege.open(QIODevice::WriteOnly));
+    piege.close();
+    TFenetreBilan& fenetre = ouvrir();
+    m_dossierAChoisir = dossier;
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
+
+    const QString affiche = m_sorties->path() + QStringLiteral("/CM2\\nB\\u202e");
+    QCOMPARE(fenetre.findChild<QLineEdit*>("EditDossier")->text(), affiche);
+    QCOMPARE(fenetre.windowTitle(), affiche);
+    const auto* illisibles = fenetre.findChild<QTreeWidget*>("ListeIllisibles");
+    QCOMPARE(illisibles->topLevelItemCount(), 1);
+    QCOMPARE(illisibles->topLevelItem(0)->text(0), QStringLiteral("PIRATE\\n\\x1b[2J.sco"));
+}
+
 void TestBilanWindow::choosesAnotherFolder()
 {
     TFenetreBilan& fenetre = ouvrir();
@@ -428,6 +452,50 @@ void TestBilanWindow::screenshots()
     detail->resize(900, 640);
     QTest::qWait(50);
     QVERIFY(detail->grab().save(captures.filePath("bilan-eleve.png")));
+}
+
+// Years of runs: the chart shows the most recent ones and says above it how many it leaves out.
+void TestBilanWindow::saysWhatTheHistoryLeavesOut()
+{
+    constexpr int enTrop = 25;
+    QByteArray contenu = QByteArray(EnTeteJournal) + '\n';
+    const QDateTime debut(QDate(2020, 1, 6), QTime(8, 0));
+    for (int i = 0; i < SeancesGardees + enTrop; ++i)
+        contenu += debut.addSecs(qint64(i) * 3600).toString(Qt::ISODate).toLatin1() +
+                   QStringLiteral(";CARTILO;CARTI%1;marquer;%1;%2;1 1;1;0;;;;;;;;;;;;;;;;;\n")
+                       .arg(1 + i % 2)
+                       .arg(50 + i % 51)
+                       .toLatin1();
+    QFile journal(m_classe->chemin(QStringLiteral("MARTIN.jnl")));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    QCOMPARE(journal.write(contenu), contenu.size());
+    journal.close();
+
+    TFenetreBilan& fenetre = ouvrir();
+    table().setCurrentIndex(table().model()->index(ligneDe("MARTIN"), 0));
+    fenetre.voirEleve();
+    TDetailEleve* detail = fenetre.detail();
+    QVERIFY(detail);
+    const QLocale francais = LocaleBilan();
+    QCOMPARE(detail->graphique()->title(),
+             QStringLiteral("Les %1 séances les plus anciennes ne sont pas sur le graphique : il "
+                            "montre les %2 dernières.")
+                 .arg(francais.toString(enTrop), francais.toString(SeancesGardees)));
+    qsizetype points = 0;
+    for (const QAbstractSeries* serie : detail->graphique()->series())
+        if (serie->name() != QLatin1String("barre de 76"))
+            points += qobject_cast<const QLineSeries*>(serie)->count();
+    QCOMPARE(points, SeancesGardees);
+    detail->resize(900, 640);
+    QVERIFY(QDir().mkpath(QStringLiteral(CARTILO_CAPTURES_DIR)));
+    QTest::qWait(50);
+    QVERIFY(detail->grab().save(
+        QDir(QStringLiteral(CARTILO_CAPTURES_DIR)).filePath("bilan-eleve-long.png")));
+
+    // A pupil whose history is whole has no such sentence.
+    table().setCurrentIndex(table().model()->index(ligneDe("DUPONT"), 0));
+    fenetre.voirEleve();
+    QVERIFY(detail->graphique()->title().isEmpty());
 }
 
 QTEST_MAIN(TestBilanWindow)

@@ -2,7 +2,8 @@
 // The run journal: over any existing content, reading never fails and every line it reads
 // writes back as itself; appending keeps the old bytes, and the new line reads back whole after
 // every line that read before. The summarising reader gives the same runs, state and damaged lines
-// as the full one.
+// as the full one. Half the inputs come after a quarter of a mebibyte, so that their lines run
+// across the end of a reading's first block.
 #include "ErreurFichier.h"
 #include "FichierJournal.h"
 #include "Propriete.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +44,18 @@ TLigneJournal LigneDe(TEntree& entree)
     return ligne;
 }
 
+// Nothing, or the header and one long damaged line ending a little before the end of a reading's
+// first block, so that the lines of the input run across it.
+QByteArray Devant(TEntree& entree)
+{
+    if (entree.octet() % 2 == 0)
+        return {};
+    constexpr int reculMax = 256;
+    const qsizetype debutEntree = TailleBlocJournal - entree.octet() % reculMax;
+    const QByteArray entete = QByteArray(EnTeteJournal) + '\n';
+    return entete + QByteArray(debutEntree - entete.size() - 1, 'x') + '\n';
+}
+
 void Ecrire(const QString& chemin, const QByteArray& octets)
 {
     QFile fichier(chemin);
@@ -58,7 +72,8 @@ QByteArray Lire(const QString& chemin)
 void LignesRelues(const TLectureJournal& lecture, qsizetype nbLignes)
 {
     EXIGER(lecture.etat == TLectureJournal::TEtat::Lu);
-    EXIGER(lecture.lignes.size() + lecture.abimees.size() <= nbLignes);
+    EXIGER(lecture.lignes.size() + lecture.nbAbimees <= nbLignes);
+    EXIGER(lecture.abimees.size() == std::min<qint64>(lecture.nbAbimees, AbimeesGardees));
     for (const TLigneJournal& ligne : lecture.lignes)
         EXIGER(AnalyserLigneJournal(FormaterLigneJournal(ligne)) == ligne);
     for (const TLigneAbimee& abimee : lecture.abimees)
@@ -87,7 +102,8 @@ void ResumeIdentique(const QString& chemin, const TLectureJournal& complete)
     EXIGER(suivante == complete.lignes.size());
     EXIGER(resume.lignes.isEmpty());
     EXIGER(resume.etat == complete.etat && resume.raison == complete.raison);
-    EXIGER(resume.abimees.size() == complete.abimees.size());
+    EXIGER(resume.abimees.size() == complete.abimees.size() &&
+           resume.nbAbimees == complete.nbAbimees);
     for (qsizetype i = 0; i < resume.abimees.size(); ++i)
         EXIGER(resume.abimees[i].numero == complete.abimees[i].numero &&
                resume.abimees[i].raison == complete.abimees[i].raison);
@@ -101,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     EXIGER(dossier.isValid());
     TEntree entree(donnees, taille);
     const TLigneJournal ajoutee = LigneDe(entree);
-    const QByteArray avant = entree.reste();
+    const QByteArray devant = Devant(entree);
+    const QByteArray avant = devant + entree.reste();
     const QString journal = dossier.filePath(QStringLiteral("DUPONT.jnl"));
     Ecrire(dossier.filePath(QStringLiteral("DUPONT.sco")), QByteArray(53, '\0'));
     Ecrire(journal, avant);

@@ -52,6 +52,27 @@ const QString TexteMarquage =
     QStringLiteral("2026-12-24T16:40:00;CARTILO;CARTI4;marquer;4;80;2.5 -6;1;0;;-0.5 3;2;0;"
                    "signe_x;0 0;1;0;;6.5 -5.5;1;0;;1 2;1;0;");
 
+// A valid line of `longueur` bytes: TexteMarquage with its code of a kind of error stretched.
+QByteArray LigneDeLongueur(qsizetype longueur)
+{
+    const QByteArray code("signe_x");
+    QByteArray ligne = TexteMarquage.toUtf8();
+    const qsizetype position = ligne.indexOf(code);
+    return ligne.replace(position, code.size(),
+                         QByteArray(longueur - ligne.size() + code.size(), 'a'));
+}
+
+// The valid run number `i` of a long journal: its score tells which it is.
+QByteArray Run(int i)
+{
+    return QStringLiteral(
+               "2026-12-24T16:40:00;CARTILO;CARTI%1;marquer;%1;%2;2.5 -6;1;0;;;;;;;;;;;;;;;;;")
+               .arg(1 + i % 4)
+               .arg(i % 101)
+               .toUtf8() +
+           '\n';
+}
+
 } // namespace
 
 class TestJournal : public QObject
@@ -74,12 +95,19 @@ private Q_SLOTS:
     void appendStartsAfterAnUnfinishedLine();
     void appendRefusesWhatIsNotARegularFile_data();
     void appendRefusesWhatIsNotARegularFile();
-    void appendOnAFullDiskKeepsWhatWasThere();
+    void appendOnAFullDiskLandsWholeOrNotAtAll_data();
+    void appendOnAFullDiskLandsWholeOrNotAtAll();
+    void appendRefusesALineTooLongToReadBack();
+    void failedOperationsAreLoggedWhenAsked();
     void appendWaitsForAnotherProgramsLock();
     void appendToAJournalThatCannotBeRead();
     void readSkipsAndReportsDamagedLines();
     void readFile_data();
     void readFile();
+    void readLinesAcrossBlocks_data();
+    void readLinesAcrossBlocks();
+    void readAJournalOfAnySize();
+    void readNamesTheFirstDamagedLinesAndCountsTheRest();
     void readRefusesWhatIsNotARegularFile_data();
     void readRefusesWhatIsNotARegularFile();
 
@@ -390,22 +418,90 @@ void TestJournal::appendRefusesWhatIsNotARegularFile()
     QCOMPARE(lire(QStringLiteral("DUPONT.sco")), FicheVide);
 }
 
-void TestJournal::appendOnAFullDiskKeepsWhatWasThere()
+void TestJournal::appendOnAFullDiskLandsWholeOrNotAtAll_data()
 {
+    QTest::addColumn<QByteArray>("avant");
+    QTest::addColumn<bool>("existe");
+    // The bytes the disk still takes.
+    QTest::addColumn<int>("place");
+    // The damaged lines once the next run was recorded.
+    QTest::addColumn<int>("abimees");
+
+    const QByteArray unRun = EnTete + TexteMarquage.toUtf8() + '\n';
+    const int longueurLigne = int(TexteMarquage.size());
+    QTest::newRow("new journal, no room") << QByteArray() << false << 0 << 0;
+    QTest::newRow("new journal, cut in its header") << QByteArray() << false << 10 << 0;
+    QTest::newRow("new journal, cut in its line")
+        << QByteArray() << false << int(EnTete.size()) + 10 << 0;
+    QTest::newRow("no room") << unRun << true << 0 << 0;
+    QTest::newRow("cut in the line") << unRun << true << 20 << 0;
+    QTest::newRow("cut before its end of line") << unRun << true << longueurLigne << 0;
+    QTest::newRow("after an unfinished line, cut in the line")
+        << EnTete + "2026-12-24T16:40:00;C" << true << 30 << 1;
+}
+
+void TestJournal::appendOnAFullDiskLandsWholeOrNotAtAll()
+{
+    QFETCH(QByteArray, avant);
+    QFETCH(bool, existe);
+    QFETCH(int, place);
+    QFETCH(int, abimees);
+
     ecrire(QStringLiteral("DUPONT.sco"), FicheVide);
-    const QByteArray avant = EnTete + TexteMarquage.toUtf8() + '\n';
-    ecrire(QStringLiteral("DUPONT.jnl"), avant);
+    if (existe)
+        ecrire(QStringLiteral("DUPONT.jnl"), avant);
     {
-        const TLimiteTaille disquePlein(rlim_t(avant.size() + 10));
+        const TLimiteTaille disquePlein(rlim_t(avant.size() + place));
         QVERIFY_THROWS_EXCEPTION(
             ErreurFichier, AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage()));
     }
-    QVERIFY(lire(QStringLiteral("DUPONT.jnl")).startsWith(avant));
-    // The line cut short is reported by readers and the next run starts a line of its own.
+    QCOMPARE(lire(QStringLiteral("DUPONT.jnl")), avant);
+    // Once there is room again, the next run lands on a line of its own.
     QVERIFY(AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage()));
     const TLectureJournal lecture = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
-    QCOMPARE(lecture.lignes.size(), 2);
-    QCOMPARE(lecture.abimees.size(), 1);
+    QCOMPARE(lecture.lignes.size(), avant.count('\n') == 2 ? 2 : 1);
+    QCOMPARE(lecture.nbAbimees, abimees);
+}
+
+namespace {
+QStringList Traces;
+
+void GarderTrace(QtMsgType, const QMessageLogContext& contexte, const QString& message)
+{
+    Traces << QString::fromLatin1(contexte.category) + QStringLiteral(": ") + message;
+}
+} // namespace
+
+// An administrator turns the store's log on with QT_LOGGING_RULES; it is off by default.
+void TestJournal::failedOperationsAreLoggedWhenAsked()
+{
+    ecrire(QStringLiteral("DUPONT.sco"), FicheVide);
+    QVERIFY(QDir(dossier()).mkdir(QStringLiteral("DUPONT.jnl")));
+    Traces.clear();
+    const QtMessageHandler avant = qInstallMessageHandler(GarderTrace);
+    const auto retablir = qScopeGuard([avant] {
+        qInstallMessageHandler(avant);
+        QLoggingCategory::setFilterRules(QString());
+    });
+    for (const bool active : {false, true}) {
+        QLoggingCategory::setFilterRules(active ? QStringLiteral("cartilo.*.debug=true")
+                                                : QString());
+        QVERIFY_THROWS_EXCEPTION(
+            ErreurFichier, AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage()));
+    }
+    QCOMPARE(Traces,
+             QStringList(QStringLiteral("cartilo.scores: open failed: %1 - %2")
+                             .arg(chemin(QStringLiteral("DUPONT.jnl")), qt_error_string(EISDIR))));
+}
+
+void TestJournal::appendRefusesALineTooLongToReadBack()
+{
+    ecrire(QStringLiteral("DUPONT.sco"), FicheVide);
+    TLigneJournal ligne = LigneMarquage();
+    ligne.questions[1].erreurs = {QString(LongueurMaxLigneJournal, QLatin1Char('a'))};
+    QVERIFY_THROWS_EXCEPTION(ErreurFichier,
+                             AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), ligne));
+    QVERIFY(!QFile::exists(chemin(QStringLiteral("DUPONT.jnl"))));
 }
 
 // Another program holds the journal's lock while it appends a line: our line comes after it.
@@ -497,7 +593,7 @@ void TestJournal::readSkipsAndReportsDamagedLines()
     QCOMPARE(lecture.lignes.size(), 3);
     QList<int> numeros;
     for (const TLigneAbimee& abimee : lecture.abimees) {
-        numeros << abimee.numero;
+        numeros << int(abimee.numero);
         QVERIFY(!abimee.raison.isEmpty());
     }
     QCOMPARE(numeros, QList<int>({3, 4, 6}));
@@ -530,12 +626,112 @@ void TestJournal::readFile()
     QCOMPARE(lecture.lignes.size(), lignes);
     QList<int> numeros;
     for (const TLigneAbimee& abimee : lecture.abimees)
-        numeros << abimee.numero;
+        numeros << int(abimee.numero);
     QCOMPARE(numeros, abimees);
 
     const TLectureJournal absent = LireJournal(chemin(QStringLiteral("MARTIN.jnl")));
     QCOMPARE(absent.etat, TLectureJournal::TEtat::Absent);
     QVERIFY(absent.lignes.isEmpty());
+}
+
+void TestJournal::readLinesAcrossBlocks_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<QList<int>>("abimees");
+
+    const QByteArray bon = TexteMarquage.toUtf8() + '\n';
+    // The line after the header that ends `decalage` bytes from the end of the first block.
+    const auto jusquA = [](qsizetype decalage) {
+        return EnTete + LigneDeLongueur(TailleBlocJournal - EnTete.size() + decalage);
+    };
+    QTest::newRow("end of line, last byte of a block")
+        << jusquA(-1) + '\n' + bon << 2 << QList<int>();
+    QTest::newRow("end of line, first byte of a block")
+        << jusquA(0) + '\n' + bon << 2 << QList<int>();
+    QTest::newRow("carriage return and end of line in two blocks")
+        << jusquA(-1) + "\r\n" + bon << 2 << QList<int>();
+    QTest::newRow("last line without an end of line, in two blocks")
+        << jusquA(100) << 1 << QList<int>();
+    QTest::newRow("damaged line in two blocks")
+        << EnTete + QByteArray(TailleBlocJournal + 10, ';') + '\n' + bon << 1 << QList<int>({2});
+    QTest::newRow("line as long as allowed")
+        << EnTete + LigneDeLongueur(LongueurMaxLigneJournal) + '\n' + bon << 2 << QList<int>();
+    QTest::newRow("line one byte too long")
+        << EnTete + LigneDeLongueur(LongueurMaxLigneJournal + 1) + '\n' + bon << 1
+        << QList<int>({2});
+    QTest::newRow("last line too long, without an end of line")
+        << EnTete + bon + QByteArray(3 * LongueurMaxLigneJournal, 'x') << 1 << QList<int>({3});
+}
+
+void TestJournal::readLinesAcrossBlocks()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(int, lignes);
+    QFETCH(QList<int>, abimees);
+
+    ecrire(QStringLiteral("DUPONT.jnl"), contenu);
+    const TLectureJournal lecture = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
+    QCOMPARE(lecture.etat, TLectureJournal::TEtat::Lu);
+    QCOMPARE(lecture.lignes.size(), lignes);
+    QCOMPARE(lecture.lignes.last().questions[0], LigneMarquage().questions[0]);
+    QList<int> numeros;
+    for (const TLigneAbimee& abimee : lecture.abimees)
+        numeros << int(abimee.numero);
+    QCOMPARE(numeros, abimees);
+}
+
+// Over 16 MiB: tens of thousands of runs that Cartilo went on appending.
+void TestJournal::readAJournalOfAnySize()
+{
+    constexpr int nbRuns = 220000;
+    const QList<int> abimees = {2, nbRuns / 2, nbRuns + 2};
+    QByteArray contenu = EnTete;
+    contenu.reserve(qsizetype(nbRuns) * Run(0).size() * 3 / 2);
+    for (int i = 0, numero = 2; i < nbRuns; ++numero) {
+        if (abimees.contains(numero)) {
+            contenu += "2026-12-24T16:40:00;C\n";
+        } else {
+            // Lines of several sizes, so that the blocks end anywhere in them.
+            contenu += i % 7 == 0 ? TexteMarquage.toUtf8() + '\n' : Run(i);
+            ++i;
+        }
+    }
+    contenu += "2026-12-24T16:40:00;C";
+    QVERIFY(contenu.size() > qsizetype(16) * 1024 * 1024);
+    ecrire(QStringLiteral("DUPONT.jnl"), contenu);
+
+    int lues = 0;
+    bool dansLOrdre = true;
+    const TLectureJournal lecture =
+        ParcourirJournal(chemin(QStringLiteral("DUPONT.jnl")), [&](const TSeanceJournal& seance) {
+            const int attendu = lues % 7 == 0 ? 80 : lues % 101;
+            dansLOrdre = dansLOrdre && seance.score == attendu;
+            ++lues;
+        });
+    QCOMPARE(lecture.etat, TLectureJournal::TEtat::Lu);
+    QCOMPARE(lues, nbRuns);
+    QVERIFY(dansLOrdre);
+    QList<int> numeros;
+    for (const TLigneAbimee& abimee : lecture.abimees)
+        numeros << int(abimee.numero);
+    QCOMPARE(numeros, QList<int>(abimees) << nbRuns + 5);
+}
+
+// However damaged a journal is, a reading keeps a bounded list of its damaged lines.
+void TestJournal::readNamesTheFirstDamagedLinesAndCountsTheRest()
+{
+    constexpr int nbAbimees = int(AbimeesGardees) * 5 / 2;
+    ecrire(QStringLiteral("DUPONT.jnl"),
+           EnTete + QByteArray("x\n").repeated(nbAbimees) + TexteMarquage.toUtf8());
+    const TLectureJournal lecture = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
+    QCOMPARE(lecture.etat, TLectureJournal::TEtat::Lu);
+    QCOMPARE(lecture.lignes, QList<TLigneJournal>({LigneMarquage()}));
+    QCOMPARE(lecture.nbAbimees, nbAbimees);
+    QCOMPARE(lecture.abimees.size(), AbimeesGardees);
+    QCOMPARE(lecture.abimees.first().numero, 2);
+    QCOMPARE(lecture.abimees.last().numero, AbimeesGardees + 1);
+    QCOMPARE(lecture.abimees.last().raison, QStringLiteral("1 champs au lieu de 26"));
 }
 
 void TestJournal::readRefusesWhatIsNotARegularFile_data()

@@ -169,6 +169,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("debut");
         QTest::newRow("missing") << "absent"
                                  << "Le dossier des scores n'existe pas :";
+        QTest::newRow("missing, control characters in its name")
+            << "absent\x1b]0;pirate\x07"
+            << "Le dossier des scores n'existe pas :";
         QTest::newRow("a file") << "fichier"
                                 << "Le dossier des scores n'est pas un dossier :";
         QTest::newRow("read-only") << "lecture seule"
@@ -180,8 +183,8 @@ private Q_SLOTS:
         QFETCH(QString, cas);
         QFETCH(QString, debut);
         QString dossier = m_dossiers->dossierScores();
-        if (cas == QLatin1String("absent"))
-            dossier = QDir(dossier).filePath(QStringLiteral("absent"));
+        if (cas.startsWith(QLatin1String("absent")))
+            dossier = QDir(dossier).filePath(cas);
         if (cas == QLatin1String("fichier")) {
             m_dossiers->ecrire(QStringLiteral("NOTES.TXT"), "notes");
             dossier = m_dossiers->chemin(QStringLiteral("NOTES.TXT"));
@@ -217,8 +220,13 @@ private Q_SLOTS:
         QCOMPARE(m_messages->recus().size(), 1);
         const TMessage& message = m_messages->recus().first();
         QVERIFY2(message.texte.startsWith(debut), qPrintable(message.texte));
-        QVERIFY(message.texte.contains(
-            QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(dossier))));
+        // The folder's name is shown with its control characters made visible.
+        const QString visible = QDir::toNativeSeparators(dossier)
+                                    .replace(QLatin1Char('\x1b'), QStringLiteral("\\x1b"))
+                                    .replace(QLatin1Char('\x07'), QStringLiteral("\\x07"));
+        QVERIFY2(message.texte.contains(QStringLiteral("« %1 »").arg(visible)),
+                 qPrintable(message.texte));
+        QVERIFY(!message.texte.contains(QChar(0x1b)) && !message.texte.contains(QChar(0x07)));
         QVERIFY(message.texte.contains(QDir::toNativeSeparators(CheminFichierIni())));
         QVERIFY(
             message.texte.contains(QStringLiteral("Tes scores ne pourront pas être enregistrés.")));
