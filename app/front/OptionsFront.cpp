@@ -12,7 +12,7 @@ const QString NomProgramme = QStringLiteral("cartilo");
 struct TNomOption
 {
     QLatin1String nom;
-    TOptionFront option;
+    TOptionFront option = TOptionFront::Aucune;
 };
 
 // --aide as in cartilo-bilan, --help and -h as in most programs.
