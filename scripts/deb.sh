@@ -12,14 +12,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dist=$root/dist
 options=(nocheck)
 profiles=(-Pnocheck)
+apt_profiles=(--build-profiles=nocheck)
 if [ "${1:-}" = --check ]; then
     options=()
     profiles=()
+    apt_profiles=()
 fi
 
 "$root/scripts/deps.sh" --deb
 if ! (cd "$root" && dpkg-checkbuilddeps "${profiles[@]}" >/dev/null 2>&1); then
-    command_line="apt-get build-dep -y ${profiles[*]} $root"
+    command_line="apt-get build-dep -y ${apt_profiles[*]} $root"
     if [ "$(id -u)" -ne 0 ]; then
         echo "The package needs its build dependencies. Install them with:" >&2
         echo "  sudo apt-get update && sudo $command_line" >&2
