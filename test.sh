@@ -7,6 +7,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 build_dir=${CARTILO_BUILD_DIR:-"$root/build"}
+# The benchmarks are built with the tests (never run by them), so that they keep compiling.
+export CARTILO_BENCH=${CARTILO_BENCH:-ON}
 if [ "${1:-}" = --sanitize ]; then
     shift
     build_dir+=-sanitize

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Cartilo needs to build, run and test, when they are missing.
 # As root it runs apt-get; otherwise it prints the exact command and stops. --fuzz adds what the
-# fuzz targets need.
+# fuzz targets need, --lint the format and tidy checks, --deb the package's tools.
 set -euo pipefail
 
 packages=(
@@ -10,13 +10,26 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-charts-dev libqt6opengl6-dev
     qt6-translations-l10n libxcb1-dev pkgconf
-    libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth xdotool openbox
     appstream desktop-file-utils
 )
-# scripts/fuzz.sh: clang with its libFuzzer.
-[ "${1:-}" = --fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
+# The benchmarks (CARTILO_BENCH=ON, as ./test.sh builds them): Google Benchmark.
+[ "${CARTILO_BENCH:-OFF}" = ON ] && packages+=(libbenchmark-dev)
+for option in "$@"; do
+    case "$option" in
+    # scripts/fuzz.sh: clang with its libFuzzer.
+    --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+    # .ci/run's format and tidy checks.
+    --lint) packages+=(clang-format clang-tidy) ;;
+    # scripts/deb.sh: the Debian package's tools.
+    --deb) packages+=(dpkg-dev debhelper fakeroot lintian) ;;
+    *)
+        echo "deps: unknown option $option" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 #include "Apparence.h"
 #include "FenetreBilan.h"
 #include "LigneCommande.h"
+#include "OptionsFront.h"
 #include "RapportErreur.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,10 @@ int main(int argc, char* argv[])
     }
     if (ligne.aide) {
         ecrire(stdout, TexteAide().toLocal8Bit());
+        return 0;
+    }
+    if (ligne.version) {
+        ecrire(stdout, TexteVersion(QStringLiteral("cartilo-bilan")).toLocal8Bit());
         return 0;
     }
     if (ligne.csv)

@@ -29,6 +29,8 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
         } else if (argument == QLatin1String("--aide") || argument == QLatin1String("--help") ||
                    argument == QLatin1String("-h")) {
             ligne.aide = true;
+        } else if (argument == QLatin1String("--version")) {
+            ligne.version = true;
         } else {
             ligne.erreur = QStringLiteral("option inconnue « %1 »").arg(argument);
             return ligne;
@@ -49,14 +51,18 @@ QString TexteAide()
     return QStringLiteral(
         "Usage : cartilo-bilan [DOSSIER]\n"
         "        cartilo-bilan --csv [DOSSIER]\n"
+        "        cartilo-bilan --aide | --version\n"
         "\n"
         "Montre le bilan de la classe : les résultats de chaque élève du dossier des scores,\n"
         "leur historique et les erreurs qu'ils font. Ne modifie aucun fichier.\n"
         "\n"
-        "  DOSSIER   le dossier des scores à lire ; sans lui, celui que nomme quorvel.ini\n"
-        "  --csv     écrit le tableau de la classe en CSV (UTF-8, « ; ») sur la sortie\n"
-        "            standard, sans ouvrir de fenêtre\n"
-        "  --aide    affiche cette aide\n");
+        "  DOSSIER     le dossier des scores à lire ; sans lui, celui que nomme\n"
+        "              quorvel.ini\n"
+        "  --csv       écrit le tableau de la classe en CSV (UTF-8, « ; ») sur la sortie\n"
+        "              standard, sans ouvrir de fenêtre\n"
+        "  --aide, --help\n"
+        "              affiche cette aide\n"
+        "  --version   affiche la version\n");
 }
 
 QString DossierAOuvrir(const TLigneCommande& ligne)

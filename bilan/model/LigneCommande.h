@@ -14,6 +14,7 @@ struct TLigneCommande
 {
     bool csv = false;
     bool aide = false;
+    bool version = false;
     QString dossier;
     // Set when the arguments make no sense; the program then stops with status 2.
     QString erreur;

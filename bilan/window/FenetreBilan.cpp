@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIcon>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -89,6 +90,13 @@ TDialoguesBilan TDialoguesBilan::standard()
     return dialoguesStandard();
 }
 
+// The window's icon is compiled into this static library: its registration must be pulled in.
+// At file scope: Q_INIT_RESOURCE declares its function in the enclosing namespace.
+static void ChargerIconeBilan()
+{
+    Q_INIT_RESOURCE(bilan);
+}
+
 TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::FenetreBilan>()),
       m_dialogues(std::move(dialogues)), m_modele(std::make_unique<TModeleClasse>()),
@@ -97,6 +105,10 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
       m_suivi(std::make_unique<TSuiviDossier>(*m_modele))
 {
     ui->setupUi(this);
+    ChargerIconeBilan();
+    QIcon icone(QStringLiteral(":/bilan/cartilo-bilan.png"));
+    icone.addFile(QStringLiteral(":/bilan/cartilo-bilan-64.png"));
+    setWindowIcon(icone);
     preparerTable();
     ui->ComboClasse->addItem(QStringLiteral("Toutes les classes"), QString());
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Draws every picture of the program (map, button glyphs, parchment, icon) from fixed seeds, so
+// Draws every picture of the program (map, button glyphs, parchment, icons) from fixed seeds, so
 // the committed files can be made again byte for byte: make_pictures <resources folder>. The map
 // is an uncompressed bitmap: it is read at every start, and that is ten times faster than PNG.
 #include <QColor>
@@ -338,7 +338,33 @@ QImage makeParchment()
     return parchment;
 }
 
-// The application icon: the planet seen through a round porthole, with axes and a fuchsia target.
+// The planet seen through a round porthole crossed by red axes; `u` is the size of one unit of
+// the 256-unit icon.
+void drawPorthole(QPainter& painter, const QRectF& disc, const QImage& map, double u)
+{
+    painter.save();
+    QPainterPath round;
+    round.addEllipse(disc);
+    painter.setClipPath(round);
+    painter.drawImage(disc, map, QRectF(20, 60, 240, 240));
+    QRadialGradient globe(disc.center() - QPointF(40 * u, 40 * u), 200 * u);
+    globe.setColorAt(0, QColor(255, 255, 255, 40));
+    globe.setColorAt(0.7, QColor(0, 0, 0, 0));
+    globe.setColorAt(1, QColor(0, 0, 40, 150));
+    painter.fillRect(disc, globe);
+    painter.setPen(QPen(QColor(230, 30, 30), 5 * u));
+    painter.drawLine(QPointF(disc.left(), disc.center().y()),
+                     QPointF(disc.right(), disc.center().y()));
+    painter.drawLine(QPointF(disc.center().x(), disc.top()),
+                     QPointF(disc.center().x(), disc.bottom()));
+    painter.setClipping(false);
+    painter.setPen(QPen(QColor(20, 30, 90), 10 * u));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(disc);
+    painter.restore();
+}
+
+// The application icon: the porthole with a fuchsia target.
 QImage makeIcon(int size, const QImage& map)
 {
     QImage icon = newGlyph(size, size);
@@ -346,23 +372,7 @@ QImage makeIcon(int size, const QImage& map)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double s = size / 256.0;
-    const QRectF disc(16 * s, 16 * s, 224 * s, 224 * s);
-    QPainterPath round;
-    round.addEllipse(disc);
-    painter.setClipPath(round);
-    painter.drawImage(disc, map, QRectF(20, 60, 240, 240));
-    QRadialGradient globe(disc.center() - QPointF(40 * s, 40 * s), 200 * s);
-    globe.setColorAt(0, QColor(255, 255, 255, 40));
-    globe.setColorAt(0.7, QColor(0, 0, 0, 0));
-    globe.setColorAt(1, QColor(0, 0, 40, 150));
-    painter.fillRect(disc, globe);
-    painter.setPen(QPen(QColor(230, 30, 30), 5 * s));
-    painter.drawLine(QPointF(disc.left(), 128 * s), QPointF(disc.right(), 128 * s));
-    painter.drawLine(QPointF(128 * s, disc.top()), QPointF(128 * s, disc.bottom()));
-    painter.setClipping(false);
-    painter.setPen(QPen(QColor(20, 30, 90), 10 * s));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(disc);
+    drawPorthole(painter, QRectF(16 * s, 16 * s, 224 * s, 224 * s), map, s);
     const QPointF target(170 * s, 86 * s);
     painter.setPen(QPen(QColor(255, 0, 255), 10 * s));
     painter.drawEllipse(target, 22 * s, 22 * s);
@@ -371,6 +381,65 @@ QImage makeIcon(int size, const QImage& map)
     painter.setPen(QPen(QColor(255, 0, 255), 8 * s, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(target - QPointF(34 * s, 0), target + QPointF(34 * s, 0));
     painter.drawLine(target - QPointF(0, 34 * s), target + QPointF(0, 34 * s));
+    return icon;
+}
+
+// One pupil's row of the class sheet: the name, then a result cell marked as the overview marks
+// it (a tick from the pass mark, a pale red cross below it).
+void drawPupilName(QPainter& painter, double top, double s)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(150, 160, 185));
+    painter.drawRoundedRect(QRectF(56 * s, (top + 12) * s, 70 * s, 12 * s), 4 * s, 4 * s);
+}
+
+void drawPupilRow(QPainter& painter, double top, bool passed, double s)
+{
+    drawPupilName(painter, top, s);
+    const QRectF cell(140 * s, top * s, 64 * s, 36 * s);
+    painter.setBrush(passed ? QColor(205, 238, 205) : QColor(0xf8, 0xd0, 0xd0));
+    painter.drawRoundedRect(cell, 6 * s, 6 * s);
+    const QPointF centre = cell.center();
+    QPainterPath mark;
+    if (passed) {
+        mark.moveTo(centre + QPointF(-13 * s, 0));
+        mark.lineTo(centre + QPointF(-4 * s, 10 * s));
+        mark.lineTo(centre + QPointF(14 * s, -11 * s));
+    } else {
+        mark.moveTo(centre + QPointF(-10 * s, -10 * s));
+        mark.lineTo(centre + QPointF(10 * s, 10 * s));
+        mark.moveTo(centre + QPointF(10 * s, -10 * s));
+        mark.lineTo(centre + QPointF(-10 * s, 10 * s));
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(passed ? QColor(30, 130, 40) : QColor(0x8b, 0x00, 0x00), 7 * s,
+                        Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(mark);
+}
+
+// The class overview's icon: a class sheet with a header and the pupils' results, and Cartilo's
+// porthole over its corner.
+QImage makeBilanIcon(int size, const QImage& map)
+{
+    QImage icon = newGlyph(size, size);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double s = size / 256.0;
+    const QRectF sheet(34 * s, 14 * s, 188 * s, 216 * s);
+    QPainterPath paper;
+    paper.addRoundedRect(sheet, 16 * s, 16 * s);
+    painter.fillPath(paper, QColor(250, 250, 246));
+    painter.save();
+    painter.setClipPath(paper);
+    painter.fillRect(QRectF(sheet.left(), sheet.top(), sheet.width(), 42 * s), QColor(20, 30, 90));
+    painter.restore();
+    painter.setPen(QPen(QColor(20, 30, 90), 6 * s));
+    painter.drawPath(paper);
+    drawPupilRow(painter, 62, true, s);
+    drawPupilRow(painter, 106, false, s);
+    drawPupilName(painter, 150, s);
+    drawPorthole(painter, QRectF(140 * s, 150 * s, 100 * s, 100 * s), map, s * 100 / 224);
     return icon;
 }
 
@@ -396,6 +465,8 @@ int main(int argc, char* argv[])
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QImage map = makePlanetMap();
     const QString icon = QStringLiteral("icons/hicolor/%1x%1/apps/org.quorvel.Cartilo.png");
+    const QString bilanIcon =
+        QStringLiteral("icons/hicolor/%1x%1/apps/org.quorvel.Cartilo.Bilan.png");
     const bool written =
         save(map.convertToFormat(QImage::Format_RGB888), folder,
              QStringLiteral("images/planete.bmp")) &&
@@ -406,6 +477,8 @@ int main(int argc, char* argv[])
         save(makeSendGlyph(false), folder, QStringLiteral("images/envoyer-grise.png")) &&
         save(makeParchment(), folder, QStringLiteral("images/parchemin.png")) &&
         save(makeIcon(256, map), folder, icon.arg(256)) &&
-        save(makeIcon(64, map), folder, icon.arg(64));
+        save(makeIcon(64, map), folder, icon.arg(64)) &&
+        save(makeBilanIcon(256, map), folder, bilanIcon.arg(256)) &&
+        save(makeBilanIcon(64, map), folder, bilanIcon.arg(64));
     return written ? 0 : 1;
 }

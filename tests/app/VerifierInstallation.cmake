@@ -15,7 +15,11 @@ foreach(fichier
         ${DATADIR}/metainfo/org.quorvel.Cartilo.metainfo.xml
         ${DATADIR}/icons/hicolor/64x64/apps/org.quorvel.Cartilo.png
         ${DATADIR}/icons/hicolor/256x256/apps/org.quorvel.Cartilo.png
-        ${SYSCONFDIR}/quorvel/quorvel.ini)
+        ${SYSCONFDIR}/quorvel/quorvel.ini
+        ${DATADIR}/icons/hicolor/64x64/apps/org.quorvel.Cartilo.Bilan.png
+        ${DATADIR}/icons/hicolor/256x256/apps/org.quorvel.Cartilo.Bilan.png
+        ${MANDIR}/man6/cartilo.6
+        ${MANDIR}/man6/cartilo-bilan.6)
     if(NOT EXISTS ${PREFIX}/${fichier})
         message(FATAL_ERROR "not installed: ${fichier}")
     endif()

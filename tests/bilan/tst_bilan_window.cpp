@@ -53,6 +53,7 @@ private Q_SLOTS:
     void cleanup();
 
     void showsTheClassInFrench();
+    void showsItsOwnIcon();
     void sortsWhenTheTeacherClicksAHeader();
     void filtersByClassAndByName();
     void opensAPupilWithEnterOrADoubleClick();
@@ -189,6 +190,20 @@ void TestBilanWindow::showsTheClassInFrench()
     QCOMPARE(synthese.index(1, 0).data().toString(), QStringLiteral("Marquer 2"));
     QCOMPARE(synthese.index(1, 2).data().toString(), QStringLiteral("✘ 64,0"));
     QCOMPARE(synthese.index(1, 3).data().toInt(), 1);
+}
+
+void TestBilanWindow::showsItsOwnIcon()
+{
+    const TFenetreBilan& fenetre = ouvrir();
+    const QImage icone =
+        fenetre.windowIcon().pixmap(64).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QString dossier = QStringLiteral(CARTILO_ICONES "/64x64/apps/");
+    QCOMPARE(
+        icone,
+        QImage(dossier + "org.quorvel.Cartilo.Bilan.png").convertToFormat(QImage::Format_ARGB32));
+    // The menu must not show the two programs alike.
+    QVERIFY(icone !=
+            QImage(dossier + "org.quorvel.Cartilo.png").convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestBilanWindow::sortsWhenTheTeacherClicksAHeader()
