@@ -2,8 +2,10 @@
 #include "Lancement.h"
 #include "OptionsFront.h"
 #include "RapportErreur.h"
+#include "VerificationInstallation.h"
 
 #include <QByteArray>
+#include <QTextStream>
 #include <cstdio>
 
 namespace {
@@ -23,11 +25,22 @@ int RepondreSansFenetre(TOptionFront option)
         std::fwrite(texte.constData(), 1, size_t(texte.size()), stdout) == size_t(texte.size());
     return ecrit && std::fflush(stdout) == 0 ? 0 : 1;
 }
+
+// The installation check for an administrator: a report on standard output, no window.
+int VerifierSansFenetre()
+{
+    QTextStream sortie(stdout);
+    const int statut = VerifierInstallation(sortie);
+    sortie.flush();
+    return sortie.status() == QTextStream::Ok && std::fflush(stdout) == 0 ? statut : 1;
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const TOptionFront option = AnalyserOptionsFront(ArgumentsDe(argc, argv));
+    if (option == TOptionFront::Verifier)
+        return VerifierSansFenetre();
     if (option != TOptionFront::Aucune)
         return RepondreSansFenetre(option);
     TApplicationQuorvel application(argc, argv);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OptionsFront.h"
 
+#include "VerificationInstallation.h"
 #include "VersionCartilo.h"
 
 #include <QLatin1String>
@@ -16,11 +17,12 @@ struct TNomOption
 };
 
 // --aide as in cartilo-bilan, --help and -h as in most programs.
-const std::array<TNomOption, 4> NomsOptions{{
+const std::array<TNomOption, 5> NomsOptions{{
     {QLatin1String("--aide"), TOptionFront::Aide},
     {QLatin1String("--help"), TOptionFront::Aide},
     {QLatin1String("-h"), TOptionFront::Aide},
     {QLatin1String("--version"), TOptionFront::Version},
+    {QLatin1String(OptionVerifier), TOptionFront::Verifier},
 }};
 } // namespace
 
@@ -36,23 +38,28 @@ TOptionFront AnalyserOptionsFront(const QStringList& arguments)
 QString TexteAideCartilo()
 {
     return QStringLiteral(
-        "Usage : cartilo [/N | /-N] [CODE | CODE.SCO]\n"
-        "        cartilo --aide | --version\n"
-        "\n"
-        "Exercice de repérage dans le plan pour les élèves de 9 à 12 ans : l'élève place sur la\n"
-        "carte le point dont on lui donne les coordonnées, ou lit les coordonnées d'un point\n"
-        "marqué. Cinq questions, un score de 0 à 100 inscrit dans sa fiche.\n"
-        "\n"
-        "  /N          le niveau N (1 à 4) en mode « Marquer sur la carte »\n"
-        "  /-N         le niveau N (1 à 4) en mode « Lire depuis la carte » (« Torpilix »)\n"
-        "  CODE        l'élève, par son code (8 lettres ou chiffres au plus)\n"
-        "  CODE.SCO    l'élève, par le nom de sa fiche de scores\n"
-        "  --aide, --help\n"
-        "              affiche cette aide\n"
-        "  --version   affiche la version\n"
-        "\n"
-        "Sans niveau, l'élève choisit le niveau et le mode à l'écran ; sans code, Cartilo le lui\n"
-        "demande. Un argument qui finit par .CFG est ignoré.\n");
+               "Usage : cartilo [/N | /-N] [CODE | CODE.SCO]\n"
+               "        cartilo --aide | --version | --verifier\n"
+               "\n"
+               "Exercice de repérage dans le plan pour les élèves de 9 à 12 ans : l'élève place "
+               "sur la\n"
+               "carte le point dont on lui donne les coordonnées, ou lit les coordonnées d'un "
+               "point\n"
+               "marqué. Cinq questions, un score de 0 à 100 inscrit dans sa fiche.\n"
+               "\n"
+               "  /N          le niveau N (1 à 4) en mode « Marquer sur la carte »\n"
+               "  /-N         le niveau N (1 à 4) en mode « Lire depuis la carte » (« Torpilix »)\n"
+               "  CODE        l'élève, par son code (8 lettres ou chiffres au plus)\n"
+               "  CODE.SCO    l'élève, par le nom de sa fiche de scores\n"
+               "  --aide, --help\n"
+               "              affiche cette aide\n"
+               "  --version   affiche la version\n"
+               "%1"
+               "\n"
+               "Sans niveau, l'élève choisit le niveau et le mode à l'écran ; sans code, Cartilo "
+               "le lui\n"
+               "demande. Un argument qui finit par .CFG est ignoré.\n")
+        .arg(QString::fromUtf8(AideVerifier));
 }
 
 QString TexteVersion(const QString& programme)
@@ -67,6 +74,7 @@ QString ReponseOptionFront(TOptionFront option)
         return TexteAideCartilo();
     case TOptionFront::Version:
         return TexteVersion(NomProgramme);
+    case TOptionFront::Verifier:
     case TOptionFront::Aucune:
         break;
     }

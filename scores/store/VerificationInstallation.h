@@ -9,8 +9,8 @@
 // The switch, and its line in the program's help.
 inline constexpr char OptionVerifier[] = "--verifier";
 inline constexpr char AideVerifier[] =
-    "  --verifier   vérifier que Cartilo peut enregistrer les scores sur cet ordinateur et dire "
-    "quoi corriger";
+    "  --verifier  vérifie que Cartilo peut enregistrer les scores sur cet ordinateur\n"
+    "              et dit quoi corriger\n";
 
 // Writes to `sortie`, in French: the quorvel.ini files read (the account's, the system-wide one)
 // and the settings in force with their source (account file, system file, default); the scores

@@ -3,8 +3,11 @@
 // programs answering them without a display.
 #include "OptionsFront.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -23,6 +26,8 @@ private Q_SLOTS:
     void chaqueOptionDeLAideEstReconnue();
     void programmeSansAffichage_data();
     void programmeSansAffichage();
+    void verificationSansAffichage_data();
+    void verificationSansAffichage();
 };
 
 void TestFront::analyse_data()
@@ -34,6 +39,7 @@ void TestFront::analyse_data()
     QTest::newRow("--aide") << QStringList{"--aide"} << TOptionFront::Aide;
     QTest::newRow("-h") << QStringList{"-h"} << TOptionFront::Aide;
     QTest::newRow("--version") << QStringList{"--version"} << TOptionFront::Version;
+    QTest::newRow("--verifier") << QStringList{"--verifier"} << TOptionFront::Verifier;
     QTest::newRow("after a level") << QStringList{"/2", "--version"} << TOptionFront::Version;
     QTest::newRow("the first one wins")
         << QStringList{"--version", "--help"} << TOptionFront::Version;
@@ -107,6 +113,50 @@ void TestFront::programmeSansAffichage()
         QCOMPARE(sortie, debut);
     else
         QVERIFY2(sortie.startsWith(debut), qPrintable(sortie));
+}
+
+// The installation check answers without a display, and its exit status says whether scores can
+// be recorded with the settings of this account.
+void TestFront::verificationSansAffichage_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("statut");
+    QTest::addColumn<QString>("conclusion");
+    QTest::newRow("the Quorvel folder")
+        << QByteArray() << 0 << "Résultat : Cartilo peut enregistrer les scores ici.\n";
+    QTest::newRow("a folder that does not exist")
+        << QByteArray("[Installation]\nScores=/nonexistent/cartilo\n") << 1
+        << "Résultat : Cartilo ne peut pas enregistrer les scores ici.\n";
+}
+
+void TestFront::verificationSansAffichage()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, statut);
+    QFETCH(QString, conclusion);
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    if (!ini.isEmpty()) {
+        QFile fichier(dossier.filePath(QStringLiteral("quorvel.ini")));
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        QCOMPARE(fichier.write(ini), ini.size());
+    }
+    QProcess processus;
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environnement.remove(QString::fromLatin1(variable));
+    environnement.insert(QStringLiteral("QUORVEL_WINDIR"), dossier.path());
+    environnement.insert(QStringLiteral("QUORVEL_ETC"), dossier.filePath(QStringLiteral("etc")));
+    processus.setProcessEnvironment(environnement);
+    processus.start(Cartilo, {QStringLiteral("--verifier")});
+    QVERIFY(processus.waitForFinished(DelaiMs));
+    QCOMPARE(processus.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(processus.exitCode(), statut);
+    const QString sortie = QString::fromUtf8(processus.readAllStandardOutput());
+    QVERIFY2(sortie.endsWith(conclusion), qPrintable(sortie));
+    // It leaves nothing behind but what was there.
+    QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             ini.isEmpty() ? QStringList() : QStringList{QStringLiteral("quorvel.ini")});
 }
 
 QTEST_GUILESS_MAIN(TestFront)
