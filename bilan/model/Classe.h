@@ -58,8 +58,11 @@ struct TEleve
 
     // The journal's runs of Cartilo's themes, in file order.
     QList<TSeance> seances;
-    // How often each kind of error was made, most frequent first.
+    // How often each kind of error was made, most frequent first; a code the journal holds but
+    // this version does not know counts as Autre.
     QList<std::pair<TGenreErreur, int>> erreurs;
+    // The answers the journal's runs record, right and wrong.
+    int reponses = 0;
 
     // The mean of the last results of the themes practised, or nothing.
     std::optional<double> moyenne() const;

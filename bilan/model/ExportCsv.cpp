@@ -2,6 +2,7 @@
 #include "ExportCsv.h"
 
 #include "Classe.h"
+#include "ErreursClasse.h"
 #include "FormatBilan.h"
 
 #include <QStringList>
@@ -39,7 +40,34 @@ QStringList entete()
                << libelle + QStringLiteral(" meilleur")
                << libelle + QStringLiteral(" dernière séance");
     }
+    // The kinds of error come after the themes, so that the columns a spreadsheet already
+    // refers to stay where they were.
+    champs << QStringLiteral("Réponses");
+    for (int numero = 0; numero < NombreGenresErreur; ++numero) {
+        const QString libelle = LibelleCourtGenre(GenreErreurNumero(numero));
+        champs << libelle + QStringLiteral(" erreurs") << libelle + QStringLiteral(" part (%)");
+    }
+    champs << QStringLiteral("Erreur la plus fréquente") << QStringLiteral("Groupe de besoin");
     return champs;
+}
+
+QString champPart(std::optional<double> part)
+{
+    constexpr double pourcent = 100.0;
+    return part ? LocaleBilan().toString(*part * pourcent, 'f', 1) : QString();
+}
+
+void ajouterErreurs(const TEleve& eleve, QStringList& champs)
+{
+    const TErreursEleve erreurs = ErreursDeLEleve(eleve);
+    champs << QString::number(erreurs.reponses);
+    for (int numero = 0; numero < NombreGenresErreur; ++numero) {
+        const TGenreErreur genre = GenreErreurNumero(numero);
+        champs << QString::number(erreurs.compte(genre)) << champPart(erreurs.part(genre));
+    }
+    const auto besoin = erreurs.groupeBesoin();
+    champs << (erreurs.plusFrequente ? LibelleGenreErreur(*erreurs.plusFrequente) : QString())
+           << (besoin ? LibelleGenreErreur(*besoin) : QString());
 }
 
 QStringList ligne(const TEleve& eleve)
@@ -53,6 +81,7 @@ QStringList ligne(const TEleve& eleve)
                << (cellule.meilleur >= 0 ? QString::number(cellule.meilleur) : QString())
                << TexteDateHeure(cellule.derniereSeance);
     }
+    ajouterErreurs(eleve, champs);
     return champs;
 }
 } // namespace

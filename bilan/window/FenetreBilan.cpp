@@ -3,10 +3,12 @@
 
 #include "BilanImprimable.h"
 #include "DetailEleve.h"
+#include "ErreursClasse.h"
 #include "ExportCsv.h"
 #include "FiltreClasse.h"
 #include "FormatBilan.h"
 #include "ModeleClasse.h"
+#include "ModeleErreurs.h"
 #include "RapportErreur.h"
 #include "SuiviDossier.h"
 #include "SyntheseThemes.h"
@@ -21,6 +23,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QTime>
@@ -91,10 +94,13 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
       m_dialogues(std::move(dialogues)), m_modele(std::make_unique<TModeleClasse>()),
       m_filtre(std::make_unique<TFiltreClasse>(*m_modele)),
       m_synthese(std::make_unique<TModeleSynthese>()),
-      m_suivi(std::make_unique<TSuiviDossier>(*m_modele))
+      m_suivi(std::make_unique<TSuiviDossier>(*m_modele)),
+      m_erreurs(std::make_unique<TModeleErreurs>()),
+      m_triErreurs(std::make_unique<QSortFilterProxyModel>())
 {
     ui->setupUi(this);
     preparerTable();
+    preparerErreurs();
     ui->ComboClasse->addItem(QStringLiteral("Toutes les classes"), QString());
 
     // Every handler stops at its own boundary: nothing may unwind through Qt.
@@ -123,14 +129,17 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
     // The theme rows and the count follow the rows shown, whatever changed them.
     const auto lignesAffichees = EnSurete([this] {
         actualiserSynthese();
+        actualiserErreurs();
         actualiserNombre();
     });
     connect(m_filtre.get(), &QAbstractItemModel::rowsInserted, this, lignesAffichees);
     connect(m_filtre.get(), &QAbstractItemModel::rowsRemoved, this, lignesAffichees);
     connect(m_filtre.get(), &QAbstractItemModel::modelReset, this, lignesAffichees);
     connect(m_filtre.get(), &QAbstractItemModel::layoutChanged, this, lignesAffichees);
-    connect(m_filtre.get(), &QAbstractItemModel::dataChanged, this,
-            EnSurete(this, &TFenetreBilan::actualiserSynthese));
+    connect(m_filtre.get(), &QAbstractItemModel::dataChanged, this, EnSurete([this] {
+                actualiserSynthese();
+                actualiserErreurs();
+            }));
 
     ouvrirDossier(dossier);
 }
@@ -177,6 +186,51 @@ void TFenetreBilan::preparerTable()
     ui->Separation->setSizes({height(), m_hauteurBas});
 }
 
+void TFenetreBilan::preparerErreurs()
+{
+    m_triErreurs->setSourceModel(m_erreurs.get());
+    m_triErreurs->setSortRole(TModeleErreurs::RoleTri);
+    QTableView& table = *ui->TableErreurs;
+    table.setModel(m_triErreurs.get());
+    table.verticalHeader()->hide();
+    const QFontMetrics mesure(table.font());
+    table.verticalHeader()->setDefaultSectionSize(mesure.lineSpacing() + MargeCellule);
+    table.horizontalHeader()->setSectionsMovable(false);
+    table.horizontalHeader()->setHighlightSections(false);
+    table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table.sortByColumn(TModeleErreurs::ColonneNom, Qt::AscendingOrder);
+    table.setMinimumHeight(hauteurPour(table, LignesVisiblesAuMoins));
+    ui->ListeGroupes->header()->setStretchLastSection(false);
+    ui->ListeGroupes->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ui->ListeGroupes->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    ui->SeparationErreurs->setStretchFactor(0, 1);
+    ui->SeparationErreurs->setStretchFactor(1, 0);
+}
+
+void TFenetreBilan::actualiserErreurs()
+{
+    const QList<TErreursEleve> lignes = ErreursDesEleves(m_filtre->elevesAffiches());
+    ui->ListeGroupes->clear();
+    for (const TGroupeBesoin& groupe : GroupesDeBesoin(lignes)) {
+        auto* titre = new QTreeWidgetItem(
+            {QStringLiteral("%1 (%2 élève%3)")
+                 .arg(LibelleGenreErreur(groupe.genre))
+                 .arg(groupe.eleves.size())
+                 .arg(groupe.eleves.size() > 1 ? QStringLiteral("s") : QString())});
+        for (const TErreursEleve& eleve : groupe.eleves)
+            titre->addChild(new QTreeWidgetItem(
+                {QStringLiteral("%1 %2 · %3").arg(eleve.nom, eleve.prenom, eleve.classe),
+                 QString::number(eleve.compte(groupe.genre))}));
+        ui->ListeGroupes->addTopLevelItem(titre);
+    }
+    ui->ListeGroupes->expandAll();
+    if (ui->ListeGroupes->topLevelItemCount() == 0)
+        ui->ListeGroupes->addTopLevelItem(
+            new QTreeWidgetItem({QStringLiteral("Aucun élève ne fait encore %1 fois la même erreur")
+                                     .arg(MinimumGroupeBesoin)}));
+    m_erreurs->definir(lignes);
+}
+
 void TFenetreBilan::ouvrirDossier(const QString& dossier)
 {
     ui->EditDossier->setText(QDir::toNativeSeparators(dossier));
@@ -205,6 +259,9 @@ void TFenetreBilan::dimensionnerPour(const QRect& ecranDisponible)
     const int hauteurSeparation = ui->Separation->height();
     const int bas = std::min(m_hauteurBas, int(hauteurSeparation * PartBasMax));
     ui->Separation->setSizes({hauteurSeparation - bas, bas});
+    const int hauteurErreurs = ui->SeparationErreurs->height();
+    const int groupes = int(hauteurErreurs * PartBasMax);
+    ui->SeparationErreurs->setSizes({hauteurErreurs - groupes, groupes});
 }
 
 QString TFenetreBilan::dossier() const
@@ -220,6 +277,7 @@ void TFenetreBilan::apresActualisation()
     ui->BandeauDossier->setVisible(!m_suivi->dossierLisible());
     actualiserIllisibles();
     actualiserSynthese();
+    actualiserErreurs();
     actualiserNombre();
     const QModelIndex courant = ui->TableClasse->currentIndex();
     if (!courant.isValid() && m_filtre->rowCount() > 0)

@@ -15,8 +15,10 @@
 #include <memory>
 
 class QPrinter;
+class QSortFilterProxyModel;
 class TFiltreClasse;
 class TModeleClasse;
+class TModeleErreurs;
 class TModeleSynthese;
 class TSuiviDossier;
 struct TContenuBilan;
@@ -59,6 +61,7 @@ public:
     TModeleClasse& modele() const { return *m_modele; }
     TFiltreClasse& filtre() const { return *m_filtre; }
     TSuiviDossier& suivi() const { return *m_suivi; }
+    TModeleErreurs& modeleErreurs() const { return *m_erreurs; }
     // The open detail, if any.
     TDetailEleve* detail() const { return m_detail; }
 
@@ -74,6 +77,8 @@ public Q_SLOTS:
 
 private:
     void preparerTable();
+    void preparerErreurs();
+    void actualiserErreurs();
     void apresActualisation();
     void actualiserClasses();
     void actualiserSynthese();
@@ -90,6 +95,8 @@ private:
     std::unique_ptr<TFiltreClasse> m_filtre;
     std::unique_ptr<TModeleSynthese> m_synthese;
     std::unique_ptr<TSuiviDossier> m_suivi;
+    std::unique_ptr<TModeleErreurs> m_erreurs;
+    std::unique_ptr<QSortFilterProxyModel> m_triErreurs;
     QPointer<TDetailEleve> m_detail;
     // The height the theme rows and the unreadable files need in full.
     int m_hauteurBas = 0;

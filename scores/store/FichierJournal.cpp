@@ -452,6 +452,7 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
     seance.score = *score;
 
     seance.erreurs = {};
+    seance.essais = {};
     if (questions)
         questions->reserve(NbQuestionsJournal);
     for (int i = 0; i < NbQuestionsJournal; ++i) {
@@ -467,6 +468,9 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
             return Echec(raison, pourquoi);
         seance.erreurs[std::size_t(i)] =
             champs[ChampsEnTete + ChampsParQuestion * std::size_t(i) + ChampsParQuestion - 1];
+        seance.essais[std::size_t(i)] =
+            LireEntier(champs[ChampsEnTete + ChampsParQuestion * std::size_t(i) + 1], EssaisMax)
+                .value_or(0);
         if (questions)
             questions->append(std::move(question));
     }

@@ -8,6 +8,7 @@
 #include "FiltreClasse.h"
 #include "LignesEleve.h"
 #include "ModeleClasse.h"
+#include "ModeleErreurs.h"
 #include "TestFont.h"
 
 #include <QChart>
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void sortsWhenTheTeacherClicksAHeader();
     void filtersByClassAndByName();
     void opensAPupilWithEnterOrADoubleClick();
+    void showsTheClassErrorsInTheirTab();
     void showsAPupilWithoutJournal();
     void exportsTheTableAsShown();
     void savesTheReportAsPdf();
@@ -225,6 +228,52 @@ void TestBilanWindow::filtersByClassAndByName()
     recherche->clear();
     QTest::keyClick(classes, Qt::Key_Down);
     QCOMPARE(nomsAffiches(), (QStringList{"BERNARD", "MARTIN", "NOUVEAU"}));
+}
+
+// The tab of the class's errors: the pupils the filters show, sorted by a click on a kind, the
+// commonest kind marked, and the groups of need below.
+void TestBilanWindow::showsTheClassErrorsInTheirTab()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    auto* onglets = fenetre.findChild<QTabWidget*>("Onglets");
+    QCOMPARE(onglets->tabText(1), QStringLiteral("Erreurs de la classe"));
+    onglets->setCurrentIndex(1);
+    auto& erreurs = *fenetre.findChild<QTableView*>("TableErreurs");
+    QVERIFY(erreurs.isVisible());
+    const auto noms = [&erreurs] {
+        QStringList resultat;
+        for (int ligne = 0; ligne < erreurs.model()->rowCount(); ++ligne)
+            resultat << erreurs.model()->index(ligne, TModeleErreurs::ColonneNom).data().toString();
+        return resultat;
+    };
+    QCOMPARE(noms(), (QStringList{"BERNARD", "DUPONT", "LEFÈVRE", "MARTIN", "NOUVEAU"}));
+
+    const int signeY = TModeleErreurs::colonneDuGenre(TGenreErreur::SigneOrdonnee);
+    QHeaderView& entete = *erreurs.horizontalHeader();
+    erreurs.scrollTo(erreurs.model()->index(0, signeY));
+    const QPoint point(entete.sectionViewportPosition(signeY) + entete.sectionSize(signeY) / 2,
+                       entete.height() / 2);
+    QTest::mouseClick(entete.viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseClick(entete.viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(noms().first(), QStringLiteral("MARTIN"));
+    const QModelIndex martin = erreurs.model()->index(0, signeY);
+    QCOMPARE(martin.data().toString(), QStringLiteral("★ 4 · 17 %"));
+
+    auto* groupes = fenetre.findChild<QTreeWidget*>("ListeGroupes");
+    QCOMPARE(groupes->topLevelItemCount(), 2);
+    QCOMPARE(groupes->topLevelItem(0)->text(0),
+             QStringLiteral("se trompe de signe pour l'ordonnée (1 élève)"));
+    QCOMPARE(groupes->topLevelItem(1)->text(0), QStringLiteral("autre erreur (1 élève)"));
+    QCOMPARE(groupes->topLevelItem(1)->child(0)->text(0), QStringLiteral("DUPONT Jean · CM2 A"));
+    QCOMPARE(groupes->topLevelItem(1)->child(0)->text(1), QStringLiteral("11"));
+
+    // The class filter applies to this tab too.
+    auto* classes = fenetre.findChild<QComboBox*>("ComboClasse");
+    classes->setFocus();
+    QTest::keyClick(classes, Qt::Key_Down);
+    QCOMPARE(classes->currentText(), QStringLiteral("CM2 A"));
+    QCOMPARE(noms(), (QStringList{"DUPONT", "LEFÈVRE"}));
+    QCOMPARE(groupes->topLevelItemCount(), 1);
 }
 
 void TestBilanWindow::opensAPupilWithEnterOrADoubleClick()
@@ -423,6 +472,16 @@ void TestBilanWindow::screenshots()
     const QDir captures(QStringLiteral(CARTILO_CAPTURES_DIR));
     QTest::qWait(50);
     QVERIFY(fenetre.grab().save(captures.filePath("bilan-classe.png")));
+    fenetre.findChild<QTabWidget*>("Onglets")->setCurrentIndex(1);
+    QTest::qWait(50);
+    QVERIFY(fenetre.grab().save(captures.filePath("bilan-erreurs.png")));
+    for (const QSize ecran : {QSize(1920, 1080), QSize(800, 600)}) {
+        fenetre.dimensionnerPour(QRect(QPoint(), ecran));
+        QTest::qWait(50);
+        QVERIFY(fenetre.grab().save(captures.filePath(
+            QStringLiteral("bilan-erreurs-%1x%2.png").arg(ecran.width()).arg(ecran.height()))));
+    }
+    fenetre.findChild<QTabWidget*>("Onglets")->setCurrentIndex(0);
     fenetre.voirEleve();
     TDetailEleve* detail = fenetre.detail();
     detail->resize(900, 640);

@@ -13,8 +13,9 @@
 
 namespace {
 
-const QStringList Codes = {"inversion", "signe_x", "signe_y", "deux_signes",
-                           "demi",      "unite",   "autre",   "ecriture"};
+const QStringList Codes = {"inversion", "signe_x", "signe_y", "deux_signes",    "axe",
+                           "demi",      "unite",   "origine", "une_coordonnee", "autre",
+                           "ecriture"};
 
 // A run as Cartilo records one, drawn from the input.
 TLigneJournal LigneDe(TEntree& entree)
