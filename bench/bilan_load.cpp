@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The class overview's load of a big folder: 2,000 pupils, each with 40 score lines and a journal
 // of 200 runs, read into the class table's model, beside a plain loop reading the same files'
-// bytes, both measured in one run. The last line gives the ratio of the two.
+// bytes, both measured in one run; and the class error table built from the loaded class, beside
+// that load. The last lines give the ratios.
+#include "ErreursClasse.h"
 #include "FichierJournal.h"
 #include "LecteurClasse.h"
 #include "ModeleClasse.h"
+#include "ModeleErreurs.h"
 #include "Releve.h"
 
 #include <QDir>
@@ -28,7 +31,8 @@ constexpr size_t TailleBloc = size_t(64) * 1024;
 constexpr unsigned Graine = 20261224;
 const char* const ThemesCartilo[] = {"CARTI1",   "CARTI2",   "CARTI3",   "CARTI4",
                                      "CARTI1Lu", "CARTI2Lu", "CARTI3Lu", "CARTI4Lu"};
-const char* const Erreurs[] = {"inversion", "signe_x", "signe_y", "demi", "unite", "autre"};
+const char* const Erreurs[] = {"inversion", "signe_x", "signe_y", "axe",           "demi",
+                               "unite",     "origine", "autre",   "une_coordonnee"};
 
 QString DossierClasse;
 std::vector<QByteArray> Chemins;
@@ -150,11 +154,33 @@ void ChargementBilanUnFil(benchmark::State& state)
         charger(state);
     reserve.setMaxThreadCount(fils);
 }
+
+// The class error table and its groups of need, from a class loaded once, as the window builds
+// them each time the rows shown change.
+void TableErreurs(benchmark::State& state)
+{
+    TLecteurClasse lecteur(DossierClasse);
+    TModeleClasse modele;
+    modele.appliquer(lecteur.actualiser());
+    QList<const TEleve*> eleves;
+    for (int ligne = 0; ligne < modele.rowCount(); ++ligne)
+        eleves << &modele.eleve(ligne);
+    TModeleErreurs erreurs;
+    for (auto _ : state) {
+        const QList<TErreursEleve> lignes = ErreursDesEleves(eleves);
+        benchmark::DoNotOptimize(GroupesDeBesoin(lignes).size());
+        erreurs.definir(lignes);
+    }
+    if (erreurs.rowCount() != NombreEleves)
+        state.SkipWithError("pupils missing");
+}
+
 void Enregistrer()
 {
     EnregistrerAuPlusRapide({{"read-bytes", LectureSeule},
                              {"bilan-load", ChargementBilan},
-                             {"bilan-load-1-thread", ChargementBilanUnFil}},
+                             {"bilan-load-1-thread", ChargementBilanUnFil},
+                             {"erreurs", TableErreurs}},
                             benchmark::kMillisecond);
 }
 } // namespace
@@ -176,5 +202,7 @@ int main(int argc, char** argv)
             << "  (" << std::setprecision(1) << chargement << " ms and " << reference << " ms for "
             << Chemins.size() << " files)\n";
     }
+    AfficherRatio("erreurs/load", releve.Temps("erreurs"), releve.Temps("bilan-load"))
+        << "  (" << NombreEleves << " pupils)\n";
     return 0;
 }
