@@ -14,6 +14,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth xdotool openbox
     appstream desktop-file-utils
+    poppler-utils
 )
 # scripts/fuzz.sh: clang with its libFuzzer.
 [ "${1:-}" = --fuzz ] && packages+=(clang-14 libclang-rt-14-dev)

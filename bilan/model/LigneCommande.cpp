@@ -10,6 +10,74 @@
 
 namespace {
 const QString NomProgramme = QStringLiteral("cartilo-bilan");
+
+constexpr int NiveauMax = 4;
+constexpr int QuestionsMax = 12;
+
+// The options of the worksheets that take a value, given as the next argument.
+bool OptionAValeur(const QString& argument)
+{
+    static const QStringList options = {QStringLiteral("--fiches"), QStringLiteral("--niveau"),
+                                        QStringLiteral("--mode"),   QStringLiteral("--questions"),
+                                        QStringLiteral("--graine"), QStringLiteral("--eleves"),
+                                        QStringLiteral("--classe")};
+    return options.contains(argument);
+}
+
+std::optional<int> EntierEntre(const QString& texte, int min, int max)
+{
+    bool ok = false;
+    const int valeur = texte.toInt(&ok);
+    if (!ok || valeur < min || valeur > max)
+        return std::nullopt;
+    return valeur;
+}
+
+// Reads the value of a worksheet option into `fiches`; gives the French reason when it is wrong.
+QString LireValeurFiches(const QString& option, const QString& valeur, TOptionsFiches& fiches)
+{
+    if (option == QLatin1String("--fiches")) {
+        fiches.fichier = valeur;
+    } else if (option == QLatin1String("--niveau")) {
+        const auto niveau = EntierEntre(valeur, 1, NiveauMax);
+        if (!niveau)
+            return QStringLiteral("le niveau va de 1 à 4 (« %1 »)").arg(valeur);
+        fiches.niveau = *niveau;
+    } else if (option == QLatin1String("--mode")) {
+        if (valeur != QLatin1String("marquer") && valeur != QLatin1String("lire"))
+            return QStringLiteral("le mode est « marquer » ou « lire » (« %1 »)").arg(valeur);
+        fiches.lecture = valeur == QLatin1String("lire");
+    } else if (option == QLatin1String("--questions")) {
+        const auto questions = EntierEntre(valeur, 1, QuestionsMax);
+        if (!questions)
+            return QStringLiteral("de 1 à 12 questions par fiche (« %1 »)").arg(valeur);
+        fiches.questions = *questions;
+    } else if (option == QLatin1String("--graine")) {
+        bool ok = false;
+        const uint graine = valeur.toUInt(&ok);
+        if (!ok)
+            return QStringLiteral("la graine est un nombre entier de 0 à 4294967295 (« %1 »)")
+                .arg(valeur);
+        fiches.graine = quint32(graine);
+    } else if (option == QLatin1String("--eleves")) {
+        fiches.eleves = valeur.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (fiches.eleves.isEmpty())
+            return QStringLiteral("« --eleves » attend des codes séparés par des virgules");
+    } else {
+        fiches.classe = valeur;
+    }
+    return {};
+}
+
+QString VerifierFiches(const TOptionsFiches& fiches, bool options)
+{
+    if (fiches.fichier.isEmpty())
+        return options ? QStringLiteral("les options des fiches vont avec « --fiches FICHIER.pdf »")
+                       : QString();
+    if (!fiches.eleves.isEmpty() && fiches.classe)
+        return QStringLiteral("« --eleves » ou « --classe », pas les deux");
+    return {};
+}
 } // namespace
 
 TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
@@ -17,9 +85,24 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
     TLigneCommande ligne;
     bool finDesOptions = false;
     QStringList dossiers;
+    QString optionEnAttente;
+    bool optionsFiches = false;
     for (const QString& argument : arguments) {
-        if (finDesOptions || !argument.startsWith(QLatin1Char('-')) ||
-            argument == QLatin1String("-")) {
+        if (!optionEnAttente.isEmpty()) {
+            ligne.erreur = LireValeurFiches(optionEnAttente, argument, ligne.fiches);
+            if (!ligne.erreur.isEmpty())
+                return ligne;
+            optionEnAttente.clear();
+            continue;
+        }
+        if (!finDesOptions && OptionAValeur(argument)) {
+            optionEnAttente = argument;
+            optionsFiches = optionsFiches || argument != QLatin1String("--fiches");
+        } else if (!finDesOptions && argument == QLatin1String("--corriges-a-la-fin")) {
+            ligne.fiches.corrigesALaFin = true;
+            optionsFiches = true;
+        } else if (finDesOptions || !argument.startsWith(QLatin1Char('-')) ||
+                   argument == QLatin1String("-")) {
             dossiers << argument;
         } else if (argument == QLatin1String("--")) {
             finDesOptions = true;
@@ -33,6 +116,15 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
             return ligne;
         }
     }
+    if (!optionEnAttente.isEmpty()) {
+        ligne.erreur = QStringLiteral("« %1 » attend une valeur").arg(optionEnAttente);
+        return ligne;
+    }
+    ligne.erreur = VerifierFiches(ligne.fiches, optionsFiches);
+    if (ligne.erreur.isEmpty() && ligne.csv && !ligne.fiches.fichier.isEmpty())
+        ligne.erreur = QStringLiteral("« --csv » ou « --fiches », pas les deux");
+    if (!ligne.erreur.isEmpty())
+        return ligne;
     if (dossiers.size() > 1) {
         ligne.erreur = QStringLiteral("un seul dossier à la fois (« %1 » et « %2 »)")
                            .arg(dossiers[0], dossiers[1]);
@@ -48,6 +140,9 @@ QString TexteAide()
     return QStringLiteral(
         "Usage : cartilo-bilan [DOSSIER]\n"
         "        cartilo-bilan --csv [DOSSIER]\n"
+        "        cartilo-bilan --fiches FICHIER.pdf [--niveau N] [--mode marquer|lire]\n"
+        "                      [--questions K] [--graine G] [--eleves CODE,...|--classe C]\n"
+        "                      [--corriges-a-la-fin] [DOSSIER]\n"
         "\n"
         "Montre le bilan de la classe : les résultats de chaque élève du dossier des scores,\n"
         "leur historique et les erreurs qu'ils font. Ne modifie aucun fichier.\n"
@@ -55,6 +150,16 @@ QString TexteAide()
         "  DOSSIER   le dossier des scores à lire ; sans lui, celui que nomme quorvel.ini\n"
         "  --csv     écrit le tableau de la classe en CSV (UTF-8, « ; ») sur la sortie\n"
         "            standard, sans ouvrir de fenêtre\n"
+        "  --fiches  écrit des fiches d'exercices à imprimer (PDF A4, 1 cm par unité\n"
+        "            à 100 %), une par élève, chacune suivie de son corrigé ; pour un\n"
+        "            élève, les questions visent ses erreurs les plus fréquentes\n"
+        "    --niveau N          niveau 1 à 4 (1 par défaut)\n"
+        "    --mode M            « marquer » (par défaut) ou « lire »\n"
+        "    --questions K       1 à 12 questions par fiche (8 par défaut)\n"
+        "    --graine G          la même graine redonne les mêmes fiches\n"
+        "    --eleves A,B        ces élèves seulement (codes)\n"
+        "    --classe C          les élèves de cette classe seulement\n"
+        "    --corriges-a-la-fin tous les corrigés après toutes les fiches\n"
         "  --aide    affiche cette aide\n");
 }
 
