@@ -7,8 +7,10 @@
 #include "ExportCsv.h"
 #include "FiltreClasse.h"
 #include "FormatBilan.h"
+#include "ImpressionFiches.h"
 #include "ModeleClasse.h"
 #include "ModeleErreurs.h"
+#include "ProductionFiches.h"
 #include "RapportErreur.h"
 #include "SuiviDossier.h"
 #include "SyntheseThemes.h"
@@ -33,6 +35,7 @@ namespace {
 const QString TitreCsv = QStringLiteral("Exporter en CSV");
 const QString TitrePdf = QStringLiteral("Enregistrer en PDF");
 const QString TitreImprimer = QStringLiteral("Imprimer le bilan");
+const QString TitreFiches = QStringLiteral("Fiches d'exercices");
 constexpr int LignesParCellule = 2;
 constexpr int MargeCellule = 8;
 constexpr int MessageEtatMs = 10000;
@@ -79,6 +82,13 @@ TDialoguesBilan dialoguesStandard()
         dialogue.setWindowTitle(TitreImprimer);
         return dialogue.exec() == QDialog::Accepted;
     };
+    dialogues.choisirFiches = [](QWidget* parent, int affiches,
+                                 bool selection) -> std::optional<TChoixFiches> {
+        TDialogueFiches dialogue(affiches, selection, parent);
+        if (dialogue.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialogue.choix();
+    };
     dialogues.message = AfficherMessage;
     return dialogues;
 }
@@ -114,6 +124,8 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
             EnSurete(this, &TFenetreBilan::imprimer));
     connect(ui->BoutonPdf, &QPushButton::clicked, this,
             EnSurete(this, &TFenetreBilan::enregistrerPdf));
+    connect(ui->BoutonFiches, &QPushButton::clicked, this,
+            EnSurete(this, &TFenetreBilan::fichesExercices));
     connect(ui->BoutonFermer, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->TableClasse, &QAbstractItemView::activated, this,
             EnSurete(this, &TFenetreBilan::ouvrirDetail));
@@ -462,5 +474,54 @@ void TFenetreBilan::enregistrerPdf()
         return;
     }
     statusBar()->showMessage(QStringLiteral("Écrit : %1").arg(QDir::toNativeSeparators(chemin)),
+                             MessageEtatMs);
+}
+
+void TFenetreBilan::fichesExercices()
+{
+    const QModelIndex courant = ui->TableClasse->currentIndex();
+    const auto choix = m_dialogues.choisirFiches(this, m_filtre->rowCount(), courant.isValid());
+    if (!choix)
+        return;
+    QList<const TEleve*> eleves;
+    if (choix->pour == TChoixFiches::TPour::Affiches)
+        eleves = m_filtre->elevesAffiches();
+    else if (choix->pour == TChoixFiches::TPour::Selection && courant.isValid())
+        eleves = {&m_filtre->eleve(courant)};
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString chemin = m_dialogues.choisirFichier(
+        this, TitreFiches,
+        QDir(documents).filePath(
+            QStringLiteral("fiches-%1.pdf")
+                .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))),
+        QStringLiteral("Document PDF (*.pdf)"));
+    if (chemin.isEmpty())
+        return;
+    const auto refuser = [this](const QString& texte) {
+        m_dialogues.message(this, {texte, TitreFiches, QMessageBox::Warning, QMessageBox::Ok});
+    };
+    // The scores folder belongs to the register: nothing is written there.
+    if (DansLeDossier(chemin, dossier())) {
+        refuser(QStringLiteral("Les fiches ne s'enregistrent pas dans le dossier des scores : "
+                               "choisissez un autre dossier."));
+        return;
+    }
+    TDemandeFiche demande;
+    demande.niveau = choix->niveau;
+    demande.lecture = choix->lecture;
+    demande.questions = choix->questions;
+    demande.graine = choix->graine ? *choix->graine : GraineAuHasard();
+    const QList<TFiche> fiches = ComposerFiches(eleves, demande, QDate::currentDate());
+    QString raison;
+    if (!EcrireFichesPdf(chemin, fiches, choix->corrigesALaFin, &raison)) {
+        refuser(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
+                    .arg(QDir::toNativeSeparators(chemin), raison));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("%1 fiche%2 (graine %3) : %4")
+                                 .arg(fiches.size())
+                                 .arg(fiches.size() > 1 ? QStringLiteral("s") : QString())
+                                 .arg(demande.graine)
+                                 .arg(QDir::toNativeSeparators(chemin)),
                              MessageEtatMs);
 }

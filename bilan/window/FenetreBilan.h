@@ -8,6 +8,7 @@
 
 #include "BoiteMessage.h"
 #include "DetailEleve.h"
+#include "DialogueFiches.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -38,6 +39,10 @@ struct TDialoguesBilan
         choisirFichier;
     // Sets up the printer; false when cancelled.
     std::function<bool(QWidget* parent, QPrinter& imprimante)> choisirImprimante;
+    // The worksheets to print, for `affiches` pupils shown and whether one is selected; nothing
+    // when cancelled.
+    std::function<std::optional<TChoixFiches>(QWidget* parent, int affiches, bool selection)>
+        choisirFiches;
     TFonctionMessage message;
 
     static TDialoguesBilan standard();
@@ -74,6 +79,7 @@ public Q_SLOTS:
     void exporterCsv();
     void imprimer();
     void enregistrerPdf();
+    void fichesExercices();
 
 private:
     void preparerTable();

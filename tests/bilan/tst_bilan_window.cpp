@@ -2,6 +2,7 @@
 #include "Apparence.h"
 #include "ClasseFixture.h"
 #include "DetailEleve.h"
+#include "DialogueFiches.h"
 #include "FenetreBilan.h"
 #include "FichierJournal.h"
 #include "FichierScores.h"
@@ -13,15 +14,21 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -57,6 +64,8 @@ private Q_SLOTS:
     void filtersByClassAndByName();
     void opensAPupilWithEnterOrADoubleClick();
     void showsTheClassErrorsInTheirTab();
+    void printsWorksheetsForThePupilsShown();
+    void worksheetDialogGivesTheTeachersChoices();
     void showsAPupilWithoutJournal();
     void exportsTheTableAsShown();
     void savesTheReportAsPdf();
@@ -78,6 +87,7 @@ private:
     std::unique_ptr<TFenetreBilan> m_fenetre;
     QString m_dossierAChoisir;
     QString m_fichierAEcrire;
+    std::optional<TChoixFiches> m_choixFiches;
     QStringList m_titresFichiers;
     int m_imprimantesDemandees = 0;
     QList<TMessage> m_messages;
@@ -117,6 +127,7 @@ TFenetreBilan& TestBilanWindow::ouvrir()
         ++m_imprimantesDemandees;
         return false;
     };
+    dialogues.choisirFiches = [this](QWidget*, int, bool) { return m_choixFiches; };
     dialogues.message = [this](QWidget*, const TMessage& message) {
         m_messages << message;
         return QMessageBox::Ok;
@@ -274,6 +285,96 @@ void TestBilanWindow::showsTheClassErrorsInTheirTab()
     QCOMPARE(classes->currentText(), QStringLiteral("CM2 A"));
     QCOMPARE(noms(), (QStringList{"DUPONT", "LEFÈVRE"}));
     QCOMPARE(groupes->topLevelItemCount(), 1);
+}
+
+// «Fiches d'exercices…»: one sheet and its key per pupil shown, never in the scores folder.
+void TestBilanWindow::printsWorksheetsForThePupilsShown()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    auto* classes = fenetre.findChild<QComboBox*>("ComboClasse");
+    classes->setFocus();
+    QTest::keyClick(classes, Qt::Key_Down);
+    TChoixFiches choix;
+    choix.niveau = 2;
+    choix.lecture = true;
+    choix.questions = 6;
+    choix.graine = 500;
+    m_choixFiches = choix;
+    m_fichierAEcrire = m_classe->chemin("fiches.pdf");
+    auto* bouton = fenetre.findChild<QPushButton*>("BoutonFiches");
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.last().texte.contains(QStringLiteral("dossier des scores")));
+    QVERIFY(!QFile::exists(m_fichierAEcrire));
+
+    m_fichierAEcrire = m_sorties->filePath("fiches.pdf");
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_titresFichiers.last(), QStringLiteral("Fiches d'exercices"));
+    QVERIFY(lire(m_fichierAEcrire).startsWith("%PDF"));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is missing (apt-get install poppler-utils)");
+    QProcess outil;
+    outil.start(QStringLiteral("pdftotext"), {"-enc", "UTF-8", m_fichierAEcrire, "-"});
+    QVERIFY(outil.waitForFinished());
+    const QStringList pages = QString::fromUtf8(outil.readAllStandardOutput()).split(QChar(u'\f'));
+    // Dupont and Lefèvre, each sheet followed by its key; then the empty end of the text.
+    QCOMPARE(pages.size(), 5);
+    QVERIFY(pages[0].contains(QStringLiteral("DUPONT")) && pages[0].contains("Graine 500"));
+    QVERIFY(pages[0].contains(QStringLiteral("Écris les coordonnées du point F")));
+    QVERIFY(!pages[0].contains(QStringLiteral("point G")));
+    QVERIFY(pages[1].contains(QStringLiteral("Corrigé")));
+    QVERIFY(pages[2].contains(QStringLiteral("LEFÈVRE")) && pages[2].contains("Graine 501"));
+}
+
+namespace {
+// A click on a check or radio button's box, where a teacher clicks it.
+void cliquerCase(QAbstractButton* bouton)
+{
+    QTest::mouseClick(bouton, Qt::LeftButton, {},
+                      QPoint(bouton->height() / 2, bouton->height() / 2));
+}
+} // namespace
+
+void TestBilanWindow::worksheetDialogGivesTheTeachersChoices()
+{
+    TDialogueFiches dialogue(5, true);
+    dialogue.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogue));
+    auto* niveau = dialogue.findChild<QComboBox*>("ComboNiveau");
+    niveau->setFocus();
+    QTest::keyClick(niveau, Qt::Key_Down);
+    QTest::keyClick(niveau, Qt::Key_Down);
+    cliquerCase(dialogue.findChild<QRadioButton*>("RadioLire"));
+    auto* questions = dialogue.findChild<QSpinBox*>("SpinQuestions");
+    questions->setFocus();
+    QTest::keyClick(questions, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(questions, QStringLiteral("10"));
+    auto* graine = dialogue.findChild<QLineEdit*>("EditGraine");
+    graine->setFocus();
+    // Letters are refused: a seed is a number.
+    QTest::keyClicks(graine, QStringLiteral("4a2"));
+    cliquerCase(dialogue.findChild<QRadioButton*>("RadioSelection"));
+    cliquerCase(dialogue.findChild<QCheckBox*>("CaseCorrigesALaFin"));
+    QVERIFY(QDir().mkpath(QStringLiteral(CARTILO_CAPTURES_DIR)));
+    QVERIFY(dialogue.grab().save(
+        QDir(QStringLiteral(CARTILO_CAPTURES_DIR)).filePath("bilan-fiches.png")));
+    verifierRienDeCoupe(dialogue);
+    auto* boutons = dialogue.findChild<QDialogButtonBox*>("Boutons");
+    QCOMPARE(boutons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("&Enregistrer en PDF…"));
+    QTest::mouseClick(boutons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCOMPARE(dialogue.result(), int(QDialog::Accepted));
+    const TChoixFiches choix = dialogue.choix();
+    QCOMPARE(choix.niveau, 3);
+    QVERIFY(choix.lecture);
+    QCOMPARE(choix.questions, 10);
+    QCOMPARE(choix.graine, std::optional<quint32>(42));
+    QCOMPARE(choix.pour, TChoixFiches::TPour::Selection);
+    QVERIFY(choix.corrigesALaFin);
+
+    // Without pupils shown, only a sheet without a name can be had.
+    const TDialogueFiches vide(0, false);
+    QCOMPARE(vide.choix().pour, TChoixFiches::TPour::SansNom);
 }
 
 void TestBilanWindow::opensAPupilWithEnterOrADoubleClick()
