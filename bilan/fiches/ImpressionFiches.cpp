@@ -8,6 +8,7 @@
 #include "PlanRendu.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -104,6 +105,19 @@ public:
         FPeintre.drawLine(QPointF(Unites(x1), Unites(y1)), QPointF(Unites(x2), Unites(y2)));
     }
 
+    // The grid's picture; an empty grid, the same on every marking sheet of a level, is drawn
+    // once and goes into the file once.
+    QImage Quadrillage(const TFiche& fiche, bool corrige)
+    {
+        if (corrige || fiche.demande.lecture)
+            return ImageQuadrillage(fiche, corrige, PixelsParCmQuadrillage);
+        auto vide = FGrillesVides.find(fiche.demande.niveau);
+        if (vide == FGrillesVides.end())
+            vide = FGrillesVides.insert(fiche.demande.niveau,
+                                        ImageQuadrillage(fiche, false, PixelsParCmQuadrillage));
+        return *vide;
+    }
+
     void Image(double gauche, double haut, double largeur, double hauteur, const QImage& image)
     {
         FPeintre.drawImage(QRectF(Unites(gauche), Unites(haut), Unites(largeur), Unites(hauteur)),
@@ -112,6 +126,7 @@ public:
 
 private:
     QPainter& FPeintre;
+    QHash<int, QImage> FGrillesVides;
 };
 
 double LargeurPageMm()
@@ -149,7 +164,7 @@ void EcrireEntete(TPage& page, const TFiche& fiche, const QString& titre, double
 void PoserQuadrillage(TPage& page, const TFiche& fiche, bool corrige, double& haut)
 {
     const TCadreQuadrillage cadre = CadreDuNiveau(fiche.demande.niveau);
-    const QImage image = ImageQuadrillage(fiche, corrige, PixelsParCmQuadrillage);
+    const QImage image = page.Quadrillage(fiche, corrige);
     const double largeur = (cadre.xmax - cadre.xmin) * MmParCm;
     const double hauteur = (cadre.ymax - cadre.ymin) * MmParCm;
     const double gauche = (LargeurPageMm() - largeur) / 2;
