@@ -212,6 +212,11 @@ void TFenetreBilan::preparerErreurs()
     table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table.sortByColumn(TModeleErreurs::ColonneNom, Qt::AscendingOrder);
     table.setMinimumHeight(hauteurPour(table, LignesVisiblesAuMoins));
+    // A group and its first pupils stay in view however small the window.
+    constexpr int lignesGroupes = 5;
+    ui->ListeGroupes->setMinimumHeight(ui->ListeGroupes->header()->sizeHint().height() +
+                                       lignesGroupes * (mesure.lineSpacing() + MargeCellule / 2) +
+                                       2 * ui->ListeGroupes->frameWidth());
     ui->ListeGroupes->header()->setStretchLastSection(false);
     ui->ListeGroupes->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ui->ListeGroupes->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -247,7 +247,7 @@ void TestBilanWindow::showsTheClassErrorsInTheirTab()
 {
     TFenetreBilan& fenetre = ouvrir();
     auto* onglets = fenetre.findChild<QTabWidget*>("Onglets");
-    QCOMPARE(onglets->tabText(1), QStringLiteral("Erreurs de la classe"));
+    QCOMPARE(onglets->tabText(1), QStringLiteral("Erre&urs de la classe"));
     onglets->setCurrentIndex(1);
     auto& erreurs = *fenetre.findChild<QTableView*>("TableErreurs");
     QVERIFY(erreurs.isVisible());
