@@ -191,9 +191,13 @@ void EcrireLignes(TPage& page, const QStringList& lignes, double haut)
         plusLongue < largeurUtile / ColonnesQuestions - EcartColonnes ? ColonnesQuestions : 1;
     const double largeurColonne = largeurUtile / colonnes;
     const auto parColonne = (lignes.size() + colonnes - 1) / colonnes;
-    for (qsizetype i = 0; i < lignes.size(); ++i)
-        page.Ecrire(Marge + double(i / parColonne) * largeurColonne,
-                    haut + double(i % parColonne) * HauteurQuestion, lignes.at(i), police);
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        // Down the first column, then the next.
+        const qsizetype colonne = i / parColonne;
+        const qsizetype rang = i % parColonne;
+        page.Ecrire(Marge + double(colonne) * largeurColonne, haut + double(rang) * HauteurQuestion,
+                    lignes.at(i), police);
+    }
 }
 
 void DessinerFiche(TPage& page, const TFiche& fiche)
