@@ -83,6 +83,8 @@ void ResumeIdentique(const QString& chemin, const TLectureJournal& complete)
             const QString erreurs =
                 i < ligne.questions.size() ? ligne.questions[i].erreurs.join('|') : QString();
             EXIGER(QLatin1String(seance.erreurs[std::size_t(i)]) == erreurs);
+            const int essais = i < ligne.questions.size() ? ligne.questions[i].essais : 0;
+            EXIGER(seance.essais[std::size_t(i)] == essais);
         }
     });
     EXIGER(suivante == complete.lignes.size());
