@@ -48,7 +48,9 @@ int executerFiches(int argc, char* argv[], const TLigneCommande& ligne)
     // The sheets write their numbers as the exercise shows them: «2,5».
     ChoisirLocaleDesNombres();
     const TSortieFiches sortie =
-        ProduireFiches(ligne.fiches, DossierAOuvrir(ligne), QDate::currentDate());
+        ligne.fiches.parents.isEmpty()
+            ? ProduireFiches(ligne.fiches, DossierAOuvrir(ligne), QDate::currentDate())
+            : ProduirePagesParents(ligne.fiches, DossierAOuvrir(ligne), QDate::currentDate());
     ecrire(stdout, sortie.message.toLocal8Bit());
     ecrire(stderr, sortie.erreurs.toLocal8Bit());
     return std::fflush(stdout) == 0 ? sortie.statut : 1;
@@ -70,7 +72,7 @@ int main(int argc, char* argv[])
     }
     if (ligne.csv)
         return executerCsv(argc, argv, ligne);
-    if (!ligne.fiches.fichier.isEmpty())
+    if (!ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty())
         return executerFiches(argc, argv, ligne);
 
     TApplicationQuorvel application(argc, argv);

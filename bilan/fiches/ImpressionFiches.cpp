@@ -4,6 +4,7 @@
 #include "Canevas.h"
 #include "Crayon.h"
 #include "Niveaux.h"
+#include "PagePdf.h"
 #include "PlanReglages.h"
 #include "PlanRendu.h"
 
@@ -12,14 +13,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
-constexpr double MmParPouce = 25.4;
+using namespace PagePdf;
 constexpr double MmParCm = 10.0;
-// The PDF's own units: fine enough that nothing placed on the page is rounded visibly.
-constexpr int ResolutionPdf = 1200;
-constexpr double Marge = 15.0;
 
 // The grid's look on paper, in centimetres where it scales.
 constexpr double TaillePoliceGraduationsCm = 0.3;
@@ -49,61 +46,10 @@ constexpr double HauteurQuestion = 8;
 
 const QString Famille = QStringLiteral("DejaVu Sans");
 
-QFont Police(double points, bool gras = false, bool italique = false)
-{
-    QFont police(Famille);
-    police.setPointSizeF(points);
-    police.setBold(gras);
-    police.setItalic(italique);
-    // No ligatures: «fiche» stays five letters for a reader of the PDF's text.
-    police.setStyleStrategy(QFont::PreferNoShaping);
-    return police;
-}
-
-class TPage
+class TPage : public TPagePdf
 {
 public:
-    explicit TPage(QPainter& peintre) : FPeintre(peintre) {}
-
-    static double Unites(double mm) { return mm * ResolutionPdf / MmParPouce; }
-
-    // Writes a line of text whose top is at `haut` mm, from `gauche` mm; returns its width in mm.
-    double Ecrire(double gauche, double haut, const QString& texte, const QFont& police,
-                  Qt::Alignment alignement = Qt::AlignLeft, double largeur = 0)
-    {
-        FPeintre.setFont(police);
-        const QFontMetricsF mesure(police, FPeintre.device());
-        const double largeurTexte = mesure.horizontalAdvance(texte);
-        double x = Unites(gauche);
-        if (alignement & Qt::AlignRight)
-            x += Unites(largeur) - largeurTexte;
-        FPeintre.drawText(QPointF(x, Unites(haut) + mesure.ascent()), texte);
-        return largeurTexte * MmParPouce / ResolutionPdf;
-    }
-
-    // Writes `texte` wrapped at `largeur` mm; returns the height it took, in mm.
-    double Paragraphe(double gauche, double haut, double largeur, const QString& texte,
-                      const QFont& police)
-    {
-        FPeintre.setFont(police);
-        const QRectF cadre(Unites(gauche), Unites(haut), Unites(largeur), Unites(Marge * 2));
-        QRectF pris;
-        FPeintre.drawText(cadre, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), texte,
-                          &pris);
-        return pris.height() * MmParPouce / ResolutionPdf;
-    }
-
-    // The width of a line of text, in mm.
-    double Largeur(const QString& texte, const QFont& police) const
-    {
-        const QFontMetricsF mesure(police, FPeintre.device());
-        return mesure.horizontalAdvance(texte) * MmParPouce / ResolutionPdf;
-    }
-
-    void Trait(double x1, double y1, double x2, double y2)
-    {
-        FPeintre.drawLine(QPointF(Unites(x1), Unites(y1)), QPointF(Unites(x2), Unites(y2)));
-    }
+    using TPagePdf::TPagePdf;
 
     // The grid's picture; an empty grid, the same on every marking sheet of a level, is drawn
     // once and goes into the file once.
@@ -118,21 +64,9 @@ public:
         return *vide;
     }
 
-    void Image(double gauche, double haut, double largeur, double hauteur, const QImage& image)
-    {
-        FPeintre.drawImage(QRectF(Unites(gauche), Unites(haut), Unites(largeur), Unites(hauteur)),
-                           image);
-    }
-
 private:
-    QPainter& FPeintre;
     QHash<int, QImage> FGrillesVides;
 };
-
-double LargeurPageMm()
-{
-    return QPageSize(QPageSize::A4).size(QPageSize::Millimeter).width();
-}
 
 void EcrireEntete(TPage& page, const TFiche& fiche, const QString& titre, double& haut)
 {
@@ -299,11 +233,7 @@ bool EcrireFichesPdf(QIODevice& sortie, const QList<TFiche>& fiches, bool corrig
     if (fiches.isEmpty())
         return Echec(raison, QStringLiteral("aucune fiche à écrire"));
     QPdfWriter pdf(&sortie);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF());
-    pdf.setResolution(ResolutionPdf);
-    pdf.setTitle(QStringLiteral("Fiches d'exercices"));
-    pdf.setCreator(QStringLiteral("Cartilo"));
+    PreparerPdf(pdf, QStringLiteral("Fiches d'exercices"));
     QPainter peintre;
     if (!peintre.begin(&pdf))
         return Echec(raison, QStringLiteral("le PDF ne peut pas être commencé"));
@@ -337,12 +267,10 @@ bool EcrireFichesPdf(QIODevice& sortie, const QList<TFiche>& fiches, bool corrig
 bool EcrireFichesPdf(const QString& chemin, const QList<TFiche>& fiches, bool corrigesALaFin,
                      QString* raison)
 {
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return Echec(raison, fichier.errorString());
-    if (!EcrireFichesPdf(fichier, fiches, corrigesALaFin, raison))
-        return false;
-    if (!fichier.commit())
-        return Echec(raison, fichier.errorString());
-    return true;
+    return EcrireDansFichier(
+        chemin,
+        [&](QIODevice& sortie, QString* pourquoi) {
+            return EcrireFichesPdf(sortie, fiches, corrigesALaFin, pourquoi);
+        },
+        raison);
 }

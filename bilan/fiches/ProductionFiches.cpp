@@ -3,6 +3,7 @@
 
 #include "ExportCsv.h"
 #include "ImpressionFiches.h"
+#include "ImpressionParents.h"
 #include "LecteurClasse.h"
 #include "ModeleClasse.h"
 
@@ -117,5 +118,32 @@ TSortieFiches ProduireFiches(const TOptionsFiches& options, const QString& dossi
     for (const TFichierIllisible& illisible : lecteur.illisibles())
         sortie.erreurs += QStringLiteral("%1 : fichier illisible %2 : %3\n")
                               .arg(NomProgramme, illisible.fichier, illisible.raison);
+    return sortie;
+}
+
+TSortieFiches ProduirePagesParents(const TOptionsFiches& options, const QString& dossier,
+                                   const QDate& date)
+{
+    if (DansLeDossier(options.parents, dossier))
+        return Echec(QStringLiteral("les pages ne s'écrivent pas dans le dossier des scores"));
+    TLecteurClasse lecteur(dossier);
+    TModeleClasse modele;
+    modele.appliquer(lecteur.actualiser());
+    if (!lecteur.dossierLisible())
+        return Echec(lecteur.raisonDossier());
+    QString raison;
+    const auto eleves = ElevesDemandes(options, modele, raison);
+    if (!eleves)
+        return Echec(raison);
+    if (eleves->isEmpty())
+        return Echec(QStringLiteral("aucun élève dans le dossier"));
+    if (!EcrirePagesParentsPdf(options.parents, *eleves, date, &raison))
+        return Echec(QStringLiteral("impossible d'écrire « %1 » : %2")
+                         .arg(QDir::toNativeSeparators(options.parents), raison));
+    TSortieFiches sortie;
+    sortie.message = QStringLiteral("%1 page%2 pour les parents écrite%2 dans %3\n")
+                         .arg(eleves->size())
+                         .arg(eleves->size() > 1 ? QStringLiteral("s") : QString())
+                         .arg(QDir::toNativeSeparators(options.parents));
     return sortie;
 }

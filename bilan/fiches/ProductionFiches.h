@@ -31,6 +31,10 @@ struct TSortieFiches
     QString erreurs;
 };
 
+// Reads `dossier` and writes the parents' pages the options ask for (`options.parents`).
+TSortieFiches ProduirePagesParents(const TOptionsFiches& options, const QString& dossier,
+                                   const QDate& date);
+
 // Reads `dossier` and writes the sheets the options ask for.
 TSortieFiches ProduireFiches(const TOptionsFiches& options, const QString& dossier,
                              const QDate& date);

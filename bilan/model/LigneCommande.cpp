@@ -20,7 +20,7 @@ bool OptionAValeur(const QString& argument)
     static const QStringList options = {QStringLiteral("--fiches"), QStringLiteral("--niveau"),
                                         QStringLiteral("--mode"),   QStringLiteral("--questions"),
                                         QStringLiteral("--graine"), QStringLiteral("--eleves"),
-                                        QStringLiteral("--classe")};
+                                        QStringLiteral("--classe"), QStringLiteral("--parents")};
     return options.contains(argument);
 }
 
@@ -38,6 +38,8 @@ QString LireValeurFiches(const QString& option, const QString& valeur, TOptionsF
 {
     if (option == QLatin1String("--fiches")) {
         fiches.fichier = valeur;
+    } else if (option == QLatin1String("--parents")) {
+        fiches.parents = valeur;
     } else if (option == QLatin1String("--niveau")) {
         const auto niveau = EntierEntre(valeur, 1, NiveauMax);
         if (!niveau)
@@ -71,6 +73,13 @@ QString LireValeurFiches(const QString& option, const QString& valeur, TOptionsF
 
 QString VerifierFiches(const TOptionsFiches& fiches, bool options)
 {
+    if (!fiches.fichier.isEmpty() && !fiches.parents.isEmpty())
+        return QStringLiteral("« --fiches » ou « --parents », pas les deux");
+    const bool pourLesEleves = !fiches.eleves.isEmpty() || fiches.classe;
+    if (!fiches.parents.isEmpty())
+        return options && !pourLesEleves
+                   ? QStringLiteral("« --parents » ne va qu'avec « --eleves » ou « --classe »")
+                   : QString();
     if (fiches.fichier.isEmpty())
         return options ? QStringLiteral("les options des fiches vont avec « --fiches FICHIER.pdf »")
                        : QString();
@@ -97,7 +106,8 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
         }
         if (!finDesOptions && OptionAValeur(argument)) {
             optionEnAttente = argument;
-            optionsFiches = optionsFiches || argument != QLatin1String("--fiches");
+            optionsFiches = optionsFiches || (argument != QLatin1String("--fiches") &&
+                                              argument != QLatin1String("--parents"));
         } else if (!finDesOptions && argument == QLatin1String("--corriges-a-la-fin")) {
             ligne.fiches.corrigesALaFin = true;
             optionsFiches = true;
@@ -121,7 +131,8 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
         return ligne;
     }
     ligne.erreur = VerifierFiches(ligne.fiches, optionsFiches);
-    if (ligne.erreur.isEmpty() && ligne.csv && !ligne.fiches.fichier.isEmpty())
+    if (ligne.erreur.isEmpty() && ligne.csv &&
+        (!ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty()))
         ligne.erreur = QStringLiteral("« --csv » ou « --fiches », pas les deux");
     if (!ligne.erreur.isEmpty())
         return ligne;
@@ -143,6 +154,7 @@ QString TexteAide()
         "        cartilo-bilan --fiches FICHIER.pdf [--niveau N] [--mode marquer|lire]\n"
         "                      [--questions K] [--graine G] [--eleves CODE,...|--classe C]\n"
         "                      [--corriges-a-la-fin] [DOSSIER]\n"
+        "        cartilo-bilan --parents FICHIER.pdf [--eleves CODE,...|--classe C] [DOSSIER]\n"
         "\n"
         "Montre le bilan de la classe : les résultats de chaque élève du dossier des scores,\n"
         "leur historique et les erreurs qu'ils font. Ne modifie aucun fichier.\n"
@@ -160,6 +172,9 @@ QString TexteAide()
         "    --eleves A,B        ces élèves seulement (codes)\n"
         "    --classe C          les élèves de cette classe seulement\n"
         "    --corriges-a-la-fin tous les corrigés après toutes les fiches\n"
+        "  --parents écrit une page pour les parents de chaque élève (PDF A4) : ses\n"
+        "            résultats, la courbe de ses scores et ce qu'il peut travailler\n"
+        "            à la maison ; --eleves et --classe choisissent les élèves\n"
         "  --aide    affiche cette aide\n");
 }
 

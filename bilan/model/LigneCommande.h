@@ -7,6 +7,8 @@
 //     cartilo-bilan --fiches FICHIER.pdf [--niveau N] [--mode marquer|lire] [--questions K]
 //                   [--graine G] [--eleves CODE,...|--classe C] [--corriges-a-la-fin] [DOSSIER]
 //                                      worksheets as a PDF, no window
+//     cartilo-bilan --parents FICHIER.pdf [--eleves CODE,...|--classe C] [DOSSIER]
+//                                      a page for each pupil's parents as a PDF, no window
 // Without a folder, the scores folder of the family's ini file is read.
 
 #include <QByteArray>
@@ -27,6 +29,8 @@ struct TOptionsFiches
     QStringList eleves;
     std::optional<QString> classe;
     bool corrigesALaFin = false;
+    // The parents' pages to write, for the same pupils; empty when none are asked for.
+    QString parents;
 };
 
 struct TLigneCommande

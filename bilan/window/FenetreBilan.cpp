@@ -8,6 +8,7 @@
 #include "FiltreClasse.h"
 #include "FormatBilan.h"
 #include "ImpressionFiches.h"
+#include "ImpressionParents.h"
 #include "ModeleClasse.h"
 #include "ModeleErreurs.h"
 #include "ProductionFiches.h"
@@ -20,6 +21,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -36,6 +38,7 @@ const QString TitreCsv = QStringLiteral("Exporter en CSV");
 const QString TitrePdf = QStringLiteral("Enregistrer en PDF");
 const QString TitreImprimer = QStringLiteral("Imprimer le bilan");
 const QString TitreFiches = QStringLiteral("Fiches d'exercices");
+const QString TitreParents = QStringLiteral("Page pour les parents");
 constexpr int LignesParCellule = 2;
 constexpr int MargeCellule = 8;
 constexpr int MessageEtatMs = 10000;
@@ -124,8 +127,14 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
             EnSurete(this, &TFenetreBilan::imprimer));
     connect(ui->BoutonPdf, &QPushButton::clicked, this,
             EnSurete(this, &TFenetreBilan::enregistrerPdf));
-    connect(ui->BoutonFiches, &QPushButton::clicked, this,
+    auto* aImprimer = new QMenu(ui->BoutonFiches);
+    aImprimer->addAction(ui->ActionFiches);
+    aImprimer->addAction(ui->ActionParents);
+    ui->BoutonFiches->setMenu(aImprimer);
+    connect(ui->ActionFiches, &QAction::triggered, this,
             EnSurete(this, &TFenetreBilan::fichesExercices));
+    connect(ui->ActionParents, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::pagesParents));
     connect(ui->BoutonFermer, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->TableClasse, &QAbstractItemView::activated, this,
             EnSurete(this, &TFenetreBilan::ouvrirDetail));
@@ -527,6 +536,41 @@ void TFenetreBilan::fichesExercices()
                                  .arg(fiches.size())
                                  .arg(fiches.size() > 1 ? QStringLiteral("s") : QString())
                                  .arg(demande.graine)
+                                 .arg(QDir::toNativeSeparators(chemin)),
+                             MessageEtatMs);
+}
+
+void TFenetreBilan::pagesParents()
+{
+    const QList<const TEleve*> eleves = m_filtre->elevesAffiches();
+    if (eleves.isEmpty())
+        return;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString chemin = m_dialogues.choisirFichier(
+        this, TitreParents,
+        QDir(documents).filePath(
+            QStringLiteral("parents-%1.pdf")
+                .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))),
+        QStringLiteral("Document PDF (*.pdf)"));
+    if (chemin.isEmpty())
+        return;
+    const auto refuser = [this](const QString& texte) {
+        m_dialogues.message(this, {texte, TitreParents, QMessageBox::Warning, QMessageBox::Ok});
+    };
+    if (DansLeDossier(chemin, dossier())) {
+        refuser(QStringLiteral("Les pages ne s'enregistrent pas dans le dossier des scores : "
+                               "choisissez un autre dossier."));
+        return;
+    }
+    QString raison;
+    if (!EcrirePagesParentsPdf(chemin, eleves, QDate::currentDate(), &raison)) {
+        refuser(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
+                    .arg(QDir::toNativeSeparators(chemin), raison));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("%1 page%2 pour les parents : %3")
+                                 .arg(eleves.size())
+                                 .arg(eleves.size() > 1 ? QStringLiteral("s") : QString())
                                  .arg(QDir::toNativeSeparators(chemin)),
                              MessageEtatMs);
 }

@@ -80,6 +80,7 @@ public Q_SLOTS:
     void imprimer();
     void enregistrerPdf();
     void fichesExercices();
+    void pagesParents();
 
 private:
     void preparerTable();

@@ -9,6 +9,7 @@
 #include "LigneCommande.h"
 #include "Niveaux.h"
 #include "NombresLocaux.h"
+#include "PageParents.h"
 #include "ProductionFiches.h"
 
 #include <QBuffer>
@@ -128,6 +129,8 @@ private Q_SLOTS:
     void gridUnitIsOneCentimetre();
     void commandLineWritesOneSheetPerPupil();
     void commandLineRefusesTheScoresFolder();
+    void parentsPageSaysWhatThePupilDoes();
+    void commandLineWritesThePagesForTheParents();
 };
 
 void TestBilanFiches::initTestCase()
@@ -409,6 +412,75 @@ void TestBilanFiches::commandLineRefusesTheScoresFolder()
     };
     for (const auto& [arguments, erreur] : fautes)
         QCOMPARE(AnalyserLigneCommande(arguments).erreur, erreur);
+}
+
+void TestBilanFiches::parentsPageSaysWhatThePupilDoes()
+{
+    TEleve e = eleve({{G::Autre, 9}, {G::InversionCoordonnees, 4}, {G::Origine, 3}, {G::Axe, 1}});
+    e.themes[0] = {true, 3, 84, 84, QDateTime(Jour, QTime(9, 0))};
+    e.themes[1] = {true, 2, 52, 80, QDateTime(Jour, QTime(10, 0))};
+    e.themes[6].meilleur = 40;
+    e.seances = {{QDateTime(QDate(2026, 12, 2), QTime(9, 0)), 0, 84},
+                 {QDateTime(QDate(2026, 11, 30), QTime(9, 0)), 6, 40}};
+    const TPageParents page = ComposerPageParents(e);
+    QCOMPARE(page.periode, QStringLiteral("du 30/11/2026 au 02/12/2026"));
+    QCOMPARE(page.themes.size(), 3);
+    QCOMPARE(page.themes[0].phrase,
+             QStringLiteral("réussit à placer les points à coordonnées entières positives"));
+    QCOMPARE(page.themes[1].phrase, QStringLiteral("a déjà réussi à placer les points à "
+                                                   "coordonnées positives avec des demis, à "
+                                                   "consolider"));
+    QCOMPARE(page.themes[2].dernier, -1);
+    QCOMPARE(page.themes[2].phrase,
+             QStringLiteral("s'entraîne encore à lire les coordonnées des points à coordonnées "
+                            "entières positives et négatives"));
+    // «autre» says nothing to parents; the next two kinds do.
+    QCOMPARE(page.aTravailler,
+             QStringLiteral("Ce qui reste à travailler : confond encore l'abscisse et "
+                            "l'ordonnée ; compte encore les graduations à partir de 1 au lieu "
+                            "de 0."));
+    QCOMPARE(page.aLaMaison.size(), 3);
+    QVERIFY(page.aLaMaison[0].startsWith(QStringLiteral("Jouer à la bataille navale")));
+
+    const TPageParents nouveau = ComposerPageParents(TEleve{});
+    QCOMPARE(nouveau.periode, QStringLiteral("aucune mission enregistrée dans le journal"));
+    QVERIFY(nouveau.themes.isEmpty() && nouveau.aTravailler.isEmpty());
+    QCOMPARE(nouveau.aLaMaison.size(), 1);
+}
+
+void TestBilanFiches::commandLineWritesThePagesForTheParents()
+{
+    TClasseFixture classe;
+    QVERIFY(classe.pret());
+    const QTemporaryDir sortie;
+    const QString pdf = sortie.filePath(QStringLiteral("parents.pdf"));
+    const TLigneCommande ligne =
+        AnalyserLigneCommande({"--parents", pdf, "--classe", "CM2 A", classe.dossier()});
+    QCOMPARE(ligne.erreur, QString());
+    const TSortieFiches resultat = ProduirePagesParents(ligne.fiches, DossierAOuvrir(ligne), Jour);
+    QCOMPARE(resultat.statut, 0);
+    QCOMPARE(resultat.message,
+             QStringLiteral("2 pages pour les parents écrites dans %1\n").arg(pdf));
+    const std::pair<QStringList, QString> fautes[] = {
+        {{"--parents", "a.pdf", "--fiches", "b.pdf"},
+         "« --fiches » ou « --parents », pas les deux"},
+        {{"--parents", "a.pdf", "--niveau", "2"},
+         "« --parents » ne va qu'avec « --eleves » ou « --classe »"},
+    };
+    for (const auto& [arguments, erreur] : fautes)
+        QCOMPARE(AnalyserLigneCommande(arguments).erreur, erreur);
+    const TLigneCommande dedans =
+        AnalyserLigneCommande({"--parents", classe.chemin("p.pdf"), classe.dossier()});
+    QCOMPARE(ProduirePagesParents(dedans.fiches, DossierAOuvrir(dedans), Jour).statut, 1);
+    QVERIFY(!QFile::exists(classe.chemin("p.pdf")));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is missing (apt-get install poppler-utils)");
+    const QString dupont = textePage(pdf, 1);
+    QVERIFY(dupont.contains(QStringLiteral("Jean DUPONT · classe CM2 A")));
+    QVERIFY(dupont.contains(QStringLiteral("Marquer 1 : dernier 84 sur 100 · meilleur 84")));
+    QVERIFY(dupont.contains(QStringLiteral("hésite encore sur les demi-unités")));
+    QVERIFY(dupont.contains(QStringLiteral("À faire à la maison")));
+    QVERIFY(textePage(pdf, 2).contains(QStringLiteral("Hélène LEFÈVRE")));
 }
 
 QTEST_MAIN(TestBilanFiches)

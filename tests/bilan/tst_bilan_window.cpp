@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void showsTheClassErrorsInTheirTab();
     void printsWorksheetsForThePupilsShown();
     void worksheetDialogGivesTheTeachersChoices();
+    void printsAPageForTheParentsOfThePupilsShown();
     void showsAPupilWithoutJournal();
     void exportsTheTableAsShown();
     void savesTheReportAsPdf();
@@ -302,13 +304,16 @@ void TestBilanWindow::printsWorksheetsForThePupilsShown()
     m_choixFiches = choix;
     m_fichierAEcrire = m_classe->chemin("fiches.pdf");
     auto* bouton = fenetre.findChild<QPushButton*>("BoutonFiches");
-    QTest::mouseClick(bouton, Qt::LeftButton);
+    QVERIFY(bouton->menu());
+    auto* action = fenetre.findChild<QAction*>("ActionFiches");
+    QVERIFY(bouton->menu()->actions().contains(action));
+    action->trigger();
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages.last().texte.contains(QStringLiteral("dossier des scores")));
     QVERIFY(!QFile::exists(m_fichierAEcrire));
 
     m_fichierAEcrire = m_sorties->filePath("fiches.pdf");
-    QTest::mouseClick(bouton, Qt::LeftButton);
+    action->trigger();
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_titresFichiers.last(), QStringLiteral("Fiches d'exercices"));
     QVERIFY(lire(m_fichierAEcrire).startsWith("%PDF"));
@@ -375,6 +380,27 @@ void TestBilanWindow::worksheetDialogGivesTheTeachersChoices()
     // Without pupils shown, only a sheet without a name can be had.
     const TDialogueFiches vide(0, false);
     QCOMPARE(vide.choix().pour, TChoixFiches::TPour::SansNom);
+}
+
+void TestBilanWindow::printsAPageForTheParentsOfThePupilsShown()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    auto* recherche = fenetre.findChild<QLineEdit*>("EditRecherche");
+    recherche->setFocus();
+    QTest::keyClicks(recherche, QStringLiteral("dup"));
+    m_fichierAEcrire = m_sorties->filePath("parents.pdf");
+    fenetre.findChild<QAction*>("ActionParents")->trigger();
+    QCOMPARE(m_titresFichiers.last(), QStringLiteral("Page pour les parents"));
+    QVERIFY(m_messages.isEmpty());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is missing (apt-get install poppler-utils)");
+    QProcess outil;
+    outil.start(QStringLiteral("pdftotext"), {"-enc", "UTF-8", m_fichierAEcrire, "-"});
+    QVERIFY(outil.waitForFinished());
+    const QStringList pages = QString::fromUtf8(outil.readAllStandardOutput()).split(QChar(u'\f'));
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].contains(QStringLiteral("Jean DUPONT · classe CM2 A")));
+    QVERIFY(pages[0].contains(QStringLiteral("Période : du 14/12/2026 au 22/12/2026")));
 }
 
 void TestBilanWindow::opensAPupilWithEnterOrADoubleClick()
