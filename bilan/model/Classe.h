@@ -36,6 +36,8 @@ struct TSeance
     // Position in ThemesCartilo().
     int theme = -1;
     int score = 0;
+    // Whether the fifth question was reached and answered.
+    bool terminee = false;
 };
 
 struct TEleve

@@ -4,6 +4,7 @@
 #include "Classe.h"
 #include "ErreursClasse.h"
 #include "FormatBilan.h"
+#include "PositionsLivret.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -48,6 +49,11 @@ QStringList entete()
         champs << libelle + QStringLiteral(" erreurs") << libelle + QStringLiteral(" part (%)");
     }
     champs << QStringLiteral("Erreur la plus fréquente") << QStringLiteral("Groupe de besoin");
+    for (int competence = 0; competence < NombreCompetences; ++competence) {
+        const QString libelle = LibelleCompetence(competence);
+        champs << libelle + QStringLiteral(" livret") << libelle + QStringLiteral(" terminées")
+               << libelle + QStringLiteral(" à 76 ou plus");
+    }
     return champs;
 }
 
@@ -70,6 +76,16 @@ void ajouterErreurs(const TEleve& eleve, QStringList& champs)
            << (besoin ? LibelleGenreErreur(*besoin) : QString());
 }
 
+void ajouterPositions(const TEleve& eleve, QStringList& champs)
+{
+    for (int competence = 0; competence < NombreCompetences; ++competence) {
+        const TPositionEleve p = PositionDe(eleve, competence);
+        champs << (p.position == TPositionLivret::NonEvaluee ? QString()
+                                                             : TextePosition(p.position))
+               << QString::number(p.terminees) << QString::number(p.reussies);
+    }
+}
+
 QStringList ligne(const TEleve& eleve)
 {
     const std::optional<double> moyenne = eleve.moyenne();
@@ -82,6 +98,7 @@ QStringList ligne(const TEleve& eleve)
                << TexteDateHeure(cellule.derniereSeance);
     }
     ajouterErreurs(eleve, champs);
+    ajouterPositions(eleve, champs);
     return champs;
 }
 } // namespace

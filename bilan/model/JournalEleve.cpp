@@ -87,7 +87,8 @@ void ajouterSeance(const TSeanceJournal& seance, TEleve& eleve)
     const int theme = indexTheme(seance.theme);
     if (theme < 0)
         return;
-    eleve.seances.append({seance.horodatage, theme, seance.score});
+    eleve.seances.append(
+        {seance.horodatage, theme, seance.score, seance.essais[NbQuestionsJournal - 1] > 0});
     TCelluleTheme& cellule = eleve.themes[theme];
     cellule.meilleur = std::max(cellule.meilleur, seance.score);
     if (!cellule.derniereSeance.isValid() || cellule.derniereSeance < seance.horodatage)

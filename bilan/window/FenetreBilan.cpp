@@ -181,6 +181,12 @@ void TFenetreBilan::preparerTable()
     const int largeurTheme = largeurDesLignes(mesure, LignesLesPlusLarges) + 2 * MargeCellule;
     for (int theme = 0; theme < NombreThemesCartilo; ++theme)
         entete.resizeSection(TModeleClasse::colonneDuTheme(theme), largeurTheme);
+    const int largeurPosition =
+        largeurDesLignes(mesure, {QStringLiteral("partiellement atteint"),
+                                  QStringLiteral("00 sur 00 à 76 ou plus")}) +
+        2 * MargeCellule;
+    for (int competence = 0; competence < NombreCompetences; ++competence)
+        entete.resizeSection(TModeleClasse::PremiereColonnePosition + competence, largeurPosition);
     table.sortByColumn(TModeleClasse::ColonneNom, Qt::AscendingOrder);
     table.setMinimumHeight(hauteurPour(table, LignesVisiblesAuMoins));
 

@@ -7,6 +7,7 @@
 #include "LecteurClasse.h"
 #include "ModeleClasse.h"
 #include "ModeleErreurs.h"
+#include "PositionsLivret.h"
 
 #include <QSortFilterProxyModel>
 #include <QtTest>
@@ -45,6 +46,9 @@ private Q_SLOTS:
     void tableShowsCountShareAndMarksTheCommonest();
     void tableSortsByAKind();
     void reportHoldsTheTableAndTheGroups();
+    void positionForTheSchoolReport_data();
+    void positionForTheSchoolReport();
+    void positionsAreColumnsOfTheClassTable();
 };
 
 // A journal written by a newer Cartilo: its unknown codes count as «autre», the run is kept.
@@ -197,6 +201,79 @@ void TestBilanErreurs::reportHoldsTheTableAndTheGroups()
     QVERIFY(html.contains(QStringLiteral("<h2>Groupes de besoin</h2>")));
     QVERIFY(html.contains(QStringLiteral(
         "<li><b>compte les graduations à partir de 1</b> : DURAND Prénom (10 fois)")));
+}
+
+Q_DECLARE_METATYPE(TPositionLivret)
+
+// The rule, on the finished runs of the skill's themes only.
+void TestBilanErreurs::positionForTheSchoolReport_data()
+{
+    QTest::addColumn<QList<int>>("terminees");
+    QTest::addColumn<QList<int>>("inachevees");
+    QTest::addColumn<TPositionLivret>("position");
+    QTest::addColumn<QString>("appui");
+    using P = TPositionLivret;
+    QTest::newRow("no run") << QList<int>{} << QList<int>{} << P::NonEvaluee
+                            << "aucune mission terminée";
+    QTest::newRow("unfinished only")
+        << QList<int>{} << QList<int>{100, 100} << P::NonEvaluee << "aucune mission terminée";
+    QTest::newRow("all below 50") << QList<int>{20, 49} << QList<int>{} << P::NonAtteint
+                                  << "0 sur 2 à 76 ou plus";
+    QTest::newRow("best 50") << QList<int>{50, 10} << QList<int>{} << P::PartiellementAtteint
+                             << "0 sur 2 à 76 ou plus";
+    QTest::newRow("one pass") << QList<int>{76, 20, 30} << QList<int>{90} << P::PartiellementAtteint
+                              << "1 sur 3 à 76 ou plus";
+    QTest::newRow("two passes") << QList<int>{76, 80, 10} << QList<int>{} << P::Atteint
+                                << "2 sur 3 à 76 ou plus";
+    QTest::newRow("two at 90") << QList<int>{90, 95} << QList<int>{} << P::Atteint
+                               << "2 sur 2 à 76 ou plus";
+    QTest::newRow("three at 90") << QList<int>{90, 100, 95, 40} << QList<int>{} << P::Depasse
+                                 << "3 sur 4 à 76 ou plus";
+}
+
+void TestBilanErreurs::positionForTheSchoolReport()
+{
+    QFETCH(QList<int>, terminees);
+    QFETCH(QList<int>, inachevees);
+    QFETCH(TPositionLivret, position);
+    QFETCH(QString, appui);
+    TEleve e = eleve(QStringLiteral("A"), 0, {});
+    const QDateTime quand(QDate(2026, 12, 1), QTime(9, 0));
+    // Level 3 (theme 2) and level 4 (theme 3) are both signed numbers.
+    for (qsizetype i = 0; i < terminees.size(); ++i)
+        e.seances.append({quand.addDays(i), int(i % 2) + 2, terminees[i], true});
+    for (const int score : inachevees)
+        e.seances.append({quand, 2, score, false});
+    // Reading runs and other levels do not count for marking with signed numbers.
+    e.seances.append({quand, 6, 100, true});
+    e.seances.append({quand, 0, 100, true});
+    const TPositionEleve p = PositionDe(e, 2);
+    QCOMPARE(LibelleCompetence(2), QStringLiteral("Marquer relatifs"));
+    QCOMPARE(p.position, position);
+    QCOMPARE(TexteAppui(p), appui);
+}
+
+void TestBilanErreurs::positionsAreColumnsOfTheClassTable()
+{
+    TClasseFixture classe;
+    QVERIFY(classe.pret());
+    TLecteurClasse lecteur(classe.dossier());
+    TModeleClasse modele;
+    modele.appliquer(lecteur.actualiser());
+    int dupont = 0;
+    while (modele.eleve(dupont).cle != QStringLiteral("DUPONT"))
+        ++dupont;
+    const auto cellule = [&](int competence) {
+        return modele.index(dupont, TModeleClasse::PremiereColonnePosition + competence);
+    };
+    // Marking level 1: 60, 76 and 84, all finished.
+    QCOMPARE(cellule(0).data().toString(), QStringLiteral("atteint\n2 sur 3 à 76 ou plus"));
+    // Level 2: the 40 stopped at its fourth question; the 52 is the only finished run.
+    QCOMPARE(cellule(1).data().toString(),
+             QStringLiteral("partiellement atteint\n0 sur 1 à 76 ou plus"));
+    QCOMPARE(cellule(2).data().toString(), QStringLiteral("—"));
+    QVERIFY(!cellule(2).data(TModeleClasse::RoleTri).isValid());
+    QCOMPARE(cellule(0).data(TModeleClasse::RoleTri).toInt(), int(TPositionLivret::Atteint));
 }
 
 QTEST_MAIN(TestBilanErreurs)

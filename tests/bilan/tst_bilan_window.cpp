@@ -177,7 +177,9 @@ void TestBilanWindow::showsTheClassInFrench()
         entetes << table().model()->headerData(colonne, Qt::Horizontal).toString();
     QCOMPARE(entetes,
              (QStringList{"Nom", "Prénom", "Classe", "Code", "Moyenne", "Marquer 1", "Marquer 2",
-                          "Marquer 3", "Marquer 4", "Lire 1", "Lire 2", "Lire 3", "Lire 4"}));
+                          "Marquer 3", "Marquer 4", "Lire 1", "Lire 2", "Lire 3", "Lire 4",
+                          "Marquer entiers", "Marquer demis", "Marquer relatifs", "Lire entiers",
+                          "Lire demis", "Lire relatifs"}));
     QCOMPARE(nomsAffiches(), (QStringList{"BERNARD", "DUPONT", "LEFÈVRE", "MARTIN", "NOUVEAU"}));
     QCOMPARE(fenetre.findChild<QLabel*>("EtiquetteNombre")->text(), QStringLiteral("5 élèves"));
     QVERIFY(!fenetre.findChild<QLabel*>("BandeauDossier")->isVisible());
