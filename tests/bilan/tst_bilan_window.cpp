@@ -601,6 +601,11 @@ void TestBilanWindow::screenshots()
     const QDir captures(QStringLiteral(CARTILO_CAPTURES_DIR));
     QTest::qWait(50);
     QVERIFY(fenetre.grab().save(captures.filePath("bilan-classe.png")));
+    // The school report's positions, after the themes.
+    table().scrollTo(table().model()->index(0, TModeleClasse::NombreColonnes - 1));
+    QTest::qWait(50);
+    QVERIFY(fenetre.grab().save(captures.filePath("bilan-livret.png")));
+    table().scrollTo(table().model()->index(0, 0));
     fenetre.findChild<QTabWidget*>("Onglets")->setCurrentIndex(1);
     QTest::qWait(50);
     QVERIFY(fenetre.grab().save(captures.filePath("bilan-erreurs.png")));
