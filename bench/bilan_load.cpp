@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The class overview's load of a big folder: 2,000 pupils, each with 40 score lines and a journal
 // of 200 runs, read into the class table's model, beside a plain loop reading the same files'
-// bytes, both measured in one run. The last line gives the ratio of the two.
+// bytes, both measured in one run; and the class error table built from the loaded class, beside
+// that load; and the PDF of one aimed worksheet per pupil for 30 pupils, beside reading their
+// journals' bytes. The last lines give the ratios.
+#include "ErreursClasse.h"
 #include "FichierJournal.h"
+#include "ImpressionFiches.h"
 #include "LecteurClasse.h"
 #include "ModeleClasse.h"
+#include "ModeleErreurs.h"
+#include "ProductionFiches.h"
 #include "Releve.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <algorithm>
@@ -22,13 +30,16 @@
 
 namespace {
 constexpr int NombreEleves = 2000;
+constexpr int ElevesFiches = 30;
+constexpr quint32 GraineFiches = 2026;
 constexpr int LignesParEleve = 40;
 constexpr int SeancesParEleve = 200;
 constexpr size_t TailleBloc = size_t(64) * 1024;
 constexpr unsigned Graine = 20261224;
 const char* const ThemesCartilo[] = {"CARTI1",   "CARTI2",   "CARTI3",   "CARTI4",
                                      "CARTI1Lu", "CARTI2Lu", "CARTI3Lu", "CARTI4Lu"};
-const char* const Erreurs[] = {"inversion", "signe_x", "signe_y", "demi", "unite", "autre"};
+const char* const Erreurs[] = {"inversion", "signe_x", "signe_y", "axe",           "demi",
+                               "unite",     "origine", "autre",   "une_coordonnee"};
 
 QString DossierClasse;
 std::vector<QByteArray> Chemins;
@@ -150,17 +161,90 @@ void ChargementBilanUnFil(benchmark::State& state)
         charger(state);
     reserve.setMaxThreadCount(fils);
 }
+
+// The yardstick of the sheets: the 30 pupils' journals read in blocks.
+void LectureJournaux(benchmark::State& state)
+{
+    std::vector<QByteArray> journaux;
+    for (const QByteArray& chemin : Chemins)
+        if (chemin.endsWith(".jnl") && journaux.size() < size_t(ElevesFiches))
+            journaux.push_back(chemin);
+    std::array<char, TailleBloc> tampon{};
+    for (auto _ : state) {
+        size_t total = 0;
+        for (const QByteArray& chemin : journaux) {
+            const int fd = ::open(chemin.constData(), O_RDONLY | O_CLOEXEC);
+            ssize_t lus = 0;
+            while ((lus = ::read(fd, tampon.data(), tampon.size())) > 0)
+                total += size_t(lus);
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+// One aimed sheet and its key per pupil for 30 pupils, into one PDF in memory, from pupils whose
+// journals are already read.
+void FichesVisees(benchmark::State& state)
+{
+    TLecteurClasse lecteur(DossierClasse);
+    TModeleClasse modele;
+    modele.appliquer(lecteur.actualiser());
+    QList<const TEleve*> eleves;
+    for (int ligne = 0; ligne < ElevesFiches; ++ligne)
+        eleves << &modele.eleve(ligne);
+    TDemandeFiche demande;
+    demande.niveau = 4;
+    demande.graine = GraineFiches;
+    for (auto _ : state) {
+        QByteArray octets;
+        QBuffer sortie(&octets);
+        sortie.open(QIODevice::WriteOnly);
+        if (!EcrireFichesPdf(sortie, ComposerFiches(eleves, demande, QDate(2026, 12, 24)), false))
+            state.SkipWithError("no PDF");
+        benchmark::DoNotOptimize(octets.size());
+    }
+}
+
+// The class error table and its groups of need, from a class loaded once, as the window builds
+// them each time the rows shown change.
+void TableErreurs(benchmark::State& state)
+{
+    TLecteurClasse lecteur(DossierClasse);
+    TModeleClasse modele;
+    modele.appliquer(lecteur.actualiser());
+    QList<const TEleve*> eleves;
+    for (int ligne = 0; ligne < modele.rowCount(); ++ligne)
+        eleves << &modele.eleve(ligne);
+    TModeleErreurs erreurs;
+    for (auto _ : state) {
+        const QList<TErreursEleve> lignes = ErreursDesEleves(eleves);
+        benchmark::DoNotOptimize(GroupesDeBesoin(lignes).size());
+        erreurs.definir(lignes);
+    }
+    if (erreurs.rowCount() != NombreEleves)
+        state.SkipWithError("pupils missing");
+}
+
 void Enregistrer()
 {
     EnregistrerAuPlusRapide({{"read-bytes", LectureSeule},
                              {"bilan-load", ChargementBilan},
-                             {"bilan-load-1-thread", ChargementBilanUnFil}},
+                             {"bilan-load-1-thread", ChargementBilanUnFil},
+                             {"erreurs", TableErreurs},
+                             {"read-journals", LectureJournaux},
+                             {"fiches", FichesVisees}},
                             benchmark::kMillisecond);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The sheets need fonts, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argcQt = 1;
+    QGuiApplication application(argcQt, argv);
     const QTemporaryDir dossier;
     DossierClasse = dossier.path();
     if (!dossier.isValid() || !preparerDossier()) {
@@ -176,5 +260,10 @@ int main(int argc, char** argv)
             << "  (" << std::setprecision(1) << chargement << " ms and " << reference << " ms for "
             << Chemins.size() << " files)\n";
     }
+    AfficherRatio("fiches/read-bytes", releve.Temps("fiches"), releve.Temps("read-journals"))
+        << "  (" << ElevesFiches << " pupils, " << std::setprecision(1) << releve.Temps("fiches")
+        << " ms)\n";
+    AfficherRatio("erreurs/load", releve.Temps("erreurs"), releve.Temps("bilan-load"))
+        << "  (" << NombreEleves << " pupils)\n";
     return 0;
 }

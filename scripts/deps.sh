@@ -13,6 +13,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth xdotool openbox
     appstream desktop-file-utils
+    poppler-utils
 )
 # The benchmarks (CARTILO_BENCH=ON, as ./test.sh builds them): Google Benchmark.
 [ "${CARTILO_BENCH:-OFF}" = ON ] && packages+=(libbenchmark-dev)

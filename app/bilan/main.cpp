@@ -2,10 +2,13 @@
 #include "Apparence.h"
 #include "FenetreBilan.h"
 #include "LigneCommande.h"
+#include "NombresLocaux.h"
 #include "OptionsFront.h"
+#include "ProductionFiches.h"
 #include "RapportErreur.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdio>
@@ -36,6 +39,23 @@ int executerCsv(int argc, char* argv[], const TLigneCommande& ligne)
     ecrire(stderr, sortie.erreurs.toLocal8Bit());
     return std::fflush(stdout) == 0 ? sortie.statut : 1;
 }
+
+int executerFiches(int argc, char* argv[], const TLigneCommande& ligne)
+{
+    // Fonts are needed, a display is not: without a platform asked for, none is opened.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    // The sheets write their numbers as the exercise shows them: «2,5».
+    ChoisirLocaleDesNombres();
+    const TSortieFiches sortie =
+        ligne.fiches.parents.isEmpty()
+            ? ProduireFiches(ligne.fiches, DossierAOuvrir(ligne), QDate::currentDate())
+            : ProduirePagesParents(ligne.fiches, DossierAOuvrir(ligne), QDate::currentDate());
+    ecrire(stdout, sortie.message.toLocal8Bit());
+    ecrire(stderr, sortie.erreurs.toLocal8Bit());
+    return std::fflush(stdout) == 0 ? sortie.statut : 1;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -57,12 +77,15 @@ int main(int argc, char* argv[])
     }
     if (ligne.csv)
         return executerCsv(argc, argv, ligne);
+    if (!ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty())
+        return executerFiches(argc, argv, ligne);
 
     TApplicationQuorvel application(argc, argv);
     application.setApplicationName(QStringLiteral("cartilo-bilan"));
     application.setApplicationDisplayName(QStringLiteral("Cartilo — bilan de la classe"));
     application.setDesktopFileName(QStringLiteral("org.quorvel.Cartilo.Bilan"));
     PreparerApparence(application);
+    ChoisirLocaleDesNombres();
 
     std::unique_ptr<TFenetreBilan> fenetre;
     const bool cree = application.executerEnSurete(

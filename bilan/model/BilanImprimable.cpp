@@ -2,6 +2,7 @@
 #include "BilanImprimable.h"
 
 #include "CheminAffichable.h"
+#include "ErreursClasse.h"
 #include "FormatBilan.h"
 
 #include <QDir>
@@ -88,6 +89,58 @@ QString tableauEleves(const QList<const TEleve*>& eleves)
     return html + QStringLiteral("</table>");
 }
 
+QString celluleErreur(const TErreursEleve& eleve, TGenreErreur genre)
+{
+    const QString texte = echapper(TexteErreurs(eleve.compte(genre), eleve.part(genre)));
+    if (eleve.plusFrequente != genre)
+        return cellule(texte, false);
+    return QStringLiteral("<td align=\"center\"><b>%1 %2</b></td>")
+        .arg(MarquePlusFrequente(), texte);
+}
+
+QString tableauErreurs(const QList<TErreursEleve>& eleves)
+{
+    QStringList titres{QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Classe"),
+                       QStringLiteral("Réponses")};
+    for (int numero = 0; numero < NombreGenresErreur; ++numero)
+        titres << LibelleCourtGenre(GenreErreurNumero(numero));
+    QString html = QStringLiteral("<h2>Erreurs de la classe</h2><table %1>").arg(AttributsTableau) +
+                   enTete(titres);
+    for (const TErreursEleve& eleve : eleves) {
+        html += QStringLiteral("<tr>") + cellule(echapper(eleve.nom), false, false) +
+                cellule(echapper(eleve.prenom), false, false) +
+                cellule(echapper(eleve.classe), false, false) +
+                cellule(QString::number(eleve.reponses), false);
+        for (int numero = 0; numero < NombreGenresErreur; ++numero)
+            html += celluleErreur(eleve, GenreErreurNumero(numero));
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table><p>nombre de réponses fausses · part des réponses de "
+                                 "l'élève · %1 en gras : son erreur la plus fréquente</p>")
+                      .arg(MarquePlusFrequente());
+}
+
+QString listeGroupes(const QList<TErreursEleve>& eleves)
+{
+    QString html = QStringLiteral("<h2>Groupes de besoin</h2>");
+    const QList<TGroupeBesoin> groupes = GroupesDeBesoin(eleves);
+    if (groupes.isEmpty())
+        return html + QStringLiteral("<p>Aucun élève ne fait encore %1 fois la même erreur.</p>")
+                          .arg(MinimumGroupeBesoin);
+    html += QStringLiteral("<ul>");
+    for (const TGroupeBesoin& groupe : groupes) {
+        QStringList noms;
+        for (const TErreursEleve& eleve : groupe.eleves)
+            noms << echapper(QStringLiteral("%1 %2 (%3 fois)")
+                                 .arg(eleve.nom, eleve.prenom)
+                                 .arg(eleve.compte(groupe.genre)));
+        html +=
+            QStringLiteral("<li><b>%1</b> : %2</li>")
+                .arg(echapper(LibelleGenreErreur(groupe.genre)), noms.join(QStringLiteral(", ")));
+    }
+    return html + QStringLiteral("</ul>");
+}
+
 QString listeIllisibles(const QList<TFichierIllisible>& illisibles)
 {
     if (illisibles.isEmpty())
@@ -115,5 +168,7 @@ QString BilanHtml(const TContenuBilan& contenu)
            tableauSynthese(contenu.synthese) + tableauEleves(contenu.eleves) +
            QStringLiteral("<p>✘ sous la barre de 76 · ✔ 76 ou plus · entre parenthèses : nombre "
                           "d'essais · max : meilleur résultat du journal</p>") +
-           listeIllisibles(contenu.illisibles) + QStringLiteral("</body></html>");
+           tableauErreurs(ErreursDesEleves(contenu.eleves)) +
+           listeGroupes(ErreursDesEleves(contenu.eleves)) + listeIllisibles(contenu.illisibles) +
+           QStringLiteral("</body></html>");
 }

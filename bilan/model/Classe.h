@@ -36,6 +36,8 @@ struct TSeance
     // Position in ThemesCartilo().
     int theme = -1;
     int score = 0;
+    // Whether the fifth question was reached and answered.
+    bool terminee = false;
 };
 
 struct TEleve
@@ -60,8 +62,11 @@ struct TEleve
     QList<TSeance> seances;
     // The older runs left out of `seances` (the themes' cells count them all).
     qint64 seancesOmises = 0;
-    // How often each kind of error was made, most frequent first.
+    // How often each kind of error was made, most frequent first; a code the journal holds but
+    // this version does not know counts as Autre.
     QList<std::pair<TGenreErreur, int>> erreurs;
+    // The answers the journal's runs record, right and wrong.
+    int reponses = 0;
 
     // The mean of the last results of the themes practised, or nothing.
     std::optional<double> moyenne() const;

@@ -2,7 +2,9 @@
 #include "ExportCsv.h"
 
 #include "Classe.h"
+#include "ErreursClasse.h"
 #include "FormatBilan.h"
+#include "PositionsLivret.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -39,7 +41,49 @@ QStringList entete()
                << libelle + QStringLiteral(" meilleur")
                << libelle + QStringLiteral(" dernière séance");
     }
+    // The kinds of error come after the themes, so that the columns a spreadsheet already
+    // refers to stay where they were.
+    champs << QStringLiteral("Réponses");
+    for (int numero = 0; numero < NombreGenresErreur; ++numero) {
+        const QString libelle = LibelleCourtGenre(GenreErreurNumero(numero));
+        champs << libelle + QStringLiteral(" erreurs") << libelle + QStringLiteral(" part (%)");
+    }
+    champs << QStringLiteral("Erreur la plus fréquente") << QStringLiteral("Groupe de besoin");
+    for (int competence = 0; competence < NombreCompetences; ++competence) {
+        const QString libelle = LibelleCompetence(competence);
+        champs << libelle + QStringLiteral(" livret") << libelle + QStringLiteral(" terminées")
+               << libelle + QStringLiteral(" à 76 ou plus");
+    }
     return champs;
+}
+
+QString champPart(std::optional<double> part)
+{
+    constexpr double pourcent = 100.0;
+    return part ? LocaleBilan().toString(*part * pourcent, 'f', 1) : QString();
+}
+
+void ajouterErreurs(const TEleve& eleve, QStringList& champs)
+{
+    const TErreursEleve erreurs = ErreursDeLEleve(eleve);
+    champs << QString::number(erreurs.reponses);
+    for (int numero = 0; numero < NombreGenresErreur; ++numero) {
+        const TGenreErreur genre = GenreErreurNumero(numero);
+        champs << QString::number(erreurs.compte(genre)) << champPart(erreurs.part(genre));
+    }
+    const auto besoin = erreurs.groupeBesoin();
+    champs << (erreurs.plusFrequente ? LibelleGenreErreur(*erreurs.plusFrequente) : QString())
+           << (besoin ? LibelleGenreErreur(*besoin) : QString());
+}
+
+void ajouterPositions(const TEleve& eleve, QStringList& champs)
+{
+    for (int competence = 0; competence < NombreCompetences; ++competence) {
+        const TPositionEleve p = PositionDe(eleve, competence);
+        champs << (p.position == TPositionLivret::NonEvaluee ? QString()
+                                                             : TextePosition(p.position))
+               << QString::number(p.terminees) << QString::number(p.reussies);
+    }
 }
 
 QStringList ligne(const TEleve& eleve)
@@ -53,6 +97,8 @@ QStringList ligne(const TEleve& eleve)
                << (cellule.meilleur >= 0 ? QString::number(cellule.meilleur) : QString())
                << TexteDateHeure(cellule.derniereSeance);
     }
+    ajouterErreurs(eleve, champs);
+    ajouterPositions(eleve, champs);
     return champs;
 }
 } // namespace

@@ -46,14 +46,14 @@ const std::array<QByteArray, NombreGenres>& codesDesGenres()
 void compterCode(QByteArrayView code, TComptes& comptes)
 {
     const auto& codes = codesDesGenres();
-    // A kind a later version may add is not one the teacher can be told about yet.
+    // A kind a later version may add is counted with the others this one cannot name.
     const auto genre = std::find_if(codes.begin(), codes.end(), [code](const QByteArray& connu) {
         // Most codes differ in size or in their last letter (signe_x, signe_y).
         return connu.size() == code.size() && connu.back() == code.back() &&
                std::equal(code.begin(), code.end(), connu.constBegin());
     });
-    if (genre != codes.end())
-        ++comptes[std::size_t(genre - codes.begin())];
+    ++comptes[genre != codes.end() ? std::size_t(genre - codes.begin())
+                                   : std::size_t(TGenreErreur::Autre)];
 }
 
 void compterErreurs(const TSeanceJournal& seance, TComptes& comptes)
@@ -97,7 +97,8 @@ void ajouterSeance(const TSeanceJournal& seance, TEleve& eleve)
     const int theme = indexTheme(seance.theme);
     if (theme < 0)
         return;
-    eleve.seances.append({seance.horodatage, theme, seance.score});
+    eleve.seances.append(
+        {seance.horodatage, theme, seance.score, seance.essais[NbQuestionsJournal - 1] > 0});
     // Dropping the oldest half at a time keeps each run's cost constant.
     if (eleve.seances.size() == 2 * SeancesGardees)
         oublierLesPlusAnciennes(eleve);
@@ -115,6 +116,8 @@ TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve)
         ParcourirJournal(chemin, [&eleve, &comptes](const TSeanceJournal& seance) {
             ajouterSeance(seance, eleve);
             compterErreurs(seance, comptes);
+            for (const int essais : seance.essais)
+                eleve.reponses += essais;
         });
     oublierLesPlusAnciennes(eleve);
     for (int i = 0; i < NombreGenres; ++i)

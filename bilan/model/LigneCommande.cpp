@@ -11,6 +11,83 @@
 
 namespace {
 const QString NomProgramme = QStringLiteral("cartilo-bilan");
+
+constexpr int NiveauMax = 4;
+constexpr int QuestionsMax = 12;
+
+// The options of the worksheets that take a value, given as the next argument.
+bool OptionAValeur(const QString& argument)
+{
+    static const QStringList options = {QStringLiteral("--fiches"), QStringLiteral("--niveau"),
+                                        QStringLiteral("--mode"),   QStringLiteral("--questions"),
+                                        QStringLiteral("--graine"), QStringLiteral("--eleves"),
+                                        QStringLiteral("--classe"), QStringLiteral("--parents")};
+    return options.contains(argument);
+}
+
+std::optional<int> EntierEntre(const QString& texte, int min, int max)
+{
+    bool ok = false;
+    const int valeur = texte.toInt(&ok);
+    if (!ok || valeur < min || valeur > max)
+        return std::nullopt;
+    return valeur;
+}
+
+// Reads the value of a worksheet option into `fiches`; gives the French reason when it is wrong.
+QString LireValeurFiches(const QString& option, const QString& valeur, TOptionsFiches& fiches)
+{
+    if (option == QLatin1String("--fiches")) {
+        fiches.fichier = valeur;
+    } else if (option == QLatin1String("--parents")) {
+        fiches.parents = valeur;
+    } else if (option == QLatin1String("--niveau")) {
+        const auto niveau = EntierEntre(valeur, 1, NiveauMax);
+        if (!niveau)
+            return QStringLiteral("le niveau va de 1 à 4 (« %1 »)").arg(valeur);
+        fiches.niveau = *niveau;
+    } else if (option == QLatin1String("--mode")) {
+        if (valeur != QLatin1String("marquer") && valeur != QLatin1String("lire"))
+            return QStringLiteral("le mode est « marquer » ou « lire » (« %1 »)").arg(valeur);
+        fiches.lecture = valeur == QLatin1String("lire");
+    } else if (option == QLatin1String("--questions")) {
+        const auto questions = EntierEntre(valeur, 1, QuestionsMax);
+        if (!questions)
+            return QStringLiteral("de 1 à 12 questions par fiche (« %1 »)").arg(valeur);
+        fiches.questions = *questions;
+    } else if (option == QLatin1String("--graine")) {
+        bool ok = false;
+        const uint graine = valeur.toUInt(&ok);
+        if (!ok)
+            return QStringLiteral("la graine est un nombre entier de 0 à 4294967295 (« %1 »)")
+                .arg(valeur);
+        fiches.graine = quint32(graine);
+    } else if (option == QLatin1String("--eleves")) {
+        fiches.eleves = valeur.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (fiches.eleves.isEmpty())
+            return QStringLiteral("« --eleves » attend des codes séparés par des virgules");
+    } else {
+        fiches.classe = valeur;
+    }
+    return {};
+}
+
+QString VerifierFiches(const TOptionsFiches& fiches, bool options)
+{
+    if (!fiches.fichier.isEmpty() && !fiches.parents.isEmpty())
+        return QStringLiteral("« --fiches » ou « --parents », pas les deux");
+    const bool pourLesEleves = !fiches.eleves.isEmpty() || fiches.classe;
+    if (!fiches.parents.isEmpty())
+        return options && !pourLesEleves
+                   ? QStringLiteral("« --parents » ne va qu'avec « --eleves » ou « --classe »")
+                   : QString();
+    if (fiches.fichier.isEmpty())
+        return options ? QStringLiteral("les options des fiches vont avec « --fiches FICHIER.pdf »")
+                       : QString();
+    if (!fiches.eleves.isEmpty() && fiches.classe)
+        return QStringLiteral("« --eleves » ou « --classe », pas les deux");
+    return {};
+}
 } // namespace
 
 TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
@@ -18,9 +95,25 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
     TLigneCommande ligne;
     bool finDesOptions = false;
     QStringList dossiers;
+    QString optionEnAttente;
+    bool optionsFiches = false;
     for (const QString& argument : arguments) {
-        if (finDesOptions || !argument.startsWith(QLatin1Char('-')) ||
-            argument == QLatin1String("-")) {
+        if (!optionEnAttente.isEmpty()) {
+            ligne.erreur = LireValeurFiches(optionEnAttente, argument, ligne.fiches);
+            if (!ligne.erreur.isEmpty())
+                return ligne;
+            optionEnAttente.clear();
+            continue;
+        }
+        if (!finDesOptions && OptionAValeur(argument)) {
+            optionEnAttente = argument;
+            optionsFiches = optionsFiches || (argument != QLatin1String("--fiches") &&
+                                              argument != QLatin1String("--parents"));
+        } else if (!finDesOptions && argument == QLatin1String("--corriges-a-la-fin")) {
+            ligne.fiches.corrigesALaFin = true;
+            optionsFiches = true;
+        } else if (finDesOptions || !argument.startsWith(QLatin1Char('-')) ||
+                   argument == QLatin1String("-")) {
             dossiers << argument;
         } else if (argument == QLatin1String("--")) {
             finDesOptions = true;
@@ -36,6 +129,16 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
             return ligne;
         }
     }
+    if (!optionEnAttente.isEmpty()) {
+        ligne.erreur = QStringLiteral("« %1 » attend une valeur").arg(optionEnAttente);
+        return ligne;
+    }
+    ligne.erreur = VerifierFiches(ligne.fiches, optionsFiches);
+    if (ligne.erreur.isEmpty() && ligne.csv &&
+        (!ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty()))
+        ligne.erreur = QStringLiteral("« --csv » ou « --fiches », pas les deux");
+    if (!ligne.erreur.isEmpty())
+        return ligne;
     if (dossiers.size() > 1) {
         ligne.erreur = QStringLiteral("un seul dossier à la fois (« %1 » et « %2 »)")
                            .arg(CheminAffichable(dossiers[0]), CheminAffichable(dossiers[1]));
@@ -51,6 +154,10 @@ QString TexteAide()
     return QStringLiteral(
         "Usage : cartilo-bilan [DOSSIER]\n"
         "        cartilo-bilan --csv [DOSSIER]\n"
+        "        cartilo-bilan --fiches FICHIER.pdf [--niveau N] [--mode marquer|lire]\n"
+        "                      [--questions K] [--graine G] [--eleves CODE,...|--classe C]\n"
+        "                      [--corriges-a-la-fin] [DOSSIER]\n"
+        "        cartilo-bilan --parents FICHIER.pdf [--eleves CODE,...|--classe C] [DOSSIER]\n"
         "        cartilo-bilan --aide | --version\n"
         "\n"
         "Montre le bilan de la classe : les résultats de chaque élève du dossier des scores,\n"
@@ -60,6 +167,19 @@ QString TexteAide()
         "              quorvel.ini\n"
         "  --csv       écrit le tableau de la classe en CSV (UTF-8, « ; ») sur la sortie\n"
         "              standard, sans ouvrir de fenêtre\n"
+        "  --fiches    écrit des fiches d'exercices à imprimer (PDF A4, 1 cm par unité\n"
+        "              à 100 %), une par élève, chacune suivie de son corrigé ; pour un\n"
+        "              élève, les questions visent ses erreurs les plus fréquentes\n"
+        "    --niveau N          niveau 1 à 4 (1 par défaut)\n"
+        "    --mode M            « marquer » (par défaut) ou « lire »\n"
+        "    --questions K       1 à 12 questions par fiche (8 par défaut)\n"
+        "    --graine G          la même graine redonne les mêmes fiches\n"
+        "    --eleves A,B        ces élèves seulement (codes)\n"
+        "    --classe C          les élèves de cette classe seulement\n"
+        "    --corriges-a-la-fin tous les corrigés après toutes les fiches\n"
+        "  --parents   écrit une page pour les parents de chaque élève (PDF A4) : ses\n"
+        "              résultats, la courbe de ses scores et ce qu'il peut travailler\n"
+        "              à la maison ; --eleves et --classe choisissent les élèves\n"
         "  --aide, --help\n"
         "              affiche cette aide\n"
         "  --version   affiche la version\n");

@@ -4,11 +4,34 @@
 // The command line of cartilo-bilan:
 //     cartilo-bilan [DOSSIER]          the overview's window on a folder
 //     cartilo-bilan --csv [DOSSIER]    the class table as CSV on standard output, no window
+//     cartilo-bilan --fiches FICHIER.pdf [--niveau N] [--mode marquer|lire] [--questions K]
+//                   [--graine G] [--eleves CODE,...|--classe C] [--corriges-a-la-fin] [DOSSIER]
+//                                      worksheets as a PDF, no window
+//     cartilo-bilan --parents FICHIER.pdf [--eleves CODE,...|--classe C] [DOSSIER]
+//                                      a page for each pupil's parents as a PDF, no window
 // Without a folder, the scores folder of the family's ini file is read.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+// What the worksheet options ask for.
+struct TOptionsFiches
+{
+    // The PDF to write; empty when no sheets are asked for.
+    QString fichier;
+    int niveau = 1;
+    bool lecture = false;
+    int questions = 8;
+    std::optional<quint32> graine;
+    // Codes of the pupils; empty with `classe`, or for every pupil of the folder.
+    QStringList eleves;
+    std::optional<QString> classe;
+    bool corrigesALaFin = false;
+    // The parents' pages to write, for the same pupils; empty when none are asked for.
+    QString parents;
+};
 
 struct TLigneCommande
 {
@@ -16,6 +39,7 @@ struct TLigneCommande
     bool aide = false;
     bool version = false;
     QString dossier;
+    TOptionsFiches fiches;
     // Set when the arguments make no sense; the program then stops with status 2.
     QString erreur;
 };

@@ -80,6 +80,12 @@ int TModeleClasse::themeDeLaColonne(int colonne)
     return theme >= 0 && theme < NombreThemesCartilo ? theme : -1;
 }
 
+int TModeleClasse::competenceDeLaColonne(int colonne)
+{
+    const int competence = colonne - PremiereColonnePosition;
+    return competence >= 0 && competence < NombreCompetences ? competence : -1;
+}
+
 QVariant TModeleClasse::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_eleves.size())
@@ -90,6 +96,8 @@ QVariant TModeleClasse::data(const QModelIndex& index, int role) const
     const int theme = themeDeLaColonne(index.column());
     if (theme >= 0)
         return donneeTheme(e, theme, role);
+    if (const int competence = competenceDeLaColonne(index.column()); competence >= 0)
+        return donneePosition(e, competence, role);
     if (index.column() == ColonneMoyenne)
         return donneeMoyenne(e, role);
     return donneeIdentite(e, index.column(), role);
@@ -151,17 +159,49 @@ QVariant TModeleClasse::donneeTheme(const TEleve& e, int theme, int role) const
     }
 }
 
+QVariant TModeleClasse::donneePosition(const TEleve& e, int competence, int role) const
+{
+    const TPositionEleve p = PositionDe(e, competence);
+    switch (role) {
+    case Qt::DisplayRole:
+        return p.position == TPositionLivret::NonEvaluee
+                   ? TextePosition(p.position)
+                   : TextePosition(p.position) + QLatin1Char('\n') + TexteAppui(p);
+    case RoleTri:
+        return p.position == TPositionLivret::NonEvaluee ? QVariant() : QVariant(int(p.position));
+    case Qt::ToolTipRole:
+        return QStringLiteral("%1 : %2\nMissions terminées : %3, dont %4 à %5 ou plus et %6 à "
+                              "%7 ou plus")
+            .arg(LibelleCompetence(competence), TextePosition(p.position))
+            .arg(p.terminees)
+            .arg(p.reussies)
+            .arg(NoteDeReussite)
+            .arg(p.excellentes)
+            .arg(ScoreDepasse);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
 QVariant TModeleClasse::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal)
         return {};
     const int theme = themeDeLaColonne(section);
-    if (role == Qt::ToolTipRole)
+    if (role == Qt::ToolTipRole) {
+        if (const int competence = competenceDeLaColonne(section); competence >= 0)
+            return QStringLiteral("Position pour le livret scolaire : %1")
+                .arg(LibelleCompetence(competence));
         return theme >= 0 ? LibelleLongTheme(theme) : QVariant();
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (theme >= 0)
         return LibelleCourtTheme(theme);
+    if (const int competence = competenceDeLaColonne(section); competence >= 0)
+        return LibelleCompetence(competence);
     switch (section) {
     case ColonneNom:
         return QStringLiteral("Nom");

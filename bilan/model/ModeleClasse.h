@@ -8,11 +8,14 @@
 
 #include "Classe.h"
 #include "LecteurClasse.h"
+#include "PositionsLivret.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 #include <QStringList>
+
+inline constexpr int NombreCompetencesClasse = NombreCompetences;
 
 class TModeleClasse : public QAbstractTableModel
 {
@@ -27,7 +30,9 @@ public:
         ColonneCode,
         ColonneMoyenne,
         PremiereColonneTheme,
-        NombreColonnes = PremiereColonneTheme + NombreThemesCartilo
+        // The school report's positions, one per skill, after the themes.
+        PremiereColonnePosition = PremiereColonneTheme + NombreThemesCartilo,
+        NombreColonnes = PremiereColonnePosition + NombreCompetencesClasse
     };
 
     enum Role
@@ -60,6 +65,8 @@ public:
     static int colonneDuTheme(int theme) { return PremiereColonneTheme + theme; }
     // The theme of a column, or -1.
     static int themeDeLaColonne(int colonne);
+    // The skill of a position's column, or -1.
+    static int competenceDeLaColonne(int colonne);
 
 Q_SIGNALS:
     void classesChangees();
@@ -68,6 +75,7 @@ private:
     QVariant donneeIdentite(const TEleve& eleve, int colonne, int role) const;
     QVariant donneeMoyenne(const TEleve& eleve, int role) const;
     QVariant donneeTheme(const TEleve& eleve, int theme, int role) const;
+    QVariant donneePosition(const TEleve& eleve, int competence, int role) const;
     void reindexer();
 
     QList<TEleve> m_eleves;

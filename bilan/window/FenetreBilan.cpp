@@ -4,10 +4,15 @@
 #include "BilanImprimable.h"
 #include "CheminAffichable.h"
 #include "DetailEleve.h"
+#include "ErreursClasse.h"
 #include "ExportCsv.h"
 #include "FiltreClasse.h"
 #include "FormatBilan.h"
+#include "ImpressionFiches.h"
+#include "ImpressionParents.h"
 #include "ModeleClasse.h"
+#include "ModeleErreurs.h"
+#include "ProductionFiches.h"
 #include "RapportErreur.h"
 #include "SuiviDossier.h"
 #include "SyntheseThemes.h"
@@ -20,11 +25,13 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QTime>
@@ -34,6 +41,8 @@ namespace {
 const QString TitreCsv = QStringLiteral("Exporter en CSV");
 const QString TitrePdf = QStringLiteral("Enregistrer en PDF");
 const QString TitreImprimer = QStringLiteral("Imprimer le bilan");
+const QString TitreFiches = QStringLiteral("Fiches d'exercices");
+const QString TitreParents = QStringLiteral("Page pour les parents");
 constexpr int LignesParCellule = 2;
 constexpr int MargeCellule = 8;
 constexpr int MessageEtatMs = 10000;
@@ -80,6 +89,13 @@ TDialoguesBilan dialoguesStandard()
         dialogue.setWindowTitle(TitreImprimer);
         return dialogue.exec() == QDialog::Accepted;
     };
+    dialogues.choisirFiches = [](QWidget* parent, int affiches,
+                                 bool selection) -> std::optional<TChoixFiches> {
+        TDialogueFiches dialogue(affiches, selection, parent);
+        if (dialogue.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialogue.choix();
+    };
     dialogues.message = AfficherMessage;
     return dialogues;
 }
@@ -102,7 +118,9 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
       m_dialogues(std::move(dialogues)), m_modele(std::make_unique<TModeleClasse>()),
       m_filtre(std::make_unique<TFiltreClasse>(*m_modele)),
       m_synthese(std::make_unique<TModeleSynthese>()),
-      m_suivi(std::make_unique<TSuiviDossier>(*m_modele))
+      m_suivi(std::make_unique<TSuiviDossier>(*m_modele)),
+      m_erreurs(std::make_unique<TModeleErreurs>()),
+      m_triErreurs(std::make_unique<QSortFilterProxyModel>())
 {
     ui->setupUi(this);
     ChargerIconeBilan();
@@ -110,6 +128,7 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
     icone.addFile(QStringLiteral(":/bilan/cartilo-bilan-64.png"));
     setWindowIcon(icone);
     preparerTable();
+    preparerErreurs();
     ui->ComboClasse->addItem(QStringLiteral("Toutes les classes"), QString());
 
     // Every handler stops at its own boundary: nothing may unwind through Qt.
@@ -123,6 +142,14 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
             EnSurete(this, &TFenetreBilan::imprimer));
     connect(ui->BoutonPdf, &QPushButton::clicked, this,
             EnSurete(this, &TFenetreBilan::enregistrerPdf));
+    auto* aImprimer = new QMenu(ui->BoutonFiches);
+    aImprimer->addAction(ui->ActionFiches);
+    aImprimer->addAction(ui->ActionParents);
+    ui->BoutonFiches->setMenu(aImprimer);
+    connect(ui->ActionFiches, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::fichesExercices));
+    connect(ui->ActionParents, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::pagesParents));
     connect(ui->BoutonFermer, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->TableClasse, &QAbstractItemView::activated, this,
             EnSurete(this, &TFenetreBilan::ouvrirDetail));
@@ -138,14 +165,17 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
     // The theme rows and the count follow the rows shown, whatever changed them.
     const auto lignesAffichees = EnSurete([this] {
         actualiserSynthese();
+        actualiserErreurs();
         actualiserNombre();
     });
     connect(m_filtre.get(), &QAbstractItemModel::rowsInserted, this, lignesAffichees);
     connect(m_filtre.get(), &QAbstractItemModel::rowsRemoved, this, lignesAffichees);
     connect(m_filtre.get(), &QAbstractItemModel::modelReset, this, lignesAffichees);
     connect(m_filtre.get(), &QAbstractItemModel::layoutChanged, this, lignesAffichees);
-    connect(m_filtre.get(), &QAbstractItemModel::dataChanged, this,
-            EnSurete(this, &TFenetreBilan::actualiserSynthese));
+    connect(m_filtre.get(), &QAbstractItemModel::dataChanged, this, EnSurete([this] {
+                actualiserSynthese();
+                actualiserErreurs();
+            }));
 
     ouvrirDossier(dossier);
 }
@@ -166,6 +196,12 @@ void TFenetreBilan::preparerTable()
     const int largeurTheme = largeurDesLignes(mesure, LignesLesPlusLarges) + 2 * MargeCellule;
     for (int theme = 0; theme < NombreThemesCartilo; ++theme)
         entete.resizeSection(TModeleClasse::colonneDuTheme(theme), largeurTheme);
+    const int largeurPosition =
+        largeurDesLignes(mesure, {QStringLiteral("partiellement atteint"),
+                                  QStringLiteral("00 sur 00 à 76 ou plus")}) +
+        2 * MargeCellule;
+    for (int competence = 0; competence < NombreCompetences; ++competence)
+        entete.resizeSection(TModeleClasse::PremiereColonnePosition + competence, largeurPosition);
     table.sortByColumn(TModeleClasse::ColonneNom, Qt::AscendingOrder);
     table.setMinimumHeight(hauteurPour(table, LignesVisiblesAuMoins));
 
@@ -190,6 +226,56 @@ void TFenetreBilan::preparerTable()
     m_hauteurBas = hauteurPour(synthese, NombreThemesCartilo) +
                    ui->GroupeSynthese->sizeHint().height() - synthese.sizeHint().height();
     ui->Separation->setSizes({height(), m_hauteurBas});
+}
+
+void TFenetreBilan::preparerErreurs()
+{
+    m_triErreurs->setSourceModel(m_erreurs.get());
+    m_triErreurs->setSortRole(TModeleErreurs::RoleTri);
+    QTableView& table = *ui->TableErreurs;
+    table.setModel(m_triErreurs.get());
+    table.verticalHeader()->hide();
+    const QFontMetrics mesure(table.font());
+    table.verticalHeader()->setDefaultSectionSize(mesure.lineSpacing() + MargeCellule);
+    table.horizontalHeader()->setSectionsMovable(false);
+    table.horizontalHeader()->setHighlightSections(false);
+    table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table.sortByColumn(TModeleErreurs::ColonneNom, Qt::AscendingOrder);
+    table.setMinimumHeight(hauteurPour(table, LignesVisiblesAuMoins));
+    // A group and its first pupils stay in view however small the window.
+    constexpr int lignesGroupes = 5;
+    ui->ListeGroupes->setMinimumHeight(ui->ListeGroupes->header()->sizeHint().height() +
+                                       lignesGroupes * (mesure.lineSpacing() + MargeCellule / 2) +
+                                       2 * ui->ListeGroupes->frameWidth());
+    ui->ListeGroupes->header()->setStretchLastSection(false);
+    ui->ListeGroupes->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ui->ListeGroupes->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    ui->SeparationErreurs->setStretchFactor(0, 1);
+    ui->SeparationErreurs->setStretchFactor(1, 0);
+}
+
+void TFenetreBilan::actualiserErreurs()
+{
+    const QList<TErreursEleve> lignes = ErreursDesEleves(m_filtre->elevesAffiches());
+    ui->ListeGroupes->clear();
+    for (const TGroupeBesoin& groupe : GroupesDeBesoin(lignes)) {
+        auto* titre = new QTreeWidgetItem(
+            {QStringLiteral("%1 (%2 élève%3)")
+                 .arg(LibelleGenreErreur(groupe.genre))
+                 .arg(groupe.eleves.size())
+                 .arg(groupe.eleves.size() > 1 ? QStringLiteral("s") : QString())});
+        for (const TErreursEleve& eleve : groupe.eleves)
+            titre->addChild(new QTreeWidgetItem(
+                {QStringLiteral("%1 %2 · %3").arg(eleve.nom, eleve.prenom, eleve.classe),
+                 QString::number(eleve.compte(groupe.genre))}));
+        ui->ListeGroupes->addTopLevelItem(titre);
+    }
+    ui->ListeGroupes->expandAll();
+    if (ui->ListeGroupes->topLevelItemCount() == 0)
+        ui->ListeGroupes->addTopLevelItem(
+            new QTreeWidgetItem({QStringLiteral("Aucun élève ne fait encore %1 fois la même erreur")
+                                     .arg(MinimumGroupeBesoin)}));
+    m_erreurs->definir(lignes);
 }
 
 void TFenetreBilan::ouvrirDossier(const QString& dossier)
@@ -220,6 +306,9 @@ void TFenetreBilan::dimensionnerPour(const QRect& ecranDisponible)
     const int hauteurSeparation = ui->Separation->height();
     const int bas = std::min(m_hauteurBas, int(hauteurSeparation * PartBasMax));
     ui->Separation->setSizes({hauteurSeparation - bas, bas});
+    const int hauteurErreurs = ui->SeparationErreurs->height();
+    const int groupes = int(hauteurErreurs * PartBasMax);
+    ui->SeparationErreurs->setSizes({hauteurErreurs - groupes, groupes});
 }
 
 QString TFenetreBilan::dossier() const
@@ -235,6 +324,7 @@ void TFenetreBilan::apresActualisation()
     ui->BandeauDossier->setVisible(!m_suivi->dossierLisible());
     actualiserIllisibles();
     actualiserSynthese();
+    actualiserErreurs();
     actualiserNombre();
     const QModelIndex courant = ui->TableClasse->currentIndex();
     if (!courant.isValid() && m_filtre->rowCount() > 0)
@@ -421,5 +511,89 @@ void TFenetreBilan::enregistrerPdf()
         return;
     }
     statusBar()->showMessage(QStringLiteral("Écrit : %1").arg(CheminAffichable(chemin)),
+                             MessageEtatMs);
+}
+
+void TFenetreBilan::fichesExercices()
+{
+    const QModelIndex courant = ui->TableClasse->currentIndex();
+    const auto choix = m_dialogues.choisirFiches(this, m_filtre->rowCount(), courant.isValid());
+    if (!choix)
+        return;
+    QList<const TEleve*> eleves;
+    if (choix->pour == TChoixFiches::TPour::Affiches)
+        eleves = m_filtre->elevesAffiches();
+    else if (choix->pour == TChoixFiches::TPour::Selection && courant.isValid())
+        eleves = {&m_filtre->eleve(courant)};
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString chemin = m_dialogues.choisirFichier(
+        this, TitreFiches,
+        QDir(documents).filePath(
+            QStringLiteral("fiches-%1.pdf")
+                .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))),
+        QStringLiteral("Document PDF (*.pdf)"));
+    if (chemin.isEmpty())
+        return;
+    const auto refuser = [this](const QString& texte) {
+        m_dialogues.message(this, {texte, TitreFiches, QMessageBox::Warning, QMessageBox::Ok});
+    };
+    // The scores folder belongs to the register: nothing is written there.
+    if (DansLeDossier(chemin, dossier())) {
+        refuser(QStringLiteral("Les fiches ne s'enregistrent pas dans le dossier des scores : "
+                               "choisissez un autre dossier."));
+        return;
+    }
+    TDemandeFiche demande;
+    demande.niveau = choix->niveau;
+    demande.lecture = choix->lecture;
+    demande.questions = choix->questions;
+    demande.graine = choix->graine ? *choix->graine : GraineAuHasard();
+    const QList<TFiche> fiches = ComposerFiches(eleves, demande, QDate::currentDate());
+    QString raison;
+    if (!EcrireFichesPdf(chemin, fiches, choix->corrigesALaFin, &raison)) {
+        refuser(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
+                    .arg(QDir::toNativeSeparators(chemin), raison));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("%1 fiche%2 (graine %3) : %4")
+                                 .arg(fiches.size())
+                                 .arg(fiches.size() > 1 ? QStringLiteral("s") : QString())
+                                 .arg(demande.graine)
+                                 .arg(QDir::toNativeSeparators(chemin)),
+                             MessageEtatMs);
+}
+
+void TFenetreBilan::pagesParents()
+{
+    const QList<const TEleve*> eleves = m_filtre->elevesAffiches();
+    if (eleves.isEmpty())
+        return;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString chemin = m_dialogues.choisirFichier(
+        this, TitreParents,
+        QDir(documents).filePath(
+            QStringLiteral("parents-%1.pdf")
+                .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))),
+        QStringLiteral("Document PDF (*.pdf)"));
+    if (chemin.isEmpty())
+        return;
+    const auto refuser = [this](const QString& texte) {
+        m_dialogues.message(this, {texte, TitreParents, QMessageBox::Warning, QMessageBox::Ok});
+    };
+    if (DansLeDossier(chemin, dossier())) {
+        refuser(QStringLiteral("Les pages ne s'enregistrent pas dans le dossier des scores : "
+                               "choisissez un autre dossier."));
+        return;
+    }
+    QString raison;
+    if (!EcrirePagesParentsPdf(chemin, eleves, QDate::currentDate(), &raison)) {
+        refuser(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
+                    .arg(QDir::toNativeSeparators(chemin), raison));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("%1 page%2 pour les parents : %3")
+                                 .arg(eleves.size())
+                                 .arg(eleves.size() > 1 ? QStringLiteral("s") : QString())
+                                 .arg(QDir::toNativeSeparators(chemin)),
                              MessageEtatMs);
 }

@@ -8,6 +8,7 @@
 
 #include "BoiteMessage.h"
 #include "DetailEleve.h"
+#include "DialogueFiches.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -15,8 +16,10 @@
 #include <memory>
 
 class QPrinter;
+class QSortFilterProxyModel;
 class TFiltreClasse;
 class TModeleClasse;
+class TModeleErreurs;
 class TModeleSynthese;
 class TSuiviDossier;
 struct TContenuBilan;
@@ -36,6 +39,10 @@ struct TDialoguesBilan
         choisirFichier;
     // Sets up the printer; false when cancelled.
     std::function<bool(QWidget* parent, QPrinter& imprimante)> choisirImprimante;
+    // The worksheets to print, for `affiches` pupils shown and whether one is selected; nothing
+    // when cancelled.
+    std::function<std::optional<TChoixFiches>(QWidget* parent, int affiches, bool selection)>
+        choisirFiches;
     TFonctionMessage message;
 
     static TDialoguesBilan standard();
@@ -59,6 +66,7 @@ public:
     TModeleClasse& modele() const { return *m_modele; }
     TFiltreClasse& filtre() const { return *m_filtre; }
     TSuiviDossier& suivi() const { return *m_suivi; }
+    TModeleErreurs& modeleErreurs() const { return *m_erreurs; }
     // The open detail, if any.
     TDetailEleve* detail() const { return m_detail; }
 
@@ -71,9 +79,13 @@ public Q_SLOTS:
     void exporterCsv();
     void imprimer();
     void enregistrerPdf();
+    void fichesExercices();
+    void pagesParents();
 
 private:
     void preparerTable();
+    void preparerErreurs();
+    void actualiserErreurs();
     void apresActualisation();
     void actualiserClasses();
     void actualiserSynthese();
@@ -90,6 +102,8 @@ private:
     std::unique_ptr<TFiltreClasse> m_filtre;
     std::unique_ptr<TModeleSynthese> m_synthese;
     std::unique_ptr<TSuiviDossier> m_suivi;
+    std::unique_ptr<TModeleErreurs> m_erreurs;
+    std::unique_ptr<QSortFilterProxyModel> m_triErreurs;
     QPointer<TDetailEleve> m_detail;
     // The height the theme rows and the unreadable files need in full.
     int m_hauteurBas = 0;

@@ -14,10 +14,17 @@ QString PhraseGenreErreur(TGenreErreur genre)
         return QStringLiteral("Vérifie le signe de l'ordonnée.");
     case TGenreErreur::DeuxSignes:
         return QStringLiteral("Vérifie les signes de l'abscisse et de l'ordonnée.");
+    case TGenreErreur::Axe:
+        return QStringLiteral("Un point dont une coordonnée vaut 0 est sur un axe : vérifie "
+                              "lequel.");
     case TGenreErreur::DemiUnite:
         return QStringLiteral("Regarde bien les demi-unités.");
     case TGenreErreur::UneUnite:
         return QStringLiteral("Tu es à une unité près : compte bien les graduations.");
+    case TGenreErreur::Origine:
+        return QStringLiteral("Compte les graduations à partir de 0, pas de 1.");
+    case TGenreErreur::UneCoordonnee:
+        return QStringLiteral("Une des deux coordonnées est juste : vérifie l'autre.");
     case TGenreErreur::Ecriture:
         return ConseilEcriture();
     case TGenreErreur::AucuneErreur:

@@ -2,6 +2,7 @@
 #include "Exercice.h"
 
 #include "Conseils.h"
+#include "Niveaux.h"
 #include "NombresLocaux.h"
 
 #include <QRegularExpression>
@@ -149,17 +150,7 @@ void TExercice::Commencer(int positionNiveau, bool lectureChoisie)
 
 double TExercice::TirerCoordonnee()
 {
-    const double r = Hasard();
-    switch (m_niveau) {
-    case 1: // whole numbers 0 to 6
-        return std::floor(r * 7);
-    case 2: // halves 0 to 6.5
-        return std::floor(r * 14) / 2;
-    case 3: // whole numbers -6 to 6
-        return std::floor(r * 13) - 6;
-    default: // halves -6 to 6.5
-        return std::floor(r * 26) / 2 - 6;
-    }
+    return CoordonneeDuNiveau(m_niveau, Hasard());
 }
 
 void TExercice::QuestionSuivante()

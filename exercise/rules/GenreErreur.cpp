@@ -23,8 +23,11 @@ const TDescription Descriptions[] = {
     {TGenreErreur::SigneAbscisse, "signe_x", "se trompe de signe pour l'abscisse"},
     {TGenreErreur::SigneOrdonnee, "signe_y", "se trompe de signe pour l'ordonnée"},
     {TGenreErreur::DeuxSignes, "deux_signes", "se trompe des deux signes"},
+    {TGenreErreur::Axe, "axe", "place sur l'autre axe un point d'un axe"},
     {TGenreErreur::DemiUnite, "demi", "se trompe d'une demi-unité"},
     {TGenreErreur::UneUnite, "unite", "se trompe d'une unité"},
+    {TGenreErreur::Origine, "origine", "compte les graduations à partir de 1"},
+    {TGenreErreur::UneCoordonnee, "une_coordonnee", "ne trouve qu'une des deux coordonnées"},
     {TGenreErreur::Autre, "autre", "autre erreur"},
     {TGenreErreur::Ecriture, "ecriture", "couple mal écrit"},
 };
@@ -43,6 +46,27 @@ bool EcartSurUnAxe(double dx, double dy, double ecart)
     return (std::fabs(dx) == ecart && dy == 0.0) || (dx == 0.0 && std::fabs(dy) == ecart);
 }
 
+// The target is on exactly one axis and the answer on the other one, away from the origin.
+bool SurLAutreAxe(double cibleX, double cibleY, double reponseX, double reponseY)
+{
+    const bool cibleSurAxeX = cibleY == 0.0 && cibleX != 0.0;
+    const bool cibleSurAxeY = cibleX == 0.0 && cibleY != 0.0;
+    return (cibleSurAxeX && reponseX == 0.0 && reponseY != 0.0) ||
+           (cibleSurAxeY && reponseY == 0.0 && reponseX != 0.0);
+}
+
+// One unit further from the origin than a coordinate that is not 0.
+bool UneUniteDePlusLoin(double cible, double reponse)
+{
+    return cible != 0.0 && reponse == cible + std::copysign(PasEntier, cible);
+}
+
+// Right on one axis and off by more than one unit on the other.
+bool UneSeuleCoordonnee(double dx, double dy)
+{
+    return (dx == 0.0 && std::fabs(dy) > PasEntier) || (dy == 0.0 && std::fabs(dx) > PasEntier);
+}
+
 } // namespace
 
 TGenreErreur ClasserErreur(double cibleX, double cibleY, double reponseX, double reponseY)
@@ -59,12 +83,18 @@ TGenreErreur ClasserErreur(double cibleX, double cibleY, double reponseX, double
         return TGenreErreur::SigneOrdonnee;
     if (xOppose && yOppose)
         return TGenreErreur::DeuxSignes;
+    if (SurLAutreAxe(cibleX, cibleY, reponseX, reponseY))
+        return TGenreErreur::Axe;
     const double dx = reponseX - cibleX;
     const double dy = reponseY - cibleY;
     if (EcartSurUnAxe(dx, dy, DemiPas))
         return TGenreErreur::DemiUnite;
     if (EcartSurUnAxe(dx, dy, PasEntier))
         return TGenreErreur::UneUnite;
+    if (UneUniteDePlusLoin(cibleX, reponseX) && UneUniteDePlusLoin(cibleY, reponseY))
+        return TGenreErreur::Origine;
+    if (UneSeuleCoordonnee(dx, dy))
+        return TGenreErreur::UneCoordonnee;
     return TGenreErreur::Autre;
 }
 
@@ -104,6 +134,11 @@ std::optional<TGenreErreur> GenreDepuisCode(const QString& code)
         if (code == QLatin1String(d.code))
             return d.genre;
     return std::nullopt;
+}
+
+TGenreErreur GenreLuDepuisCode(const QString& code)
+{
+    return GenreDepuisCode(code).value_or(TGenreErreur::Autre);
 }
 
 QString LibelleGenreErreur(TGenreErreur genre)

@@ -17,10 +17,17 @@ enum class TGenreErreur
     SigneAbscisse,
     SigneOrdonnee,
     DeuxSignes,
+    // The target lies on one axis (not at the origin) and the answer on the other one.
+    Axe,
     // Off by exactly 0,5 on one axis, the other right.
     DemiUnite,
     // Off by exactly 1 on one axis, the other right.
     UneUnite,
+    // Both coordinates one unit further from the origin, as when counting the graduations from 1
+    // instead of 0.
+    Origine,
+    // One coordinate right, the other off by more than one unit.
+    UneCoordonnee,
     Autre,
     // Reading mode: the typed text is not a pair of numbers, so there is nothing to compare.
     Ecriture
@@ -49,5 +56,8 @@ TGenreErreur ClasserCouple(double cibleX, double cibleY, double reponseX, double
 QString CodeGenreErreur(TGenreErreur genre);
 // The kind of a code, or nothing for an unknown code.
 std::optional<TGenreErreur> GenreDepuisCode(const QString& code);
+// The kind of a code read from a file: a code this version does not know (written by a newer
+// one) counts as Autre.
+TGenreErreur GenreLuDepuisCode(const QString& code);
 // French label for teachers: «inverse abscisse et ordonnée».
 QString LibelleGenreErreur(TGenreErreur genre);

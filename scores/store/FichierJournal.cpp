@@ -482,6 +482,7 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
     seance.score = *score;
 
     seance.erreurs = {};
+    seance.essais = {};
     if (questions)
         questions->reserve(NbQuestionsJournal);
     for (int i = 0; i < NbQuestionsJournal; ++i) {
@@ -496,6 +497,9 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
             return false;
         seance.erreurs[std::size_t(i)] =
             champs[ChampsEnTete + ChampsParQuestion * std::size_t(i) + ChampsParQuestion - 1];
+        seance.essais[std::size_t(i)] =
+            LireEntier(champs[ChampsEnTete + ChampsParQuestion * std::size_t(i) + 1], EssaisMax)
+                .value_or(0);
         if (questions)
             questions->append(std::move(question));
     }

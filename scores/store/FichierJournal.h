@@ -18,7 +18,10 @@
 //   qN_essais   the number of answers judged (an empty typed answer is none)
 //   qN_passee   1 when the question was skipped, else 0
 //   qN_erreurs  the short codes of the kinds of error of the wrong answers, in order, joined
-//               with '|' (inversion|signe_y); empty when there was none
+//               with '|' (inversion|signe_y); empty when there was none. The kinds are
+//               inversion, signe_x, signe_y, deux_signes, axe, demi, unite, origine,
+//               une_coordonnee, autre and ecriture (exercise/rules/GenreErreur.h); a reader
+//               keeps a code it does not know, which a newer version may write.
 // The four fields of a question not reached are empty.
 
 #include <QByteArrayView>
@@ -151,6 +154,8 @@ struct TSeanceJournal
     // Each question's codes of kinds of error as the file joins them (inversion|signe_y); empty
     // for a question without error or not reached.
     std::array<QByteArrayView, NbQuestionsJournal> erreurs;
+    // Each question's number of answers; 0 for a question not reached.
+    std::array<int, NbQuestionsJournal> essais{};
 };
 
 // Reads a journal as LireJournal does, the same state, reasons and damaged lines, but gives each

@@ -115,7 +115,8 @@ void TestJournalFenetre::runMarquerAjouteSaLigne()
     std::tie(x, y) = cible();
     for (int essai = 0; essai < 7; ++essai)
         CliquerSur(*fenetre, x, y + 5);
-    attendu << TQuestionJournal{x, y, 7, true, QStringList(7, QStringLiteral("autre"))};
+    // x right, y five units off.
+    attendu << TQuestionJournal{x, y, 7, true, QStringList(7, QStringLiteral("une_coordonnee"))};
     std::tie(x, y) = cible();
     CliquerSur(*fenetre, x, y);
     attendu << TQuestionJournal{x, y, 1, false, {}};

@@ -286,13 +286,18 @@ void TestBilanModel::summaryAgreesWithTheFullReading()
         QCOMPARE(eleve.themes[theme].derniereSeance, attendus[theme].derniereSeance);
     }
     qsizetype erreurs = 0;
+    int reponses = 0;
     for (const TLigneJournal& ligne : complete.lignes)
-        for (const TQuestionJournal& question : ligne.questions)
+        for (const TQuestionJournal& question : ligne.questions) {
             erreurs += question.erreurs.size();
+            reponses += question.essais;
+        }
     qsizetype comptees = 0;
     for (const auto& [genre, nombre] : eleve.erreurs)
         comptees += nombre;
     QCOMPARE(comptees, erreurs);
+    // Every error is one answer: the shares of the error table are of these.
+    QCOMPARE(eleve.reponses, reponses);
 }
 
 // Years of runs that Cartilo went on appending: every run counts in the cells, the history

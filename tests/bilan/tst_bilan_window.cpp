@@ -2,6 +2,7 @@
 #include "Apparence.h"
 #include "ClasseFixture.h"
 #include "DetailEleve.h"
+#include "DialogueFiches.h"
 #include "FenetreBilan.h"
 #include "FichierJournal.h"
 #include "FichierScores.h"
@@ -10,19 +11,28 @@
 #include "JournalEleve.h"
 #include "LignesEleve.h"
 #include "ModeleClasse.h"
+#include "ModeleErreurs.h"
 #include "TestFont.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -57,6 +67,10 @@ private Q_SLOTS:
     void sortsWhenTheTeacherClicksAHeader();
     void filtersByClassAndByName();
     void opensAPupilWithEnterOrADoubleClick();
+    void showsTheClassErrorsInTheirTab();
+    void printsWorksheetsForThePupilsShown();
+    void worksheetDialogGivesTheTeachersChoices();
+    void printsAPageForTheParentsOfThePupilsShown();
     void showsAPupilWithoutJournal();
     void saysWhatTheHistoryLeavesOut();
     void exportsTheTableAsShown();
@@ -80,6 +94,7 @@ private:
     std::unique_ptr<TFenetreBilan> m_fenetre;
     QString m_dossierAChoisir;
     QString m_fichierAEcrire;
+    std::optional<TChoixFiches> m_choixFiches;
     QStringList m_titresFichiers;
     int m_imprimantesDemandees = 0;
     QList<TMessage> m_messages;
@@ -119,6 +134,7 @@ TFenetreBilan& TestBilanWindow::ouvrir()
         ++m_imprimantesDemandees;
         return false;
     };
+    dialogues.choisirFiches = [this](QWidget*, int, bool) { return m_choixFiches; };
     dialogues.message = [this](QWidget*, const TMessage& message) {
         m_messages << message;
         return QMessageBox::Ok;
@@ -166,7 +182,9 @@ void TestBilanWindow::showsTheClassInFrench()
         entetes << table().model()->headerData(colonne, Qt::Horizontal).toString();
     QCOMPARE(entetes,
              (QStringList{"Nom", "Prénom", "Classe", "Code", "Moyenne", "Marquer 1", "Marquer 2",
-                          "Marquer 3", "Marquer 4", "Lire 1", "Lire 2", "Lire 3", "Lire 4"}));
+                          "Marquer 3", "Marquer 4", "Lire 1", "Lire 2", "Lire 3", "Lire 4",
+                          "Marquer entiers", "Marquer demis", "Marquer relatifs", "Lire entiers",
+                          "Lire demis", "Lire relatifs"}));
     QCOMPARE(nomsAffiches(), (QStringList{"BERNARD", "DUPONT", "LEFÈVRE", "MARTIN", "NOUVEAU"}));
     QCOMPARE(fenetre.findChild<QLabel*>("EtiquetteNombre")->text(), QStringLiteral("5 élèves"));
     QVERIFY(!fenetre.findChild<QLabel*>("BandeauDossier")->isVisible());
@@ -244,6 +262,166 @@ void TestBilanWindow::filtersByClassAndByName()
     recherche->clear();
     QTest::keyClick(classes, Qt::Key_Down);
     QCOMPARE(nomsAffiches(), (QStringList{"BERNARD", "MARTIN", "NOUVEAU"}));
+}
+
+// The tab of the class's errors: the pupils the filters show, sorted by a click on a kind, the
+// commonest kind marked, and the groups of need below.
+void TestBilanWindow::showsTheClassErrorsInTheirTab()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    auto* onglets = fenetre.findChild<QTabWidget*>("Onglets");
+    QCOMPARE(onglets->tabText(1), QStringLiteral("Erre&urs de la classe"));
+    onglets->setCurrentIndex(1);
+    auto& erreurs = *fenetre.findChild<QTableView*>("TableErreurs");
+    QVERIFY(erreurs.isVisible());
+    const auto noms = [&erreurs] {
+        QStringList resultat;
+        for (int ligne = 0; ligne < erreurs.model()->rowCount(); ++ligne)
+            resultat << erreurs.model()->index(ligne, TModeleErreurs::ColonneNom).data().toString();
+        return resultat;
+    };
+    QCOMPARE(noms(), (QStringList{"BERNARD", "DUPONT", "LEFÈVRE", "MARTIN", "NOUVEAU"}));
+
+    const int signeY = TModeleErreurs::colonneDuGenre(TGenreErreur::SigneOrdonnee);
+    QHeaderView& entete = *erreurs.horizontalHeader();
+    erreurs.scrollTo(erreurs.model()->index(0, signeY));
+    const QPoint point(entete.sectionViewportPosition(signeY) + entete.sectionSize(signeY) / 2,
+                       entete.height() / 2);
+    QTest::mouseClick(entete.viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseClick(entete.viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(noms().first(), QStringLiteral("MARTIN"));
+    const QModelIndex martin = erreurs.model()->index(0, signeY);
+    QCOMPARE(martin.data().toString(), QStringLiteral("★ 4 · 17 %"));
+
+    auto* groupes = fenetre.findChild<QTreeWidget*>("ListeGroupes");
+    QCOMPARE(groupes->topLevelItemCount(), 2);
+    QCOMPARE(groupes->topLevelItem(0)->text(0),
+             QStringLiteral("se trompe de signe pour l'ordonnée (1 élève)"));
+    QCOMPARE(groupes->topLevelItem(1)->text(0), QStringLiteral("autre erreur (1 élève)"));
+    QCOMPARE(groupes->topLevelItem(1)->child(0)->text(0), QStringLiteral("DUPONT Jean · CM2 A"));
+    QCOMPARE(groupes->topLevelItem(1)->child(0)->text(1), QStringLiteral("11"));
+
+    // The class filter applies to this tab too.
+    auto* classes = fenetre.findChild<QComboBox*>("ComboClasse");
+    classes->setFocus();
+    QTest::keyClick(classes, Qt::Key_Down);
+    QCOMPARE(classes->currentText(), QStringLiteral("CM2 A"));
+    QCOMPARE(noms(), (QStringList{"DUPONT", "LEFÈVRE"}));
+    QCOMPARE(groupes->topLevelItemCount(), 1);
+}
+
+// «Fiches d'exercices…»: one sheet and its key per pupil shown, never in the scores folder.
+void TestBilanWindow::printsWorksheetsForThePupilsShown()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    auto* classes = fenetre.findChild<QComboBox*>("ComboClasse");
+    classes->setFocus();
+    QTest::keyClick(classes, Qt::Key_Down);
+    TChoixFiches choix;
+    choix.niveau = 2;
+    choix.lecture = true;
+    choix.questions = 6;
+    choix.graine = 500;
+    m_choixFiches = choix;
+    m_fichierAEcrire = m_classe->chemin("fiches.pdf");
+    auto* bouton = fenetre.findChild<QPushButton*>("BoutonFiches");
+    QVERIFY(bouton->menu());
+    auto* action = fenetre.findChild<QAction*>("ActionFiches");
+    QVERIFY(bouton->menu()->actions().contains(action));
+    action->trigger();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.last().texte.contains(QStringLiteral("dossier des scores")));
+    QVERIFY(!QFile::exists(m_fichierAEcrire));
+
+    m_fichierAEcrire = m_sorties->filePath("fiches.pdf");
+    action->trigger();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_titresFichiers.last(), QStringLiteral("Fiches d'exercices"));
+    QVERIFY(lire(m_fichierAEcrire).startsWith("%PDF"));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is missing (apt-get install poppler-utils)");
+    QProcess outil;
+    outil.start(QStringLiteral("pdftotext"), {"-enc", "UTF-8", m_fichierAEcrire, "-"});
+    QVERIFY(outil.waitForFinished());
+    const QStringList pages = QString::fromUtf8(outil.readAllStandardOutput()).split(QChar(u'\f'));
+    // Dupont and Lefèvre, each sheet followed by its key; then the empty end of the text.
+    QCOMPARE(pages.size(), 5);
+    QVERIFY(pages[0].contains(QStringLiteral("DUPONT")) && pages[0].contains("Graine 500"));
+    QVERIFY(pages[0].contains(QStringLiteral("Écris les coordonnées du point F")));
+    QVERIFY(!pages[0].contains(QStringLiteral("point G")));
+    QVERIFY(pages[1].contains(QStringLiteral("Corrigé")));
+    QVERIFY(pages[2].contains(QStringLiteral("LEFÈVRE")) && pages[2].contains("Graine 501"));
+}
+
+namespace {
+// A click on a check or radio button's box, where a teacher clicks it.
+void cliquerCase(QAbstractButton* bouton)
+{
+    QTest::mouseClick(bouton, Qt::LeftButton, {},
+                      QPoint(bouton->height() / 2, bouton->height() / 2));
+}
+} // namespace
+
+void TestBilanWindow::worksheetDialogGivesTheTeachersChoices()
+{
+    TDialogueFiches dialogue(5, true);
+    dialogue.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogue));
+    auto* niveau = dialogue.findChild<QComboBox*>("ComboNiveau");
+    niveau->setFocus();
+    QTest::keyClick(niveau, Qt::Key_Down);
+    QTest::keyClick(niveau, Qt::Key_Down);
+    cliquerCase(dialogue.findChild<QRadioButton*>("RadioLire"));
+    auto* questions = dialogue.findChild<QSpinBox*>("SpinQuestions");
+    questions->setFocus();
+    QTest::keyClick(questions, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(questions, QStringLiteral("10"));
+    auto* graine = dialogue.findChild<QLineEdit*>("EditGraine");
+    graine->setFocus();
+    // Letters are refused: a seed is a number.
+    QTest::keyClicks(graine, QStringLiteral("4a2"));
+    cliquerCase(dialogue.findChild<QRadioButton*>("RadioSelection"));
+    cliquerCase(dialogue.findChild<QCheckBox*>("CaseCorrigesALaFin"));
+    QVERIFY(QDir().mkpath(QStringLiteral(CARTILO_CAPTURES_DIR)));
+    QVERIFY(dialogue.grab().save(
+        QDir(QStringLiteral(CARTILO_CAPTURES_DIR)).filePath("bilan-fiches.png")));
+    verifierRienDeCoupe(dialogue);
+    auto* boutons = dialogue.findChild<QDialogButtonBox*>("Boutons");
+    QCOMPARE(boutons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("&Enregistrer en PDF…"));
+    QTest::mouseClick(boutons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCOMPARE(dialogue.result(), int(QDialog::Accepted));
+    const TChoixFiches choix = dialogue.choix();
+    QCOMPARE(choix.niveau, 3);
+    QVERIFY(choix.lecture);
+    QCOMPARE(choix.questions, 10);
+    QCOMPARE(choix.graine, std::optional<quint32>(42));
+    QCOMPARE(choix.pour, TChoixFiches::TPour::Selection);
+    QVERIFY(choix.corrigesALaFin);
+
+    // Without pupils shown, only a sheet without a name can be had.
+    const TDialogueFiches vide(0, false);
+    QCOMPARE(vide.choix().pour, TChoixFiches::TPour::SansNom);
+}
+
+void TestBilanWindow::printsAPageForTheParentsOfThePupilsShown()
+{
+    TFenetreBilan& fenetre = ouvrir();
+    auto* recherche = fenetre.findChild<QLineEdit*>("EditRecherche");
+    recherche->setFocus();
+    QTest::keyClicks(recherche, QStringLiteral("dup"));
+    m_fichierAEcrire = m_sorties->filePath("parents.pdf");
+    fenetre.findChild<QAction*>("ActionParents")->trigger();
+    QCOMPARE(m_titresFichiers.last(), QStringLiteral("Page pour les parents"));
+    QVERIFY(m_messages.isEmpty());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is missing (apt-get install poppler-utils)");
+    QProcess outil;
+    outil.start(QStringLiteral("pdftotext"), {"-enc", "UTF-8", m_fichierAEcrire, "-"});
+    QVERIFY(outil.waitForFinished());
+    const QStringList pages = QString::fromUtf8(outil.readAllStandardOutput()).split(QChar(u'\f'));
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].contains(QStringLiteral("Jean DUPONT · classe CM2 A")));
+    QVERIFY(pages[0].contains(QStringLiteral("Période : du 14/12/2026 au 22/12/2026")));
 }
 
 void TestBilanWindow::opensAPupilWithEnterOrADoubleClick()
@@ -462,6 +640,21 @@ void TestBilanWindow::screenshots()
     const QDir captures(QStringLiteral(CARTILO_CAPTURES_DIR));
     QTest::qWait(50);
     QVERIFY(fenetre.grab().save(captures.filePath("bilan-classe.png")));
+    // The school report's positions, after the themes.
+    table().scrollTo(table().model()->index(0, TModeleClasse::NombreColonnes - 1));
+    QTest::qWait(50);
+    QVERIFY(fenetre.grab().save(captures.filePath("bilan-livret.png")));
+    table().scrollTo(table().model()->index(0, 0));
+    fenetre.findChild<QTabWidget*>("Onglets")->setCurrentIndex(1);
+    QTest::qWait(50);
+    QVERIFY(fenetre.grab().save(captures.filePath("bilan-erreurs.png")));
+    for (const QSize ecran : {QSize(1920, 1080), QSize(800, 600)}) {
+        fenetre.dimensionnerPour(QRect(QPoint(), ecran));
+        QTest::qWait(50);
+        QVERIFY(fenetre.grab().save(captures.filePath(
+            QStringLiteral("bilan-erreurs-%1x%2.png").arg(ecran.width()).arg(ecran.height()))));
+    }
+    fenetre.findChild<QTabWidget*>("Onglets")->setCurrentIndex(0);
     fenetre.voirEleve();
     TDetailEleve* detail = fenetre.detail();
     detail->resize(900, 640);

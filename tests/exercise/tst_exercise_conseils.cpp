@@ -97,6 +97,12 @@ void TestConseils::apresUnClic_data()
     QTest::newRow("une unite") << 2.5 << -2.0
                                << CliqueAu.arg("2,5", "-2") +
                                       "\nTu es à une unité près : compte bien les graduations.";
+    QTest::newRow("compte depuis 1")
+        << 3.5 << -4.0
+        << CliqueAu.arg("3,5", "-4") + "\nCompte les graduations à partir de 0, pas de 1.";
+    QTest::newRow("une coordonnee")
+        << 2.5 << 1.0
+        << CliqueAu.arg("2,5", "1") + "\nUne des deux coordonnées est juste : vérifie l'autre.";
     QTest::newRow("autre") << 5.0 << 5.0 << CliqueAu.arg("5", "5");
     QTest::newRow("a l'origine, sans -0") << -0.1 << 0.1 << CliqueAu.arg("0", "0");
     QTest::newRow("tout pres mais pas dessus")
@@ -133,6 +139,10 @@ void TestConseils::apresUnCouple_data()
     QTest::newRow("demi-unite") << "( 2 ; -6 )" << couple << "Regarde bien les demi-unités.";
     QTest::newRow("une unite") << "( 2,5 ; -5 )" << couple
                                << "Tu es à une unité près : compte bien les graduations.";
+    QTest::newRow("compte depuis 1")
+        << "( 3,5 ; -7 )" << couple << "Compte les graduations à partir de 0, pas de 1.";
+    QTest::newRow("une coordonnee")
+        << "( 2,5 ; -2 )" << couple << "Une des deux coordonnées est juste : vérifie l'autre.";
     QTest::newRow("autre") << "( 1 ; 1 )" << couple
                            << "Lis d'abord l'abscisse sur l'axe horizontal, puis l'ordonnée sur "
                               "l'axe vertical.";

@@ -18,6 +18,9 @@ private Q_SLOTS:
     void alignement_data();
     void alignement();
     void codes();
+    void codesStables_data();
+    void codesStables();
+    void codeInconnuLuCommeAutre();
 };
 
 // Reading mode: the typed pair is compared as it stands.
@@ -53,9 +56,39 @@ void TestGenreErreur::couple_data()
     QTest::newRow("unit on y") << 3.0 << 4.0 << 3.0 << 5.0 << G::UneUnite;
     QTest::newRow("unit across zero") << 0.5 << 2.0 << -0.5 << 3.0 << G::Autre;
     QTest::newRow("half on both axes") << 2.5 << 1.5 << 2.0 << 1.0 << G::Autre;
-    QTest::newRow("unit on both axes") << 2.0 << 2.0 << 3.0 << 3.0 << G::Autre;
-    QTest::newRow("two units") << 2.0 << 2.0 << 4.0 << 2.0 << G::Autre;
     QTest::newRow("not a half") << 2.5 << 1.0 << 2.3 << 1.0 << G::Autre;
+    // A target on an axis answered on the other axis.
+    QTest::newRow("axis x read as axis y") << 3.0 << 0.0 << 0.0 << 5.0 << G::Axe;
+    QTest::newRow("axis y read as axis x") << 0.0 << -2.5 << 4.0 << 0.0 << G::Axe;
+    QTest::newRow("axis, other sign") << 3.0 << 0.0 << 0.0 << -3.0 << G::Axe;
+    // The exact swap of a point on an axis stays a swap.
+    QTest::newRow("swapped before axis") << 3.0 << 0.0 << 0.0 << 3.0 << G::InversionCoordonnees;
+    // The origin lies on both axes: a pupil who stays there found only one coordinate.
+    QTest::newRow("axis target answered at the origin")
+        << 3.0 << 0.0 << 0.0 << 0.0 << G::UneCoordonnee;
+    QTest::newRow("axis target, one unit to the origin") << 1.0 << 0.0 << 0.0 << 0.0 << G::UneUnite;
+    QTest::newRow("origin target answered on an axis")
+        << 0.0 << 0.0 << 0.0 << 3.0 << G::UneCoordonnee;
+    QTest::newRow("axis target, same axis") << 3.0 << 0.0 << 5.0 << 0.0 << G::UneCoordonnee;
+    QTest::newRow("axis target, off both axes") << 3.0 << 0.0 << 1.0 << 2.0 << G::Autre;
+    // Counting the graduations from 1: both coordinates one unit further from the origin.
+    QTest::newRow("counted from 1") << 2.0 << 2.0 << 3.0 << 3.0 << G::Origine;
+    QTest::newRow("counted from 1, negative") << -3.0 << 2.0 << -4.0 << 3.0 << G::Origine;
+    QTest::newRow("counted from 1, halves") << 2.5 << -0.5 << 3.5 << -1.5 << G::Origine;
+    QTest::newRow("one unit nearer the origin on both") << 2.0 << 2.0 << 1.0 << 1.0 << G::Autre;
+    QTest::newRow("one further, one nearer") << 2.0 << 2.0 << 3.0 << 1.0 << G::Autre;
+    // No far side for a coordinate 0.
+    QTest::newRow("counted from 1 on an axis") << 2.0 << 0.0 << 3.0 << 1.0 << G::Autre;
+    // (1, 2) answered (2, 3): one unit further on each axis, never a swap.
+    QTest::newRow("counted from 1 near a swap") << 1.0 << 2.0 << 2.0 << 3.0 << G::Origine;
+    // One coordinate right, the other more than one unit off.
+    QTest::newRow("only x right") << 2.0 << 2.0 << 2.0 << 5.0 << G::UneCoordonnee;
+    QTest::newRow("only y right") << -4.0 << 1.5 << 2.0 << 1.5 << G::UneCoordonnee;
+    QTest::newRow("one and a half off") << 2.0 << 2.0 << 3.5 << 2.0 << G::UneCoordonnee;
+    QTest::newRow("two units") << 2.0 << 2.0 << 4.0 << 2.0 << G::UneCoordonnee;
+    // The sign of x keeps y right and puts x far: the sign comes first.
+    QTest::newRow("sign of x before one coordinate")
+        << 3.0 << 2.0 << -3.0 << 2.0 << G::SigneAbscisse;
     // The opposite of 0 is 0: (0, 0) answered (0, 0) is the target, never a sign error.
     QTest::newRow("origin answered far") << 0.0 << 0.0 << 4.0 << -4.0 << G::Autre;
     QTest::newRow("right pair") << 2.5 << -6.0 << 2.5 << -6.0 << G::AucuneErreur;
@@ -100,6 +133,9 @@ void TestGenreErreur::clic_data()
     QTest::newRow("level 4 half") << 4 << -5.5 << 0.5 << -5.05 << 0.45 << G::DemiUnite;
     QTest::newRow("level 4 half below zero") << 4 << 0.0 << 0.0 << 0.1 << -0.4 << G::DemiUnite;
     QTest::newRow("level 4 far") << 4 << -5.5 << 0.5 << 3.0 << -4.0 << G::Autre;
+    QTest::newRow("level 1 counted from 1") << 1 << 2.0 << 5.0 << 3.1 << 5.8 << G::Origine;
+    QTest::newRow("level 3 axis") << 3 << -4.0 << 0.0 << 0.2 << -2.9 << G::Axe;
+    QTest::newRow("level 2 one coordinate") << 2 << 2.5 << 6.0 << 2.55 << 3.9 << G::UneCoordonnee;
     // A level outside 1..4 keeps its targets at the origin; whole steps.
     QTest::newRow("level 0 unit") << 0 << 0.0 << 0.0 << 0.9 << 0.2 << G::UneUnite;
 }
@@ -143,11 +179,13 @@ void TestGenreErreur::alignement()
 // Every kind has its own code and label, and its code reads back as the same kind.
 void TestGenreErreur::codes()
 {
-    const TGenreErreur genres[] = {TGenreErreur::AucuneErreur,  TGenreErreur::InversionCoordonnees,
-                                   TGenreErreur::SigneAbscisse, TGenreErreur::SigneOrdonnee,
-                                   TGenreErreur::DeuxSignes,    TGenreErreur::DemiUnite,
-                                   TGenreErreur::UneUnite,      TGenreErreur::Autre,
-                                   TGenreErreur::Ecriture};
+    using G = TGenreErreur;
+    const TGenreErreur genres[] = {G::AucuneErreur,  G::InversionCoordonnees,
+                                   G::SigneAbscisse, G::SigneOrdonnee,
+                                   G::DeuxSignes,    G::Axe,
+                                   G::DemiUnite,     G::UneUnite,
+                                   G::Origine,       G::UneCoordonnee,
+                                   G::Autre,         G::Ecriture};
     QSet<QString> codes;
     QSet<QString> libelles;
     for (TGenreErreur genre : genres) {
@@ -166,6 +204,42 @@ void TestGenreErreur::codes()
              QStringLiteral("inverse abscisse et ordonnée"));
     QVERIFY(!GenreDepuisCode(QStringLiteral("Inversion")));
     QVERIFY(!GenreDepuisCode(QString()));
+}
+
+// The codes already in pupils' journals never change; the new kinds have their own.
+void TestGenreErreur::codesStables_data()
+{
+    QTest::addColumn<TGenreErreur>("genre");
+    QTest::addColumn<QString>("code");
+
+    using G = TGenreErreur;
+    QTest::newRow("inversion") << G::InversionCoordonnees << "inversion";
+    QTest::newRow("signe_x") << G::SigneAbscisse << "signe_x";
+    QTest::newRow("signe_y") << G::SigneOrdonnee << "signe_y";
+    QTest::newRow("deux_signes") << G::DeuxSignes << "deux_signes";
+    QTest::newRow("demi") << G::DemiUnite << "demi";
+    QTest::newRow("unite") << G::UneUnite << "unite";
+    QTest::newRow("autre") << G::Autre << "autre";
+    QTest::newRow("ecriture") << G::Ecriture << "ecriture";
+    QTest::newRow("axe") << G::Axe << "axe";
+    QTest::newRow("origine") << G::Origine << "origine";
+    QTest::newRow("une_coordonnee") << G::UneCoordonnee << "une_coordonnee";
+}
+
+void TestGenreErreur::codesStables()
+{
+    QFETCH(TGenreErreur, genre);
+    QFETCH(QString, code);
+
+    QCOMPARE(CodeGenreErreur(genre), code);
+    QCOMPARE(GenreLuDepuisCode(code), genre);
+}
+
+// A journal written by a newer Cartilo may hold codes this one does not know: they read as Autre.
+void TestGenreErreur::codeInconnuLuCommeAutre()
+{
+    for (const char* inconnu : {"quart", "demi_x", "Inversion", ""})
+        QCOMPARE(GenreLuDepuisCode(QString::fromLatin1(inconnu)), TGenreErreur::Autre);
 }
 
 QTEST_APPLESS_MAIN(TestGenreErreur)

@@ -15,8 +15,9 @@
 
 namespace {
 
-const QStringList Codes = {"inversion", "signe_x", "signe_y", "deux_signes",
-                           "demi",      "unite",   "autre",   "ecriture"};
+const QStringList Codes = {"inversion", "signe_x", "signe_y", "deux_signes",    "axe",
+                           "demi",      "unite",   "origine", "une_coordonnee", "autre",
+                           "ecriture"};
 
 // A run as Cartilo records one, drawn from the input.
 TLigneJournal LigneDe(TEntree& entree)
@@ -97,6 +98,8 @@ void ResumeIdentique(const QString& chemin, const TLectureJournal& complete)
             const QString erreurs =
                 i < ligne.questions.size() ? ligne.questions[i].erreurs.join('|') : QString();
             EXIGER(QLatin1String(seance.erreurs[std::size_t(i)]) == erreurs);
+            const int essais = i < ligne.questions.size() ? ligne.questions[i].essais : 0;
+            EXIGER(seance.essais[std::size_t(i)] == essais);
         }
     });
     EXIGER(suivante == complete.lignes.size());

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The page for a pupil's parents on paper: one A4 page per pupil with the name and class, the
+// period, per theme the last and best result with a plain sentence, the chart of the journal's
+// scores with the pass mark, and what to practise at home. A vector PDF: every text stays text.
+
+#include "Classe.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class QIODevice;
+
+bool EcrirePagesParentsPdf(QIODevice& sortie, const QList<const TEleve*>& eleves, const QDate& date,
+                           QString* raison = nullptr);
+// The same into a file, replaced only once it is complete.
+bool EcrirePagesParentsPdf(const QString& chemin, const QList<const TEleve*>& eleves,
+                           const QDate& date, QString* raison = nullptr);
