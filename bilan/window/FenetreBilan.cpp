@@ -94,6 +94,9 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
       m_suivi(std::make_unique<TSuiviDossier>(*m_modele))
 {
     ui->setupUi(this);
+    // The form writes the pass mark as %1.
+    ui->Legende->setText(ui->Legende->text().arg(NoteDeReussite));
+    ui->TableSynthese->setAccessibleName(ui->TableSynthese->accessibleName().arg(NoteDeReussite));
     preparerTable();
     ui->ComboClasse->addItem(QStringLiteral("Toutes les classes"), QString());
 

@@ -4,6 +4,7 @@
 #include "ErreurFichier.h"
 #include "FichierDisque.h"
 #include "FichierScores.h"
+#include "RaisonsFichier.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int LongueurMaxCode = 8;
 constexpr int ChampsParQuestion = 4;
 constexpr int ChampsEnTete = 6;
 constexpr int NbChamps = ChampsEnTete + ChampsParQuestion * NbQuestionsJournal;
@@ -29,7 +29,6 @@ constexpr int ChiffresSignificatifs = 15;
 constexpr qint64 TailleMax = qint64(16) * 1024 * 1024;
 
 const QString FormatHorodatage = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
-const QLatin1String ExtensionScores(".sco");
 const char ModeMarquer[] = "marquer";
 const char ModeLire[] = "lire";
 const QLatin1Char Separateur(';');
@@ -303,30 +302,6 @@ QString TexteChemin(const QString& chemin)
     return QDir::toNativeSeparators(chemin);
 }
 
-// A plain French reason for a failed system call.
-QString RaisonSysteme(int erreur)
-{
-    switch (erreur) {
-    case ELOOP:
-        return QStringLiteral("c'est un lien, il n'est pas suivi");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("accès refusé");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("le disque est plein");
-    case EROFS:
-        return QStringLiteral("le support est en lecture seule");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("le dossier n'existe pas");
-    case EISDIR:
-        return QStringLiteral("c'est un dossier");
-    default:
-        return QStringLiteral("erreur du système n° %1").arg(erreur);
-    }
-}
-
 // Opens the journal for appending, creating it when there is none; a link is never followed.
 int OuvrirPourAjouter(const QString& chemin, int options)
 {
@@ -491,12 +466,14 @@ std::optional<TLigneJournal> AnalyserLigne(TOctets texte, QString* raison)
 // Reads the file's bytes into `octets`, or tells in `lecture` why it cannot.
 bool LireOctetsJournal(const QString& chemin, TLectureJournal& lecture, QByteArray& octets)
 {
-    if (!EntreeExiste(chemin))
-        return false;
-    const TDescripteur descripteur = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false);
+    int erreur = 0;
+    const TDescripteur descripteur =
+        OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false, &erreur);
     if (!descripteur.estOuvert()) {
-        lecture = Illisible(QStringLiteral("ce n'est pas un fichier ordinaire, ou il ne peut pas "
-                                           "être lu"));
+        // No journal, or one gone since it was listed: the pupil has no journal.
+        if (erreur != ENOENT)
+            lecture = Illisible(erreur == 0 ? QStringLiteral("ce n'est pas un fichier ordinaire")
+                                            : RaisonSysteme(erreur));
         return false;
     }
     const int fd = descripteur.fd();
@@ -594,19 +571,20 @@ std::optional<TLigneJournal> AnalyserLigneJournal(QStringView texte, QString* ra
 
 QString CheminJournal(const QString& dossier, const QString& code)
 {
-    return EntreeEleve(dossier, code.left(LongueurMaxCode), QLatin1String(ExtensionJournal));
+    return EntreeEleve(dossier, CodeCoupe(code), QLatin1String(ExtensionJournal));
 }
 
 bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJournal& ligne)
 {
-    const QString code8 = code.left(LongueurMaxCode);
-    const QString fichierScores = EntreeEleve(dossier, code8, ExtensionScores);
+    const QString code8 = CodeCoupe(code);
+    const QString fichierScores = EntreeEleve(dossier, code8, QLatin1String(ExtensionScores));
     if (fichierScores.isEmpty())
         return false;
     QString chemin = CheminJournal(dossier, code8);
     // Beside the score file, with its spelling, so both sort together.
     if (chemin.isEmpty())
-        chemin = fichierScores.chopped(ExtensionScores.size()) + QLatin1String(ExtensionJournal);
+        chemin = fichierScores.chopped(qsizetype(std::size(ExtensionScores)) - 1) +
+                 QLatin1String(ExtensionJournal);
 
     const QString texte = FormaterLigneJournal(ligne);
     QString raison;
@@ -618,7 +596,7 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
     if (fd < 0 && errno == EACCES)
         fd = OuvrirPourAjouter(chemin, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0)
-        EchouerJournal(chemin, RaisonSysteme(errno));
+        EchouerJournal(chemin, RaisonSysteme(errno, TAcces::Ecriture));
     TDescripteur descripteur(fd);
     struct stat etat = {};
     if (!DesigneUnFichierOrdinaire(fd, etat))
@@ -627,7 +605,7 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
         const TVerrouFichier verrou(fd, chemin, TVerrouFichier::TType::Exclusif);
         // The size is read under the lock: another program may have just created the file.
         if (::fstat(fd, &etat) != 0)
-            EchouerJournal(chemin, RaisonSysteme(errno));
+            EchouerJournal(chemin, RaisonSysteme(errno, TAcces::Ecriture));
         QByteArray octets;
         if (etat.st_size == 0)
             octets = QByteArray(EnTeteJournal) + '\n';
@@ -635,10 +613,10 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
             octets = "\n"; // keeps the new line apart from one left unfinished
         octets += texte.toUtf8() + '\n';
         if (!EcrireTout(fd, octets))
-            EchouerJournal(chemin, RaisonSysteme(errno));
+            EchouerJournal(chemin, RaisonSysteme(errno, TAcces::Ecriture));
     }
     if (!descripteur.fermer())
-        EchouerJournal(chemin, RaisonSysteme(errno));
+        EchouerJournal(chemin, RaisonSysteme(errno, TAcces::Ecriture));
     return true;
 }
 

@@ -21,6 +21,8 @@
 //               with '|' (inversion|signe_y); empty when there was none
 // The four fields of a question not reached are empty.
 
+#include "CodesEleves.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
@@ -39,7 +41,6 @@ inline constexpr char EnTeteJournal[] =
 
 inline constexpr int NbQuestionsJournal = 5;
 inline constexpr char ProgrammeJournal[] = "CARTILO";
-inline constexpr char ExtensionJournal[] = ".jnl";
 
 // One question of a run, as far as the pupil got.
 struct TQuestionJournal
