@@ -116,7 +116,7 @@ void signaler(QList<TFichierIllisible>& illisibles, const QString& fichier, cons
 QString signalerAutresOrthographes(QStringList noms, const QString& extension,
                                    QList<TFichierIllisible>& illisibles)
 {
-    const QString atteint = NomAtteint(noms, extension);
+    QString atteint = NomAtteint(noms, extension);
     std::sort(noms.begin(), noms.end());
     for (const QString& nom : noms)
         if (nom != atteint)

@@ -19,8 +19,8 @@ constexpr int NoteDeReussite = 76;
 struct TThemeCartilo
 {
     QByteArray code;
-    int niveau;
-    bool lecture;
+    int niveau = 0;
+    bool lecture = false;
 };
 
 // The theme of a run: «CARTI», the level, and «Lu» in reading mode («CARTI0» for a level 0).
