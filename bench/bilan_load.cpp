@@ -36,8 +36,6 @@ constexpr int LignesParEleve = 40;
 constexpr int SeancesParEleve = 200;
 constexpr size_t TailleBloc = size_t(64) * 1024;
 constexpr unsigned Graine = 20261224;
-const char* const ThemesCartilo[] = {"CARTI1",   "CARTI2",   "CARTI3",   "CARTI4",
-                                     "CARTI1Lu", "CARTI2Lu", "CARTI3Lu", "CARTI4Lu"};
 const char* const Erreurs[] = {"inversion", "signe_x", "signe_y", "axe",           "demi",
                                "unite",     "origine", "autre",   "une_coordonnee"};
 
@@ -54,10 +52,11 @@ QByteArray fichierScores(int eleve, std::mt19937& aleatoire)
     std::uniform_int_distribution<int> note(0, 100);
     for (int k = 0; k < LignesParEleve; ++k) {
         // Cartilo's eight themes, then the family's other programs.
-        const bool cartilo = k < int(std::size(ThemesCartilo));
+        const bool cartilo = k < NombreThemesCartilo;
         TLigneScore ligne = TLigneScore::pour(
-            cartilo ? QString::fromLatin1(ThemesCartilo[k]) : QStringLiteral("THEME%1").arg(k),
-            cartilo ? QStringLiteral("CARTILO") : QStringLiteral("PROG%1").arg(k % 5));
+            cartilo ? QString::fromLatin1(ThemesCartilo()[std::size_t(k)].code)
+                    : QStringLiteral("THEME%1").arg(k),
+            cartilo ? QString::fromLatin1(ProgrammeJournal) : QStringLiteral("PROG%1").arg(k % 5));
         ligne.NbEssais = quint16(k + 1);
         ligne.Resultat = quint16(note(aleatoire));
         octets += ligne.versOctets();
@@ -68,7 +67,7 @@ QByteArray fichierScores(int eleve, std::mt19937& aleatoire)
 QByteArray journal(std::mt19937& aleatoire)
 {
     QByteArray octets = QByteArray(EnTeteJournal) + '\n';
-    std::uniform_int_distribution<int> theme(0, int(std::size(ThemesCartilo)) - 1);
+    std::uniform_int_distribution<int> theme(0, NombreThemesCartilo - 1);
     std::uniform_int_distribution<int> note(0, 100);
     std::uniform_int_distribution<int> essais(1, 4);
     std::uniform_int_distribution<int> coordonnee(-12, 13);
@@ -77,9 +76,10 @@ QByteArray journal(std::mt19937& aleatoire)
     for (int s = 0; s < SeancesParEleve; ++s) {
         TLigneJournal ligne;
         ligne.horodatage = quand.addSecs(qint64(s) * 3600);
-        ligne.theme = QString::fromLatin1(ThemesCartilo[theme(aleatoire)]);
-        ligne.lecture = ligne.theme.endsWith(QLatin1String("Lu"));
-        ligne.niveau = ligne.theme.at(5).digitValue();
+        const TThemeCartilo& choisi = ThemesCartilo()[std::size_t(theme(aleatoire))];
+        ligne.theme = QString::fromLatin1(choisi.code);
+        ligne.lecture = choisi.lecture;
+        ligne.niveau = choisi.niveau;
         ligne.score = note(aleatoire);
         for (int q = 0; q < NbQuestionsJournal; ++q) {
             TQuestionJournal question;

@@ -37,7 +37,7 @@ QString tableauSynthese(const TSynthese& synthese)
 {
     QString html = QStringLiteral("<h2>Par thème</h2><table %1>").arg(AttributsTableau) +
                    enTete({QStringLiteral("Thème"), QStringLiteral("Élèves"),
-                           QStringLiteral("Moyenne"), QStringLiteral("Sous 76")});
+                           QStringLiteral("Moyenne"), EnTeteSousLaBarre()});
     for (int theme = 0; theme < NombreThemesCartilo; ++theme) {
         const TSyntheseTheme& ligne = synthese[theme];
         const bool moyenneSous = ligne.moyenne && *ligne.moyenne < NoteDeReussite;
@@ -166,8 +166,9 @@ QString BilanHtml(const TContenuBilan& contenu)
     return QStringLiteral("<html><body><h1>Cartilo — bilan de la classe</h1><p>%1</p>")
                .arg(echapper(entete)) +
            tableauSynthese(contenu.synthese) + tableauEleves(contenu.eleves) +
-           QStringLiteral("<p>✘ sous la barre de 76 · ✔ 76 ou plus · entre parenthèses : nombre "
-                          "d'essais · max : meilleur résultat du journal</p>") +
+           QStringLiteral("<p>%1 · entre parenthèses : nombre d'essais · max : meilleur résultat "
+                          "du journal</p>")
+               .arg(echapper(LegendeSignes())) +
            tableauErreurs(ErreursDesEleves(contenu.eleves)) +
            listeGroupes(ErreursDesEleves(contenu.eleves)) + listeIllisibles(contenu.illisibles) +
            QStringLiteral("</body></html>");

@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Classe.h"
 
+#include "FichierJournal.h"
+
+int IndexThemeCartilo(QByteArrayView theme, QByteArrayView programme)
+{
+    // Cartilo's score lines carry the program name of its journal lines.
+    return programme == QByteArrayView(ProgrammeJournal) ? IndexThemeCartilo(theme) : -1;
+}
+
 std::optional<double> TEleve::moyenne() const
 {
     int somme = 0;

@@ -15,6 +15,10 @@
 #include <optional>
 #include <utility>
 
+// The theme's position in ThemesCartilo() of a score line, or -1 for a line that is not one of
+// Cartilo's eight.
+int IndexThemeCartilo(QByteArrayView theme, QByteArrayView programme);
+
 // One Cartilo theme of one pupil.
 struct TCelluleTheme
 {

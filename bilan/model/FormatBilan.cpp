@@ -9,6 +9,8 @@
 
 namespace {
 constexpr int DecimalesMoyenne = 1;
+const QString SigneEchec = QStringLiteral("✘");
+const QString SigneReussite = QStringLiteral("✔");
 
 const QCollator& collateurFrancais()
 {
@@ -27,9 +29,36 @@ QLocale LocaleBilan()
     return QLocale(QLocale::French, QLocale::France);
 }
 
+QString SigneResultat(int resultat)
+{
+    return resultat < NoteDeReussite ? SigneEchec : SigneReussite;
+}
+
 QString TexteResultat(int resultat)
 {
     return SigneResultat(resultat) + QLatin1Char(' ') + QString::number(resultat);
+}
+
+QString LibelleSousLaBarre()
+{
+    return QStringLiteral("sous la ") + LibelleBarre();
+}
+
+QString LibelleBarre()
+{
+    return QStringLiteral("barre de %1").arg(NoteDeReussite);
+}
+
+QString EnTeteSousLaBarre()
+{
+    return QStringLiteral("Sous %1").arg(NoteDeReussite);
+}
+
+QString LegendeSignes()
+{
+    return QStringLiteral("%1 %2 · %3 %4 ou plus")
+        .arg(SigneEchec, LibelleSousLaBarre(), SigneReussite)
+        .arg(NoteDeReussite);
 }
 
 QString TexteMoyenne(double moyenne)

@@ -12,8 +12,16 @@ struct TEleve;
 
 QLocale LocaleBilan();
 
+// The sign beside a result: below the pass mark or not, so that colour is never the only cue.
+QString SigneResultat(int resultat);
 // «✘ 52», «✔ 84»: the sign says below or above the pass mark without colour.
 QString TexteResultat(int resultat);
+// The pass mark in words: «sous la barre de 76», «barre de 76», «Sous 76» (a column header) and
+// the legend of the signs, «✘ sous la barre de 76 · ✔ 76 ou plus».
+QString LibelleSousLaBarre();
+QString LibelleBarre();
+QString EnTeteSousLaBarre();
+QString LegendeSignes();
 // «72,5»: one decimal, with a comma.
 QString TexteMoyenne(double moyenne);
 // «24/12/2026 16:40».

@@ -3,31 +3,13 @@
 
 #include "FichierJournal.h"
 #include "FormatBilan.h"
+#include "RaisonsFichier.h"
 
 #include <QByteArrayView>
 #include <algorithm>
 #include <array>
 
 namespace {
-// The damaged lines named one by one in the reason; beyond, only their number.
-constexpr int LignesAbimeesNommees = 3;
-
-QString raisonLignesAbimees(const QList<TLigneAbimee>& abimees, qint64 nombre)
-{
-    if (nombre == 1)
-        return QStringLiteral("journal, ligne %1 illisible (%2) : ignorée")
-            .arg(abimees.first().numero)
-            .arg(abimees.first().raison);
-    QStringList details;
-    for (qsizetype i = 0; i < std::min<qsizetype>(abimees.size(), LignesAbimeesNommees); ++i)
-        details << QStringLiteral("ligne %1 : %2").arg(abimees[i].numero).arg(abimees[i].raison);
-    if (nombre > LignesAbimeesNommees)
-        details << QStringLiteral("…");
-    return QStringLiteral("journal, %1 lignes illisibles ignorées (%2)")
-        .arg(LocaleBilan().toString(nombre))
-        .arg(details.join(QStringLiteral(" ; ")));
-}
-
 constexpr int NombreGenres = int(TGenreErreur::Ecriture) + 1;
 using TComptes = std::array<int, NombreGenres>;
 
@@ -69,18 +51,6 @@ void compterErreurs(const TSeanceJournal& seance, TComptes& comptes)
     }
 }
 
-// The journal's theme as the position in ThemesCartilo(); its checked identifiers are short
-// ASCII names.
-int indexTheme(QByteArrayView theme)
-{
-    constexpr qsizetype longueurMax = 8;
-    if (theme.size() > longueurMax)
-        return -1;
-    std::array<char16_t, longueurMax> texte{};
-    std::copy(theme.begin(), theme.end(), texte.begin());
-    return IndexThemeCartilo(QStringView(texte.data(), theme.size()));
-}
-
 void oublierLesPlusAnciennes(TEleve& eleve)
 {
     const qsizetype enTrop = eleve.seances.size() - SeancesGardees;
@@ -94,7 +64,7 @@ void ajouterSeance(const TSeanceJournal& seance, TEleve& eleve)
 {
     if (seance.programme != QByteArrayView(ProgrammeJournal))
         return;
-    const int theme = indexTheme(seance.theme);
+    const int theme = IndexThemeCartilo(seance.theme);
     if (theme < 0)
         return;
     eleve.seances.append(
@@ -132,10 +102,13 @@ TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve)
 QStringList RaisonsJournal(const TLectureJournal& journal)
 {
     if (journal.etat == TLectureJournal::TEtat::Illisible)
-        return {QStringLiteral("journal illisible : %1").arg(journal.raison)};
+        return {RaisonJournalIllisible(journal.raison)};
     if (journal.nbAbimees == 0)
         return {};
-    return {raisonLignesAbimees(journal.abimees, journal.nbAbimees)};
+    QList<std::pair<int, QString>> premieres;
+    for (qsizetype i = 0; i < std::min(journal.abimees.size(), LignesJournalNommees); ++i)
+        premieres.append({journal.abimees[i].numero, journal.abimees[i].raison});
+    return {RaisonLignesJournalIllisibles(journal.nbAbimees, premieres)};
 }
 
 QString RemarqueHistorique(const TEleve& eleve)

@@ -45,12 +45,15 @@ QHash<QString, QList<TEntreeDossier>> grouperParCle(const QList<TEntreeDossier>&
 }
 } // namespace
 
-TLecteurClasse::TLecteurClasse(const QString& dossier) : m_dossier(dossier) {}
+TLecteurClasse::TLecteurClasse(const QString& dossier, TListage listage)
+    : m_dossier(dossier), m_listage(std::move(listage))
+{
+}
 
 TChangements TLecteurClasse::actualiser()
 {
     TChangements changements;
-    const TListeDossier liste = ListerDossierClasse(m_dossier);
+    const TListeDossier liste = m_listage ? m_listage(m_dossier) : ListerDossierClasse(m_dossier);
     if (!liste.lisible) {
         changements.illisiblesChanges = liste.raison != m_raisonDossier;
         m_raisonDossier = liste.raison;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct TChangements
 {
@@ -26,7 +27,10 @@ struct TChangements
 class TLecteurClasse
 {
 public:
-    explicit TLecteurClasse(const QString& dossier);
+    // How the folder is listed: ListerDossierClasse, unless a test puts itself in between.
+    using TListage = std::function<TListeDossier(const QString& dossier)>;
+
+    explicit TLecteurClasse(const QString& dossier, TListage listage = {});
 
     const QString& dossier() const { return m_dossier; }
 
@@ -52,6 +56,7 @@ private:
     };
 
     QString m_dossier;
+    TListage m_listage;
     QString m_raisonDossier;
     QStringList m_nomsFichiers;
     QHash<QString, TGroupe> m_groupes;

@@ -3,12 +3,11 @@
 
 #include "CheminAffichable.h"
 #include "CodePage.h"
-#include "ErreurFichier.h"
-#include "FichierDisque.h"
 #include "FichierJournal.h"
 #include "JournalEleve.h"
 #include "TraceBilan.h"
 #include "TraceFichiers.h"
+#include "RaisonsFichier.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +16,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
-const QString ExtensionScores = QStringLiteral(".sco");
+const QString ExtensionDesScores = QString::fromLatin1(ExtensionScores);
 const QString ExtensionDuJournal = QString::fromLatin1(ExtensionJournal);
-constexpr int LongueurMaxCode = 8;
 constexpr qint64 NanosecondesParSeconde = 1000000000;
-
-// The capacities of the identity's and the line's length bytes, as laid out on disk.
-constexpr int PositionsLongueursIdentite[] = {0, 21, 42};
-constexpr int CapacitesIdentite[] = {20, 20, 10};
-constexpr int PositionLongueurProgramme = 9;
-constexpr int CapaciteTheme = 8;
-constexpr int CapaciteProgramme = 8;
 
 bool aExtension(const QString& nom, const QString& extension)
 {
@@ -38,38 +30,7 @@ bool aExtension(const QString& nom, const QString& extension)
 
 bool estFichierSuivi(const QString& nom)
 {
-    return aExtension(nom, ExtensionScores) || aExtension(nom, ExtensionDuJournal);
-}
-
-bool estLettreOuChiffreAscii(QChar c)
-{
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
-// The codes the family's programs can reach: 1 to 8 plain letters or digits.
-bool estCode(const QString& code)
-{
-    return !code.isEmpty() && code.size() <= LongueurMaxCode &&
-           std::all_of(code.begin(), code.end(), estLettreOuChiffreAscii);
-}
-
-QString raisonSysteme(int erreur)
-{
-    switch (erreur) {
-    case ENOENT:
-        return QStringLiteral("il n'existe pas");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("la lecture n'est pas autorisée");
-    case ENOTDIR:
-        return QStringLiteral("ce n'est pas un dossier");
-    case EIO:
-        return QStringLiteral("erreur du disque ou du réseau");
-    default:
-        return QStringLiteral("erreur système %1").arg(erreur);
-    }
+    return aExtension(nom, ExtensionDesScores) || aExtension(nom, ExtensionDuJournal);
 }
 
 TSignature signatureDe(const struct stat& etat)
@@ -79,66 +40,39 @@ TSignature signatureDe(const struct stat& etat)
             quint64(etat.st_ino)};
 }
 
-struct TContenu
+QString raisonDossier(const QString& dossier, const char* comment, int erreur)
 {
-    // Set when the file could not be read; the bytes are then empty.
-    QString raison;
-    // A link or a FIFO took the file's place since the listing, or it is gone: passed over, as
-    // in a listing.
-    bool nonRegulier = false;
-    QByteArray octets;
+    return QStringLiteral("Le dossier « %1 » %2 : %3.")
+        .arg(CheminAffichable(dossier), QString::fromUtf8(comment), RaisonSysteme(erreur));
+}
+
+// A name of the listing, kept as the system gave it to look at it again.
+struct TNomListe
+{
+    QByteArray systeme;
+    QString nom;
 };
 
-TContenu lireFichierBorne(const QString& chemin, qint64 tailleMax)
+// The names of the listing that may be score files or journals, or the errno of the listing.
+int lireNoms(DIR* repertoire, std::vector<TNomListe>& noms)
 {
-    TContenu contenu;
-    const TDescripteur fichier = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false);
-    if (!fichier.estOuvert()) {
-        if (EstFichierOrdinaire(chemin))
-            contenu.raison = QStringLiteral("impossible de l'ouvrir : la lecture n'est pas "
-                                            "autorisée");
-        else
-            contenu.nonRegulier = true;
-        return contenu;
+    for (;;) {
+        // readdir leaves errno alone at the end of the folder.
+        errno = 0;
+        const dirent* entree = ::readdir(repertoire);
+        if (!entree)
+            return errno;
+        if (entree->d_type != DT_REG && entree->d_type != DT_UNKNOWN)
+            continue;
+        QString nom = QFile::decodeName(entree->d_name);
+        if (estFichierSuivi(nom))
+            noms.push_back({QByteArray(entree->d_name), std::move(nom)});
     }
-    struct stat etat = {};
-    if (::fstat(fichier.fd(), &etat) != 0) {
-        contenu.raison = QStringLiteral("impossible de l'ouvrir : %1").arg(raisonSysteme(errno));
-        return contenu;
-    }
-    if (etat.st_size > tailleMax) {
-        contenu.raison = QStringLiteral("fichier trop grand (%1 octets, au plus %2 attendus)")
-                             .arg(etat.st_size)
-                             .arg(tailleMax);
-        return contenu;
-    }
-    try {
-        // A file cut short while it is read keeps what was there.
-        contenu.octets = LireA(fichier.fd(), 0, etat.st_size, chemin);
-    } catch (const ErreurFichier&) {
-        contenu.raison = QStringLiteral("erreur de lecture du disque ou du réseau");
-    }
-    return contenu;
 }
 
-bool longueursIdentiteValides(const QByteArray& octets)
+void noterTheme(TEleve& eleve, const TLigneScore& ligne)
 {
-    for (std::size_t i = 0; i < std::size(PositionsLongueursIdentite); ++i)
-        if (quint8(octets[PositionsLongueursIdentite[i]]) > CapacitesIdentite[i])
-            return false;
-    return true;
-}
-
-bool ligneValide(const char* ligne)
-{
-    return quint8(ligne[0]) <= CapaciteTheme &&
-           quint8(ligne[PositionLongueurProgramme]) <= CapaciteProgramme;
-}
-
-void ajouterLigne(TEleve& eleve, const TLigneScore& ligne)
-{
-    eleve.lignes.append(ligne);
-    const int theme = IndexThemeCartilo(ligne.Theme.octets(), ligne.Programme.octets());
+    const int theme = IndexThemeCartilo(ligne.Theme.vue(), ligne.Programme.vue());
     // Only the first line of a pair is the one the programs find and update.
     if (theme < 0 || eleve.themes[theme].aLigne)
         return;
@@ -146,6 +80,24 @@ void ajouterLigne(TEleve& eleve, const TLigneScore& ligne)
     cellule.aLigne = true;
     cellule.nbEssais = ligne.NbEssais;
     cellule.dernier = ligne.Resultat;
+}
+
+// The whole lines of the reading but the damaged ones.
+QList<TLigneScore> lignesLisibles(TLectureScores& lecture)
+{
+    if (lecture.abimees.isEmpty())
+        return std::move(lecture.lignes);
+    QList<TLigneScore> lisibles;
+    lisibles.reserve(lecture.lignes.size() - lecture.abimees.size());
+    auto abimee = lecture.abimees.cbegin();
+    for (qsizetype k = 0; k < lecture.lignes.size(); ++k) {
+        if (abimee != lecture.abimees.cend() && *abimee == k) {
+            ++abimee;
+            continue;
+        }
+        lisibles.append(lecture.lignes[k]);
+    }
+    return lisibles;
 }
 
 QString sansExtension(const QString& nom)
@@ -163,6 +115,21 @@ void signaler(QList<TFichierIllisible>& illisibles, const QString& fichier, cons
     illisibles.append({fichier, raison});
 }
 
+// Names every spelling but the one the family's programs reach, which is returned.
+QString signalerAutresOrthographes(QStringList noms, const QString& extension,
+                                   QList<TFichierIllisible>& illisibles)
+{
+    QString atteint = NomAtteint(noms, extension);
+    std::sort(noms.begin(), noms.end());
+    for (const QString& nom : noms)
+        if (nom != atteint)
+            signaler(illisibles, nom,
+                     QStringLiteral("même élève que %1, que les logiciels lisent à sa place : "
+                                    "ignoré")
+                         .arg(atteint));
+    return atteint;
+}
+
 void lireJournalDe(const QString& dossier, const QString& nom, TEleve& eleve,
                    QList<TFichierIllisible>& illisibles)
 {
@@ -176,94 +143,64 @@ void lireJournalDe(const QString& dossier, const QString& nom, TEleve& eleve,
 
 QString CleDuFichier(const QString& nom)
 {
-    return sansExtension(nom).toUpper();
+    return CleEleve(sansExtension(nom));
 }
 
-TListeDossier ListerDossierClasse(const QString& dossier)
+TListeDossier ListerDossierClasse(const QString& dossier,
+                                  const std::function<void(const QString&)>& avantExamen)
 {
     TListeDossier liste;
-    const QByteArray chemin = QFile::encodeName(dossier);
-    DIR* repertoire = ::opendir(chemin.constData());
+    DIR* repertoire = ::opendir(QFile::encodeName(dossier).constData());
     if (!repertoire) {
         TracerEchec(traceBilan, QStringLiteral("open folder"), dossier, errno);
-        liste.raison = QStringLiteral("Le dossier « %1 » ne peut pas être lu : %2.")
-                           .arg(CheminAffichable(dossier), raisonSysteme(errno));
+        liste.raison = raisonDossier(dossier, "ne peut pas être lu", errno);
+        return liste;
+    }
+    // The names first, then each one looked at: a file gone in between is simply gone, and
+    // only a failure of the listing itself says that the folder was read in part.
+    std::vector<TNomListe> noms;
+    const int erreurLecture = lireNoms(repertoire, noms);
+    if (erreurLecture != 0) {
+        ::closedir(repertoire);
+        TracerEchec(traceBilan, QStringLiteral("read folder"), dossier, erreurLecture);
+        liste.raison = raisonDossier(dossier, "n'a pu être lu qu'en partie", erreurLecture);
         return liste;
     }
     const int fd = ::dirfd(repertoire);
-    errno = 0;
-    while (const dirent* entree = ::readdir(repertoire)) {
-        if (entree->d_type != DT_REG && entree->d_type != DT_UNKNOWN)
-            continue;
-        const QString nom = QFile::decodeName(entree->d_name);
-        if (!estFichierSuivi(nom))
-            continue;
+    liste.entrees.reserve(qsizetype(noms.size()));
+    for (TNomListe& nom : noms) {
+        if (avantExamen)
+            avantExamen(nom.nom);
         struct stat etat = {};
-        if (::fstatat(fd, entree->d_name, &etat, AT_SYMLINK_NOFOLLOW) != 0 ||
+        if (::fstatat(fd, nom.systeme.constData(), &etat, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(etat.st_mode))
             continue;
-        liste.entrees.append({nom, signatureDe(etat)});
+        liste.entrees.append({std::move(nom.nom), signatureDe(etat)});
     }
-    const int erreurLecture = errno;
     ::closedir(repertoire);
-    if (erreurLecture != 0) {
-        TracerEchec(traceBilan, QStringLiteral("read folder"), dossier, erreurLecture);
-        liste.raison = QStringLiteral("Le dossier « %1 » n'a pu être lu qu'en partie : %2.")
-                           .arg(CheminAffichable(dossier), raisonSysteme(erreurLecture));
-        liste.entrees.clear();
-        return liste;
-    }
     liste.lisible = true;
     return liste;
 }
 
-std::optional<TEleve> LireContenuScores(const QByteArray& octets, QString& raison,
-                                        QStringList& remarques)
+std::optional<TEleve> EleveDeLaLecture(TLectureScores lecture, QString& raison,
+                                       QStringList& remarques)
 {
-    if (octets.size() < TFicheEleve::taille) {
-        raison = QStringLiteral("fichier trop court (%1 octets) : l'identité d'un élève en "
-                                "occupe %2")
-                     .arg(octets.size())
-                     .arg(TFicheEleve::taille);
+    if (lecture.etat != TLectureScores::TEtat::Lue) {
+        raison = lecture.raison;
         return std::nullopt;
     }
-    if (!longueursIdentiteValides(octets)) {
-        raison = QStringLiteral("ce n'est pas une fiche d'élève : le nom, le prénom ou la classe "
-                                "ne peut pas être lu");
+    if (lecture.identiteAbimee) {
+        raison = RaisonIdentiteIllisible();
         return std::nullopt;
     }
     TEleve eleve;
-    const TFicheEleve fiche = TFicheEleve::depuisOctets(octets);
-    eleve.nom = OemVersAnsi(fiche.Nom);
-    eleve.prenom = OemVersAnsi(fiche.Prenom);
-    eleve.classe = OemVersAnsi(fiche.Classe);
-    const qsizetype nombreLignes = (octets.size() - TFicheEleve::taille) / TLigneScore::taille;
-    QList<int> lignesIllisibles;
-    for (qsizetype k = 0; k < nombreLignes; ++k) {
-        const char* debut = octets.constData() + TFicheEleve::taille + k * TLigneScore::taille;
-        if (!ligneValide(debut)) {
-            lignesIllisibles.append(int(k + 1));
-            continue;
-        }
-        ajouterLigne(
-            eleve, TLigneScore::depuisOctets(QByteArray::fromRawData(debut, TLigneScore::taille)));
-    }
-    if (!lignesIllisibles.isEmpty()) {
-        QStringList numeros;
-        for (const int numero : lignesIllisibles)
-            numeros.append(QString::number(numero));
-        remarques.append((lignesIllisibles.size() == 1
-                              ? QStringLiteral("ligne de score n° %1 illisible, "
-                                               "ignorée")
-                              : QStringLiteral("lignes de score n° %1 illisibles, "
-                                               "ignorées"))
-                             .arg(numeros.join(QStringLiteral(", "))));
-    }
-    const qsizetype reste = (octets.size() - TFicheEleve::taille) % TLigneScore::taille;
-    if (reste != 0)
-        remarques.append(
-            QStringLiteral("la fin du fichier est une ligne incomplète (%1 octets), ignorée")
-                .arg(reste));
+    eleve.nom = OemVersAnsi(lecture.fiche.Nom);
+    eleve.prenom = OemVersAnsi(lecture.fiche.Prenom);
+    eleve.classe = OemVersAnsi(lecture.fiche.Classe);
+    remarques.append(lecture.remarques());
+    eleve.lignes = lignesLisibles(lecture);
+    for (const TLigneScore& ligne : eleve.lignes)
+        noterTheme(eleve, ligne);
     return eleve;
 }
 
@@ -273,44 +210,41 @@ TLectureCode LireCode(const QString& dossier, const QList<TEntreeDossier>& fichi
     QStringList scores;
     QStringList journaux;
     for (const TEntreeDossier& entree : fichiers)
-        (aExtension(entree.nom, ExtensionScores) ? scores : journaux).append(entree.nom);
-    // The family's programs reach the first spelling in name order.
-    std::sort(scores.begin(), scores.end());
-    std::sort(journaux.begin(), journaux.end());
+        (aExtension(entree.nom, ExtensionDesScores) ? scores : journaux).append(entree.nom);
 
     const QString code = fichiers.isEmpty() ? QString() : sansExtension(fichiers.first().nom);
-    if (!estCode(code)) {
-        for (const QString& nom : scores + journaux)
+    if (!EstCodeEleve(code)) {
+        QStringList noms = scores + journaux;
+        std::sort(noms.begin(), noms.end());
+        for (const QString& nom : noms)
             signaler(lecture.illisibles, nom,
-                     QStringLiteral("ce nom n'est pas un code d'élève (1 à 8 lettres ou chiffres "
-                                    "sans accent) : aucun logiciel ne lit ce fichier"));
+                     QStringLiteral("ce nom n'est pas un code d'élève (1 à %1 lettres ou chiffres "
+                                    "sans accent) : aucun logiciel ne lit ce fichier")
+                         .arg(LongueurMaxCode));
         return lecture;
     }
     if (scores.isEmpty()) {
+        std::sort(journaux.begin(), journaux.end());
         for (const QString& nom : journaux)
             signaler(lecture.illisibles, nom,
                      QStringLiteral("journal sans fiche d'élève : il n'y a pas de fichier %1")
-                         .arg(CleDuFichier(nom) + ExtensionScores));
+                         .arg(CleDuFichier(nom) + ExtensionDesScores));
         return lecture;
     }
-    for (const QStringList* noms : {&scores, &journaux})
-        for (qsizetype i = 1; i < noms->size(); ++i)
-            signaler(lecture.illisibles, noms->at(i),
-                     QStringLiteral("même élève que %1, que les logiciels lisent à sa place : "
-                                    "ignoré")
-                         .arg(noms->first()));
+    const QString nomScores =
+        signalerAutresOrthographes(scores, ExtensionDesScores, lecture.illisibles);
+    const QString nomJournal =
+        journaux.isEmpty()
+            ? QString()
+            : signalerAutresOrthographes(journaux, ExtensionDuJournal, lecture.illisibles);
 
-    const QString& nomScores = scores.first();
-    const TContenu contenu = lireFichierBorne(cheminDans(dossier, nomScores), TailleMaxScores);
-    if (contenu.nonRegulier)
+    TLectureScores scoresLus = LireScores(cheminDans(dossier, nomScores));
+    // Gone since the listing, or a link or a FIFO put in its place: passed over, as in a listing.
+    if (scoresLus.etat == TLectureScores::TEtat::Absente)
         return lecture;
-    if (!contenu.raison.isEmpty()) {
-        signaler(lecture.illisibles, nomScores, contenu.raison);
-        return lecture;
-    }
     QString raison;
     QStringList remarques;
-    std::optional<TEleve> eleve = LireContenuScores(contenu.octets, raison, remarques);
+    std::optional<TEleve> eleve = EleveDeLaLecture(std::move(scoresLus), raison, remarques);
     if (!eleve) {
         signaler(lecture.illisibles, nomScores, raison);
         return lecture;
@@ -318,10 +252,10 @@ TLectureCode LireCode(const QString& dossier, const QList<TEntreeDossier>& fichi
     for (const QString& remarque : remarques)
         signaler(lecture.illisibles, nomScores, remarque);
     eleve->code = sansExtension(nomScores);
-    eleve->cle = eleve->code.toUpper();
+    eleve->cle = CleEleve(eleve->code);
     eleve->fichierScores = nomScores;
-    if (!journaux.isEmpty())
-        lireJournalDe(dossier, journaux.first(), *eleve, lecture.illisibles);
+    if (!nomJournal.isEmpty())
+        lireJournalDe(dossier, nomJournal, *eleve, lecture.illisibles);
     lecture.eleve = std::move(eleve);
     return lecture;
 }

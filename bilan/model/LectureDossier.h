@@ -2,15 +2,20 @@
 #pragma once
 
 // Reading a class folder without ever writing to it: the listing of its score files and
-// journals, and the reading of one pupil's files into a TEleve or plain French reasons.
+// journals, and the reading of one pupil's files, through the store, into a TEleve or plain
+// French reasons.
 //
 // Only regular files count: links, FIFOs and folders are passed over, and a file is opened
-// without following a link and without waiting on a FIFO swapped in after the listing.
+// without following a link and without waiting on a FIFO swapped in after the listing. Pupils
+// come and go while the teacher looks: a file gone between the listing and its reading is
+// simply gone.
 
 #include "Classe.h"
+#include "FichierScores.h"
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // What changes when a file is written: compared between two listings to re-read only the
@@ -47,7 +52,10 @@ struct TListeDossier
     QList<TEntreeDossier> entrees;
 };
 
-TListeDossier ListerDossierClasse(const QString& dossier);
+// `avantExamen`, when given, is called with each name between the listing and the look at its
+// entry: where tests make a file vanish.
+TListeDossier ListerDossierClasse(const QString& dossier,
+                                  const std::function<void(const QString&)>& avantExamen = {});
 
 // The key that gathers one pupil's files: the name before its extension, in upper case.
 QString CleDuFichier(const QString& nom);
@@ -63,10 +71,8 @@ struct TLectureCode
 // `fichiers` are the entries of one key.
 TLectureCode LireCode(const QString& dossier, const QList<TEntreeDossier>& fichiers);
 
-// The pupil found in a score file's bytes, or the reason it is none. Damaged lines and a final
-// fragment keep the pupil and add their reasons to `remarques`.
-std::optional<TEleve> LireContenuScores(const QByteArray& octets, QString& raison,
-                                        QStringList& remarques);
-
-// Upper bounds: a file above them is not a pupil's.
-constexpr qint64 TailleMaxScores = 1 << 20;
+// The pupil of a score file as the store read it (not Absente), or the reason it is none.
+// Damaged lines, a final fragment and lines left unread keep the pupil and add their reasons to
+// `remarques`; the damaged lines are left out.
+std::optional<TEleve> EleveDeLaLecture(TLectureScores lecture, QString& raison,
+                                       QStringList& remarques);

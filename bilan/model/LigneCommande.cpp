@@ -194,8 +194,13 @@ QString DossierAOuvrir(const TLigneCommande& ligne)
 
 TSortieCsv ProduireCsv(const QString& dossier)
 {
-    TSortieCsv resultat;
     TLecteurClasse lecteur(dossier);
+    return ProduireCsv(lecteur);
+}
+
+TSortieCsv ProduireCsv(TLecteurClasse& lecteur)
+{
+    TSortieCsv resultat;
     TModeleClasse modele;
     modele.appliquer(lecteur.actualiser());
     if (!lecteur.dossierLisible()) {

@@ -60,6 +60,10 @@ struct TSortieCsv
     QString erreurs;
 };
 
+class TLecteurClasse;
+
 // Reads `dossier` and gives the CSV of all its pupils in name order, or status 1 and a French
 // message when the folder cannot be read. Unreadable files are listed in `erreurs`, status 0.
 TSortieCsv ProduireCsv(const QString& dossier);
+// The same with the reader of the folder.
+TSortieCsv ProduireCsv(TLecteurClasse& lecteur);

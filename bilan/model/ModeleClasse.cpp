@@ -32,7 +32,7 @@ QString bulleCellule(const TCelluleTheme& cellule, int theme)
     if (cellule.aLigne) {
         lignes << QStringLiteral("Dernier résultat : %1 sur 100 (%2)")
                       .arg(cellule.dernier)
-                      .arg(cellule.dernier < NoteDeReussite ? QStringLiteral("sous la barre de 76")
+                      .arg(cellule.dernier < NoteDeReussite ? LibelleSousLaBarre()
                                                             : QStringLiteral("réussi"));
         lignes << QStringLiteral("Nombre d'essais : %1").arg(cellule.nbEssais);
     }

@@ -88,7 +88,7 @@ QVariant TModeleSynthese::headerData(int section, Qt::Orientation orientation, i
     case ColonneMoyenne:
         return QStringLiteral("Moyenne");
     case ColonneSousLaBarre:
-        return QStringLiteral("Sous 76");
+        return EnTeteSousLaBarre();
     default:
         return {};
     }

@@ -187,7 +187,7 @@ void TDetailEleve::remplirHistorique(const TEleve& eleve)
     if (aHistorique) {
         // The pass mark across the whole chart, named in the legend.
         auto* barre = new QLineSeries;
-        barre->setName(QStringLiteral("barre de 76"));
+        barre->setName(LibelleBarre());
         barre->append(qreal(premiere - MargeDatesMs), NoteDeReussite);
         barre->append(qreal(derniere + MargeDatesMs), NoteDeReussite);
         QPen trait(Qt::darkGray);

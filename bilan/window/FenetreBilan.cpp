@@ -127,6 +127,9 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
     QIcon icone(QStringLiteral(":/bilan/cartilo-bilan.png"));
     icone.addFile(QStringLiteral(":/bilan/cartilo-bilan-64.png"));
     setWindowIcon(icone);
+    // The form writes the pass mark as %1.
+    ui->Legende->setText(ui->Legende->text().arg(NoteDeReussite));
+    ui->TableSynthese->setAccessibleName(ui->TableSynthese->accessibleName().arg(NoteDeReussite));
     preparerTable();
     preparerErreurs();
     ui->ComboClasse->addItem(QStringLiteral("Toutes les classes"), QString());

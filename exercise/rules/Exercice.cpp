@@ -4,6 +4,7 @@
 #include "Conseils.h"
 #include "Niveaux.h"
 #include "NombresLocaux.h"
+#include "ThemesCartilo.h"
 
 #include <QRegularExpression>
 #include <chrono>
@@ -22,10 +23,7 @@ constexpr int PenalitePresque = 2;
 constexpr int PenaliteLoin = 4;
 constexpr int PenaliteForme = 1;
 constexpr int PenaliteMauvaisCouple = 4;
-constexpr int NoteReussite = 76;
 
-const QLatin1String PrefixeIdentifiant("CARTI");
-const QLatin1String SuffixeLecture("Lu");
 const QLatin1Char CaractereOption('/');
 // The title of the application's own error report.
 const QLatin1String TitreApplication("Cartilo");
@@ -131,10 +129,7 @@ void TExercice::LireNiveau(const QString& texte)
 
 QString TExercice::Identifiant() const
 {
-    QString identifiant = PrefixeIdentifiant + QString::number(m_niveau);
-    if (m_modeLecture)
-        identifiant += SuffixeLecture;
-    return identifiant;
+    return IdentifiantTheme(m_niveau, m_modeLecture);
 }
 
 void TExercice::Commencer(int positionNiveau, bool lectureChoisie)
@@ -351,7 +346,7 @@ std::optional<TGenreErreur> TExercice::DerniereErreur() const
 QString TexteInfoScore(int note, const TIssueEnregistrement& issue)
 {
     const QString verdict =
-        note >= NoteReussite ? QStringLiteral("Bravo !") : QStringLiteral("Echec !");
+        note >= NoteDeReussite ? QStringLiteral("Bravo !") : QStringLiteral("Echec !");
     QString texte =
         QStringLiteral("%1\nTon score est de %2%.\n").arg(verdict, QString::number(note));
     // Without the score line there is nothing for the journal to add to.

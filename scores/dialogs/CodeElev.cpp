@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 
 namespace {
-constexpr int longueurCode = 8;
 constexpr ushort dernierCaractereGarde = 126;
 const QChar positionVide = QLatin1Char('#');
 
@@ -20,7 +19,8 @@ const QString titreIdentification = QStringLiteral("Identification Quorvel");
 // The family's programs have always shown this title with the letters swapped.
 const QString titreCodeInconnu = QStringLiteral("Idnetification Quorvel");
 const QString texteCodeVide =
-    QStringLiteral("\n  CODE VIDE ! \n  Tape 1 à 8 caractères (lettres ou chiffres)  \n");
+    QStringLiteral("\n  CODE VIDE ! \n  Tape 1 à %1 caractères (lettres ou chiffres)  \n")
+        .arg(LongueurMaxCode);
 const QString texteCodeInconnu = QStringLiteral("\n    CODE INCONNU !") +
                                  QString(21, QLatin1Char(' ')) +
                                  QStringLiteral("\n\n    Faut-il faire une inscription ?    \n");
@@ -47,7 +47,7 @@ QString majusculesAscii(QString texte)
 // Spaces and characters above 126 never belong to a code.
 QString codeNettoye(const QString& texte)
 {
-    QString code = texte.left(longueurCode);
+    QString code = CodeCoupe(texte);
     code.removeIf(
         [](QChar c) { return c == QLatin1Char(' ') || c.unicode() > dernierCaractereGarde; });
     return code;
@@ -107,7 +107,7 @@ std::optional<QString> TCodeEleveForm::CodeDeLArgument(const QString& argument)
     QString code = argument;
     if (extension == QLatin1String(".SCO"))
         code.truncate(majusculesAscii(argument).indexOf(QLatin1String(".SCO")));
-    return code.left(longueurCode);
+    return CodeCoupe(code);
 }
 
 void TCodeEleveForm::FormCreate()
@@ -232,12 +232,12 @@ void TCodeEleveForm::TraiterCode()
     LireFiche(registre.DossierScores, code, fiche);
     if (!fiche.Nom.estVide()) {
         registre.FicheEleve = fiche;
-        registre.CodeEleve = code.left(longueurCode);
+        registre.CodeEleve = CodeCoupe(code);
         accept();
         return;
     }
     if (const std::optional<QString> refus = RefusDeLaFiche(registre.DossierScores, code)) {
-        m_contexte.message(this, {refus->arg(code.left(longueurCode)), titreIdentification,
+        m_contexte.message(this, {refus->arg(CodeCoupe(code)), titreIdentification,
                                   QMessageBox::Warning, QMessageBox::Ok});
         RevenirAuCode();
         return;
@@ -261,7 +261,7 @@ void TCodeEleveForm::Inscrire(const QString& code)
         resultat = inscription.exec();
     }
     if (resultat == QDialog::Accepted)
-        m_contexte.registre.CodeEleve = code.left(longueurCode);
+        m_contexte.registre.CodeEleve = CodeCoupe(code);
     // The registration decides: this dialog closes with its result.
     done(resultat);
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int longueurCodeAffiche = 8;
 // Rows of the list, in pixels, whatever the font's own line height.
 constexpr int hauteurArticle = 13;
 
@@ -62,7 +61,7 @@ std::optional<QString> TListeCodesForm::CodeChoisi() const
     const QList<QListWidgetItem*> choix = ui->ListBoxCodes->selectedItems();
     if (choix.isEmpty())
         return std::nullopt;
-    return choix.first()->text().left(longueurCodeAffiche);
+    return choix.first()->text().left(LongueurMaxCode);
 }
 
 bool TListeCodesForm::eventFilter(QObject* objet, QEvent* evenement)

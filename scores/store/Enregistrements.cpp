@@ -35,6 +35,13 @@ TFicheEleve TFicheEleve::depuisOctets(const QByteArray& octets)
     return fiche;
 }
 
+bool TFicheEleve::estLisible(const char* octets)
+{
+    return decltype(Nom)::estLisible(octets + positionNom) &&
+           decltype(Prenom)::estLisible(octets + positionPrenom) &&
+           decltype(Classe)::estLisible(octets + positionClasse);
+}
+
 TLigneScore TLigneScore::pour(const QString& theme, const QString& programme)
 {
     TLigneScore ligne;
@@ -78,4 +85,10 @@ TLigneScore TLigneScore::depuisOctets(const char* octets)
     ligne.NbEssais = qFromLittleEndian<quint16>(octets + positionNbEssais);
     ligne.Resultat = qFromLittleEndian<quint16>(octets + positionResultat);
     return ligne;
+}
+
+bool TLigneScore::estLisible(const char* octets)
+{
+    return decltype(Theme)::estLisible(octets + positionTheme) &&
+           decltype(Programme)::estLisible(octets + positionProgramme);
 }

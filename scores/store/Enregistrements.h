@@ -4,6 +4,7 @@
 // The two records of a score file, byte for byte as the family's programs share them.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
@@ -34,6 +35,8 @@ public:
     }
 
     QByteArray octets() const { return QByteArray(m_octets.data(), m_longueur); }
+    // The text without a copy, valid while the field lives.
+    QByteArrayView vue() const { return QByteArrayView(m_octets.data(), m_longueur); }
     int longueur() const { return m_longueur; }
     bool estVide() const { return m_longueur == 0; }
     // Empties the text and leaves the bytes after it as they were.
@@ -50,6 +53,10 @@ public:
         donnees[0] = static_cast<char>(m_longueur);
         std::copy_n(m_octets.begin(), Capacite, donnees + 1);
     }
+
+    // Whether the length byte of the field stored at `donnees` is within the capacity; the family's
+    // programs never write one above it.
+    static bool estLisible(const char* donnees) { return quint8(donnees[0]) <= Capacite; }
 
     // Whether the field stored at `donnees` (`taille` bytes) holds the same text.
     bool memeTexteQue(const char* donnees) const
@@ -84,6 +91,8 @@ struct TFicheEleve
     QByteArray versOctets() const;
     // `octets` holds at least `taille` bytes.
     static TFicheEleve depuisOctets(const QByteArray& octets);
+    // Whether the `taille` bytes of an identity as stored have every length within its field.
+    static bool estLisible(const char* octets);
 };
 
 // One score line: the pair (Theme, Programme) and its counts (22 bytes on disk, little-endian).
@@ -109,4 +118,6 @@ struct TLigneScore
     static TLigneScore depuisOctets(const QByteArray& octets);
     // Reads `taille` bytes.
     static TLigneScore depuisOctets(const char* octets);
+    // Whether the `taille` bytes of a line as stored have both lengths within their fields.
+    static bool estLisible(const char* octets);
 };

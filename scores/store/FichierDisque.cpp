@@ -132,24 +132,36 @@ bool TDescripteur::fermer()
     return ferme;
 }
 
-TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool enEcriture)
+TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool enEcriture,
+                                    int* erreur)
 {
+    const auto echec = [erreur](int pourquoi) {
+        if (erreur)
+            *erreur = pourquoi;
+        return TDescripteur();
+    };
     const QByteArray nom = nomSysteme(chemin);
     struct stat entree = {};
     // A device is not even opened: opening some has effects of its own.
     const int etat = liens == TLiens::Refuses ? ::lstat(nom.constData(), &entree)
                                               : ::stat(nom.constData(), &entree);
-    if (etat != 0 || !S_ISREG(entree.st_mode))
-        return TDescripteur();
+    if (etat != 0)
+        return echec(errno);
+    if (!S_ISREG(entree.st_mode))
+        return echec(0);
     // The entry may change between the look and the open: the open itself refuses a link and
     // never waits on a FIFO, and the open file is looked at again.
     int options = (enEcriture ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (liens == TLiens::Refuses)
         options |= O_NOFOLLOW;
     TDescripteur fichier(::open(nom.constData(), options));
+    if (!fichier.estOuvert())
+        return echec(errno);
     struct stat ouvert = {};
-    if (!fichier.estOuvert() || ::fstat(fichier.fd(), &ouvert) != 0 || !S_ISREG(ouvert.st_mode))
-        return TDescripteur();
+    if (::fstat(fichier.fd(), &ouvert) != 0)
+        return echec(errno);
+    if (!S_ISREG(ouvert.st_mode))
+        return echec(0);
     const int drapeaux = ::fcntl(fichier.fd(), F_GETFL);
     if (drapeaux >= 0)
         ::fcntl(fichier.fd(), F_SETFL, drapeaux & ~O_NONBLOCK);

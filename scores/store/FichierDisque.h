@@ -39,8 +39,11 @@ enum class TLiens
 
 // Opens `chemin` for reading and writing (or reading only) when it is a regular file; gives a
 // closed descriptor for anything else (no entry, a link when links are refused, a folder, a FIFO,
-// a device, a socket, no permission). Never blocks, whatever the entry is.
-TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool enEcriture = true);
+// a device, a socket, no permission). Never blocks, whatever the entry is. When it fails,
+// `erreur` (if given) receives the errno of the call that failed, or 0 for an entry that is there
+// but is not a regular file.
+TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool enEcriture = true,
+                                    int* erreur = nullptr);
 
 // Whether anything, of any kind, has this name.
 bool EntreeExiste(const QString& chemin);

@@ -6,6 +6,7 @@
 #include "FichierDisque.h"
 #include "FichierScores.h"
 #include "TraceFichiers.h"
+#include "RaisonsFichier.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int LongueurMaxCode = 8;
 constexpr int ChampsParQuestion = 4;
 constexpr int ChampsEnTete = 6;
 constexpr int NbChamps = ChampsEnTete + ChampsParQuestion * NbQuestionsJournal;
@@ -30,7 +30,6 @@ constexpr int EssaisMax = 9999;
 constexpr int ChiffresSignificatifs = 15;
 
 const QString FormatHorodatage = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
-const QLatin1String ExtensionScores(".sco");
 const char ModeMarquer[] = "marquer";
 const char ModeLire[] = "lire";
 const QLatin1Char Separateur(';');
@@ -300,30 +299,6 @@ bool Echec(QString* raison, const QString& texte)
     return false;
 }
 
-// A plain French reason for a failed system call.
-QString RaisonSysteme(int erreur)
-{
-    switch (erreur) {
-    case ELOOP:
-        return QStringLiteral("c'est un lien, il n'est pas suivi");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("accès refusé");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("le disque est plein");
-    case EROFS:
-        return QStringLiteral("le support est en lecture seule");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("le dossier n'existe pas");
-    case EISDIR:
-        return QStringLiteral("c'est un dossier");
-    default:
-        return QStringLiteral("erreur du système n° %1").arg(erreur);
-    }
-}
-
 // Opens the journal for appending; a link is never followed. A journal created here is its
 // owner's alone until it has the mode its folder decides.
 int OuvrirPourAjouter(const QString& chemin, int options)
@@ -397,7 +372,7 @@ bool FinitParFinDeLigne(int fd, qint64 taille)
 [[noreturn]] void EchouerSysteme(const QString& operation, const QString& chemin, int erreur)
 {
     TracerEchec(traceScores, operation, chemin, erreur);
-    EchouerJournal(chemin, RaisonSysteme(erreur));
+    EchouerJournal(chemin, RaisonSysteme(erreur, TAcces::Ecriture));
 }
 
 // Up to `taille` bytes, fewer only at the end of the file; -1 on a read error.
@@ -595,13 +570,16 @@ bool ParcourirLignes(int fd, qint64 taille, TLectureJournal& lecture, TAnalyse&&
 template <typename TAnalyse> TLectureJournal LireLignes(const QString& chemin, TAnalyse&& analyser)
 {
     TLectureJournal lecture;
-    if (!EntreeExiste(chemin))
-        return lecture;
-    const TDescripteur descripteur = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false);
+    int erreur = 0;
+    const TDescripteur descripteur =
+        OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false, &erreur);
     if (!descripteur.estOuvert()) {
-        TracerEchec(traceScores, "open", chemin, errno);
-        return Illisible(QStringLiteral("ce n'est pas un fichier ordinaire, ou il ne peut pas "
-                                        "être lu"));
+        // No journal, or one gone since it was listed: the pupil has no journal.
+        if (erreur == ENOENT)
+            return lecture;
+        TracerEchec(traceScores, "open", chemin, erreur);
+        return Illisible(erreur == 0 ? QStringLiteral("ce n'est pas un fichier ordinaire")
+                                     : RaisonSysteme(erreur));
     }
     try {
         const TVerrouFichier verrou(descripteur.fd(), chemin, TVerrouFichier::TType::Partage);
@@ -663,13 +641,13 @@ std::optional<TLigneJournal> AnalyserLigneJournal(QStringView texte, QString* ra
 
 QString CheminJournal(const QString& dossier, const QString& code)
 {
-    return EntreeEleve(dossier, code.left(LongueurMaxCode), QLatin1String(ExtensionJournal));
+    return EntreeEleve(dossier, CodeCoupe(code), QLatin1String(ExtensionJournal));
 }
 
 bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJournal& ligne)
 {
-    const QString code8 = code.left(LongueurMaxCode);
-    const QString fichierScores = EntreeEleve(dossier, code8, ExtensionScores);
+    const QString code8 = CodeCoupe(code);
+    const QString fichierScores = EntreeEleve(dossier, code8, QLatin1String(ExtensionScores));
     // A score file this account may not write is none of its own: no journal is put beside it.
     if (fichierScores.isEmpty() ||
         !OuvrirFichierOrdinaire(fichierScores, TLiens::Refuses).estOuvert())
@@ -677,7 +655,8 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
     QString chemin = CheminJournal(dossier, code8);
     // Beside the score file, with its spelling, so both sort together.
     if (chemin.isEmpty())
-        chemin = fichierScores.chopped(ExtensionScores.size()) + QLatin1String(ExtensionJournal);
+        chemin = fichierScores.chopped(qsizetype(std::size(ExtensionScores)) - 1) +
+                 QLatin1String(ExtensionJournal);
 
     const QByteArray texte = FormaterLigneJournal(ligne).toUtf8();
     QString raison;

@@ -24,6 +24,8 @@
 //               keeps a code it does not know, which a newer version may write.
 // The four fields of a question not reached are empty.
 
+#include "CodesEleves.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
@@ -42,7 +44,6 @@ inline constexpr char EnTeteJournal[] =
 
 inline constexpr int NbQuestionsJournal = 5;
 inline constexpr char ProgrammeJournal[] = "CARTILO";
-inline constexpr char ExtensionJournal[] = ".jnl";
 
 // One question of a run, as far as the pupil got.
 struct TQuestionJournal

@@ -4,20 +4,21 @@
 #include "CheminAffichable.h"
 #include "FichierDisque.h"
 #include "TraceFichiers.h"
+#include "RaisonsFichier.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-constexpr int longueurMaxCode = 8;
-const QString extensionScores = QStringLiteral(".sco");
+const QLatin1String extensionScores(ExtensionScores);
 const QChar pointFinal = QLatin1Char('.');
 const QString natureFichierScores = QStringLiteral("le fichier de scores");
 
@@ -29,20 +30,6 @@ constexpr int essaisOuverture = 3;
 // Every entry of a name, as the family's directory search sees them; only regular files are kept.
 constexpr QDir::Filters toutesLesEntrees =
     QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-
-bool estLettreOuChiffreAscii(QChar c)
-{
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
-// Only plain letters and digits may become a file name: no separator, "..", colon or control
-// character ever reaches the file system.
-bool estCodeSur(const QString& code)
-{
-    return !code.isEmpty() && std::all_of(code.begin(), code.end(), estLettreOuChiffreAscii);
-}
 
 QString entreeDuCode(const QString& dossier, const QString& code)
 {
@@ -58,7 +45,7 @@ public:
                                                   TVerrouFichier::TType type)
     {
         for (int essai = 1;; ++essai) {
-            const QString chemin = entreeDuCode(dossier, code.left(longueurMaxCode));
+            const QString chemin = entreeDuCode(dossier, CodeCoupe(code));
             if (chemin.isEmpty())
                 return nullptr;
             TDescripteur fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses);
@@ -70,6 +57,18 @@ public:
             if (essai == essaisOuverture || EstToujoursLeFichier(fichier->descripteur(), chemin))
                 return fichier;
         }
+    }
+
+    // The file at `chemin` opened for reading under the shared lock, or nothing with the errno
+    // of the open in `erreur` (0 for an entry that is not a regular file). A file replaced while
+    // we wait is read as it was: its new content has a new listing entry.
+    static std::unique_ptr<TFichierOuvert> ouvrirPourLire(const QString& chemin, int& erreur)
+    {
+        TDescripteur fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false, &erreur);
+        if (!fd.estOuvert())
+            return nullptr;
+        return std::unique_ptr<TFichierOuvert>(
+            new TFichierOuvert(chemin, std::move(fd), TVerrouFichier::TType::Partage));
     }
 
     const QString& chemin() const { return m_chemin; }
@@ -112,6 +111,32 @@ public:
         }
     }
 
+    // The whole file as it is now, at most `maximum` lines; a file shorter than an identity is
+    // Illisible.
+    TLectureScores lireTout(qsizetype maximum)
+    {
+        TLectureScores lecture;
+        struct stat etat = {};
+        if (::fstat(m_fd.fd(), &etat) != 0)
+            throw ErreurFichier(QStringLiteral("Erreur de lecture dans le fichier « %1 ».")
+                                    .arg(CheminAffichable(m_chemin)));
+        const qint64 apresIdentite = qint64(etat.st_size) - TFicheEleve::taille;
+        const qint64 presentes = std::max<qint64>(apresIdentite, 0) / TLigneScore::taille;
+        lecture.coupees = presentes > maximum;
+        const qint64 aLire = lecture.coupees ? TFicheEleve::taille + maximum * TLigneScore::taille
+                                             : qint64(etat.st_size);
+        // A file cut short since the look keeps what is still there.
+        const QByteArray octets = LireA(m_fd.fd(), 0, aLire, m_chemin);
+        if (octets.size() < TFicheEleve::taille) {
+            lecture.etat = TLectureScores::TEtat::Illisible;
+            lecture.raison = RaisonScoresTropCourt(octets.size());
+            return lecture;
+        }
+        lecture.etat = TLectureScores::TEtat::Lue;
+        decoder(octets, lecture);
+        return lecture;
+    }
+
     // The position of the first line of the pair of `cle`, or after the last whole line; the
     // line found, if any.
     std::pair<qint64, std::optional<TLigneScore>> chercher(const TLigneScore& cle)
@@ -145,6 +170,22 @@ public:
     }
 
 private:
+    static void decoder(const QByteArray& octets, TLectureScores& lecture)
+    {
+        const char* const debut = octets.constData();
+        lecture.fiche = TFicheEleve::depuisOctets(octets);
+        lecture.identiteAbimee = !TFicheEleve::estLisible(debut);
+        const qsizetype nombre = (octets.size() - TFicheEleve::taille) / TLigneScore::taille;
+        lecture.fragment = (octets.size() - TFicheEleve::taille) % TLigneScore::taille;
+        lecture.lignes.reserve(nombre);
+        for (qsizetype k = 0; k < nombre; ++k) {
+            const char* const ligne = debut + TFicheEleve::taille + k * TLigneScore::taille;
+            if (!TLigneScore::estLisible(ligne))
+                lecture.abimees.append(k);
+            lecture.lignes.append(TLigneScore::depuisOctets(ligne));
+        }
+    }
+
     TFichierOuvert(const QString& chemin, TDescripteur fd, TVerrouFichier::TType type)
         : m_chemin(chemin), m_fd(std::move(fd)),
           m_verrou(std::make_unique<TVerrouFichier>(m_fd.fd(), m_chemin, type))
@@ -184,16 +225,10 @@ void ecrireLigneDansFichier(TFichierOuvert& fichier, const TLigneScore& ligne)
 // match of the listing in name order, then the code as typed.
 QString EntreeEleve(const QString& dossier, const QString& code, const QString& extension)
 {
-    if (dossier.isEmpty() || !estCodeSur(code))
+    if (dossier.isEmpty() || !EstCodeEleve(code))
         return {};
     const QDir repertoire(dossier);
-    const QString majuscules = code.toUpper();
-    const QString minuscules = code.toLower();
-    const QString extensionMinuscules = extension.toLower();
-    const QString extensionMajuscules = extension.toUpper();
-    const QStringList usuels = {majuscules + extensionMinuscules, majuscules + extensionMajuscules,
-                                minuscules + extensionMinuscules, minuscules + extensionMajuscules};
-    for (const QString& nom : usuels)
+    for (const QString& nom : NomsUsuels(code, extension))
         if (EstFichierOrdinaire(repertoire.filePath(nom)))
             return repertoire.filePath(nom);
     const QStringList listes =
@@ -206,7 +241,7 @@ QString EntreeEleve(const QString& dossier, const QString& code, const QString& 
 
 void LireFiche(const QString& dossier, const QString& code, TFicheEleve& fiche)
 {
-    const QString avantLePoint = code.left(longueurMaxCode).section(pointFinal, 0, 0);
+    const QString avantLePoint = CodeCoupe(code).section(pointFinal, 0, 0);
     const auto fichier = TFichierOuvert::ouvrir(dossier, avantLePoint, TType::Partage);
     if (!fichier) {
         viderIdentite(fiche);
@@ -219,8 +254,8 @@ void LireFiche(const QString& dossier, const QString& code, TFicheEleve& fiche)
 
 bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& fiche)
 {
-    const QString code8 = code.left(longueurMaxCode);
-    if (dossier.isEmpty() || !estCodeSur(code8))
+    const QString code8 = CodeCoupe(code);
+    if (dossier.isEmpty() || !EstCodeEleve(code8))
         return false;
     const auto ancien = TFichierOuvert::ouvrir(dossier, code8, TType::Exclusif);
     if (ancien) {
@@ -295,23 +330,56 @@ std::optional<TLignesLues> LireLignes(const QString& dossier, const QString& cod
     if (!fichier)
         return std::nullopt;
     fichier->lireFiche();
-    TLignesLues lues;
-    lues.coupees = fichier
-                       ->parcourirLignes(
-                           [&lues](const char* ligne) {
-                               lues.lignes.append(TLigneScore::depuisOctets(ligne));
-                               return false;
-                           },
-                           maximum)
-                       .second;
+    TLectureScores lecture = fichier->lireTout(maximum);
     fichier->fermer();
-    return lues;
+    return TLignesLues{std::move(lecture.lignes), lecture.coupees};
+}
+
+TLectureScores LireScores(const QString& chemin, qsizetype maximum)
+{
+    TLectureScores lecture;
+    int erreur = 0;
+    try {
+        const auto fichier = TFichierOuvert::ouvrirPourLire(chemin, erreur);
+        if (!fichier) {
+            // Gone since the listing, or a link or a FIFO swapped in: passed over as in a listing.
+            if (erreur == 0 || erreur == ENOENT || erreur == ELOOP)
+                return lecture;
+            lecture.etat = TLectureScores::TEtat::Illisible;
+            lecture.raison = RaisonOuverture(RaisonSysteme(erreur));
+            return lecture;
+        }
+        lecture = fichier->lireTout(maximum);
+        fichier->fermer();
+    } catch (const ErreurFichier& echec) {
+        lecture = {};
+        lecture.etat = TLectureScores::TEtat::Illisible;
+        lecture.raison = echec.message();
+    }
+    return lecture;
+}
+
+QStringList TLectureScores::remarques() const
+{
+    QStringList textes;
+    if (!abimees.isEmpty()) {
+        QList<qsizetype> numeros;
+        numeros.reserve(abimees.size());
+        for (const qsizetype position : abimees)
+            numeros.append(position + 1);
+        textes.append(RaisonLignesScoreIllisibles(numeros));
+    }
+    if (fragment != 0)
+        textes.append(RaisonLigneIncomplete(fragment));
+    if (coupees)
+        textes.append(RaisonLignesNonLues(lignes.size()));
+    return textes;
 }
 
 TAccesFiche AccesFiche(const QString& dossier, const QString& code)
 {
     const QString chemin =
-        entreeDuCode(dossier, code.left(longueurMaxCode).section(pointFinal, 0, 0));
+        entreeDuCode(dossier, CodeCoupe(code).section(pointFinal, 0, 0));
     if (chemin.isEmpty())
         return TAccesFiche::Absente;
     if (OuvrirFichierOrdinaire(chemin, TLiens::Refuses).estOuvert())
@@ -328,17 +396,16 @@ QStringList ListerCodes(const QString& dossier)
         return {};
     const QDir repertoire(dossier);
     const QStringList noms =
-        repertoire.entryList({QStringLiteral("*") + extensionScores}, toutesLesEntrees, QDir::Name);
+        repertoire.entryList({QLatin1Char('*') + extensionScores}, toutesLesEntrees, QDir::Name);
     QStringList codes;
     QSet<QString> dejaVus;
     for (const QString& nom : noms) {
         const QString code = nom.chopped(extensionScores.size());
         // Only files that a code reaches are listed, each pupil once.
-        if (code.size() > longueurMaxCode || !estCodeSur(code) ||
-            !EstFichierOrdinaire(repertoire.filePath(nom)))
+        if (!EstCodeEleve(code) || !EstFichierOrdinaire(repertoire.filePath(nom)))
             continue;
-        if (!dejaVus.contains(code.toUpper())) {
-            dejaVus.insert(code.toUpper());
+        if (!dejaVus.contains(CleEleve(code))) {
+            dejaVus.insert(CleEleve(code));
             codes.append(code);
         }
     }

@@ -12,6 +12,7 @@
 // ErreurFichier, as does a file that another program keeps locked too long. Every operation holds
 // an advisory lock on the pupil's file while it works. No file stays open between calls.
 
+#include "CodesEleves.h"
 #include "Enregistrements.h"
 #include "ErreurFichier.h"
 
@@ -79,6 +80,41 @@ enum class TAccesFiche
     Protegee,
 };
 TAccesFiche AccesFiche(const QString& dossier, const QString& code);
+
+// What reading a whole score file gave, damaged parts included.
+struct TLectureScores
+{
+    enum class TEtat
+    {
+        Lue,
+        // No regular file by that name (gone since it was listed, a link, a folder, a FIFO).
+        Absente,
+        // It could not be opened or read, or is too short for an identity: see raison.
+        Illisible,
+    };
+
+    TEtat etat = TEtat::Absente;
+    // Why the file is Illisible, a phrase of RaisonsFichier.h.
+    QString raison;
+    TFicheEleve fiche;
+    // A length byte of the identity is above its field's room: no program of the family wrote it.
+    bool identiteAbimee = false;
+    // The first whole lines in file order; a length byte above its room reads as the room.
+    QList<TLigneScore> lignes;
+    // The positions in `lignes` of the lines with a length byte above its room.
+    QList<qsizetype> abimees;
+    // The bytes of a final line cut short, ignored.
+    qsizetype fragment = 0;
+    // The file holds more lines than were read.
+    bool coupees = false;
+
+    // The French reasons for the damaged lines, the final fragment and the lines left unread.
+    QStringList remarques() const;
+};
+
+// Reads the score file at `chemin` (a path the caller has from a listing) under the shared lock:
+// never through a link, never waiting on a FIFO, at most `maximum` lines. Never throws.
+TLectureScores LireScores(const QString& chemin, qsizetype maximum = maxLignesLues);
 
 // The codes of the score files of `dossier` (regular files only), each once, in no particular
 // order.

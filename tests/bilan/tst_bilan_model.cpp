@@ -2,21 +2,29 @@
 #include "BilanImprimable.h"
 #include "ClasseFixture.h"
 #include "ExportCsv.h"
+#include "FichierDisque.h"
 #include "FichierJournal.h"
 #include "FichierScores.h"
 #include "FiltreClasse.h"
 #include "FormatBilan.h"
 #include "JournalEleve.h"
 #include "LecteurClasse.h"
+#include "LigneCommande.h"
 #include "LignesEleve.h"
 #include "ModeleClasse.h"
 #include "SuiviDossier.h"
 #include "SyntheseThemes.h"
+#include "VerrouFichier.h"
 
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 QByteArray champ(const QByteArray& texte, int capacite)
@@ -116,6 +124,10 @@ private Q_SLOTS:
     void scoreFileBytes_data();
     void scoreFileBytes();
     void unreadableFolderKeepsThePupilsShown();
+    void fileVanishingDuringTheListingIsSimplyGone();
+    void scoreFileChangedBeforeItIsOpened_data();
+    void scoreFileChangedBeforeItIsOpened();
+    void scoreFileIsReadUnderTheSharedLock();
 
     void csvIsTheExpectedFile();
     void reportShowsNamesAsText();
@@ -467,9 +479,11 @@ void TestBilanModel::scoreFileBytes()
     QFETCH(bool, eleve);
     QFETCH(int, lignes);
     QFETCH(QString, remarques);
+    const QString chemin = m_classe->chemin("DURAND.sco");
+    m_classe->ajouter("DURAND.sco", octets);
     QString raison;
     QStringList trouvees;
-    const std::optional<TEleve> lu = LireContenuScores(octets, raison, trouvees);
+    const std::optional<TEleve> lu = EleveDeLaLecture(LireScores(chemin), raison, trouvees);
     QCOMPARE(lu.has_value(), eleve);
     QCOMPARE(raison.isEmpty(), eleve);
     if (!lu)
@@ -519,6 +533,87 @@ void TestBilanModel::reportShowsNamesAsText()
     QVERIFY2(html.contains(QStringLiteral("<b>A\\x1b[2J&lt;b&gt;.sco</b> : raison")),
              qPrintable(html));
     QVERIFY(!html.contains(QLatin1Char('\x1b')) && !html.contains(QLatin1Char('\n')));
+}
+
+void TestBilanModel::fileVanishingDuringTheListingIsSimplyGone()
+{
+    // Dupont's score file goes between the folder's listing and the look at its entry.
+    TLecteurClasse lecteur(m_classe->dossier(), [](const QString& dossier) {
+        return ListerDossierClasse(dossier, [&dossier](const QString& nom) {
+            if (nom == QLatin1String("DUPONT.sco"))
+                QVERIFY(QFile::remove(dossier + QStringLiteral("/DUPONT.sco")));
+        });
+    });
+    const TSortieCsv csv = ProduireCsv(lecteur);
+    QCOMPARE(csv.statut, 0);
+    QVERIFY2(lecteur.dossierLisible(), qPrintable(lecteur.raisonDossier()));
+    const QList<QByteArray> lignes = csv.sortie.trimmed().split('\n');
+    // The header and the four other pupils.
+    QCOMPARE(lignes.size(), 5);
+    QVERIFY(!csv.sortie.contains("DUPONT"));
+    QVERIFY(csv.sortie.contains("MARTIN"));
+    QVERIFY2(!csv.erreurs.contains("illisible DUPONT.sco"), qPrintable(csv.erreurs));
+}
+
+void TestBilanModel::scoreFileChangedBeforeItIsOpened_data()
+{
+    QTest::addColumn<QString>("changement");
+    QTest::addColumn<QStringList>("raisons");
+    QTest::newRow("gone") << "gone" << QStringList();
+    QTest::newRow("a link in its place") << "link" << QStringList();
+    QTest::newRow("a FIFO in its place") << "fifo" << QStringList();
+    if (::geteuid() != 0)
+        QTest::newRow("no longer readable")
+            << "unreadable"
+            << QStringList{"DUPONT.sco : impossible de l'ouvrir : la lecture n'est pas autorisée"};
+}
+
+void TestBilanModel::scoreFileChangedBeforeItIsOpened()
+{
+    QFETCH(QString, changement);
+    QFETCH(QStringList, raisons);
+    QList<TEntreeDossier> dupont;
+    for (const TEntreeDossier& entree : ListerDossierClasse(m_classe->dossier()).entrees)
+        if (CleDuFichier(entree.nom) == QLatin1String("DUPONT"))
+            dupont << entree;
+    QCOMPARE(dupont.size(), 2);
+    const QString chemin = m_classe->chemin("DUPONT.sco");
+    if (changement == QLatin1String("unreadable")) {
+        QVERIFY(QFile::setPermissions(chemin, QFileDevice::Permissions()));
+    } else {
+        QVERIFY(QFile::remove(chemin));
+        if (changement == QLatin1String("link"))
+            QVERIFY(QFile::link(m_classe->chemin("MARTIN.sco"), chemin));
+        else if (changement == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0644), 0);
+    }
+    const TLectureCode lecture = LireCode(m_classe->dossier(), dupont);
+    QVERIFY(!lecture.eleve);
+    QStringList trouvees;
+    for (const TFichierIllisible& illisible : lecture.illisibles)
+        trouvees << illisible.fichier + " : " + illisible.raison;
+    QCOMPARE(trouvees, raisons);
+}
+
+void TestBilanModel::scoreFileIsReadUnderTheSharedLock()
+{
+    // Another program rewrites Dupont's file under its lock, its identity first: the overview
+    // waits for it and reads the whole file.
+    using namespace std::chrono_literals;
+    const QString chemin = m_classe->chemin("DUPONT.sco");
+    const QByteArray octets = lire(chemin);
+    const TDescripteur fichier(::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CLOEXEC));
+    QVERIFY(fichier.estOuvert());
+    auto verrou = std::make_unique<TVerrouFichier>(fichier.fd(), chemin);
+    QCOMPARE(::ftruncate(fichier.fd(), TFicheEleve::taille), 0);
+    std::thread autreProgramme([&] {
+        std::this_thread::sleep_for(200ms);
+        EcrireA(fichier.fd(), 0, octets, chemin);
+        verrou.reset();
+    });
+    const TClasseLue classe(m_classe->dossier());
+    autreProgramme.join();
+    QCOMPARE(classe.eleve("DUPONT").lignes.size(), 4);
 }
 
 void TestBilanModel::csvIsTheExpectedFile()

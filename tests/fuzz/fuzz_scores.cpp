@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The score files: over any existing content, a line written lands on the 22-byte grid and is
-// found again with its counts; no other byte changes and the file never shrinks. A damaged file
+// The score files: the whole-file reader gives every whole line, names exactly the lines and the
+// identity whose length bytes are above their room and the final fragment, and agrees with the
+// scores view's reading. Over any existing content, a line written lands on the 22-byte grid and
+// is found again with its counts; no other byte changes and the file never shrinks. A damaged file
 // (shorter than an identity) is reported and left as it was. A new file holds the identity given
 // and reads it back.
 #include "Enregistrements.h"
@@ -36,6 +38,45 @@ void verifierAllerRetour(const QByteArray& octets,
         if (quint8(octets[position]) > capacite)
             return;
     EXIGER(Enregistrement::depuisOctets(octets).versOctets() == octets);
+}
+
+bool longueursDansLeurPlace(const QByteArray& octets,
+                            std::initializer_list<std::pair<int, int>> champs)
+{
+    for (const auto& [position, capacite] : champs)
+        if (quint8(octets[position]) > capacite)
+            return false;
+    return true;
+}
+
+void lireEnEntier(const QString& dossier, const QString& chemin)
+{
+    const QByteArray contenu = lire(chemin);
+    const TLectureScores lecture = LireScores(chemin);
+    if (contenu.size() < TFicheEleve::taille) {
+        EXIGER(lecture.etat == TLectureScores::TEtat::Illisible && !lecture.raison.isEmpty());
+        EXIGER(lecture.lignes.isEmpty());
+        return;
+    }
+    EXIGER(lecture.etat == TLectureScores::TEtat::Lue && !lecture.coupees);
+    EXIGER(lecture.identiteAbimee ==
+           !longueursDansLeurPlace(contenu, {{0, 20}, {21, 20}, {42, 10}}));
+    EXIGER(lecture.fiche.versOctets() == TFicheEleve::depuisOctets(contenu).versOctets());
+    const qsizetype lignes = (contenu.size() - TFicheEleve::taille) / TLigneScore::taille;
+    EXIGER(lecture.lignes.size() == lignes);
+    EXIGER(lecture.fragment == (contenu.size() - TFicheEleve::taille) % TLigneScore::taille);
+    QList<qsizetype> abimees;
+    for (qsizetype k = 0; k < lignes; ++k) {
+        const QByteArray octets =
+            contenu.mid(TFicheEleve::taille + k * TLigneScore::taille, TLigneScore::taille);
+        if (!longueursDansLeurPlace(octets, {{0, 8}, {9, 8}}))
+            abimees << k;
+        EXIGER(lecture.lignes[k].versOctets() == TLigneScore::depuisOctets(octets).versOctets());
+    }
+    EXIGER(lecture.abimees == abimees);
+    EXIGER(lecture.remarques().size() == int(!abimees.isEmpty()) + int(lecture.fragment != 0));
+    const std::optional<TLignesLues> lues = LireLignes(dossier, code);
+    EXIGER(lues && lues->lignes.size() == lignes);
 }
 
 void ecrireUneLigne(const QString& dossier, const QString& chemin, const TLigneScore& ligne)
@@ -144,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     fiche.Classe = entree.morceau(decltype(fiche.Classe)::capacite);
     ecrire(chemin, entree.reste());
 
+    lireEnEntier(dossier.path(), chemin);
     ecrireUneLigne(dossier.path(), chemin, ligne);
     if (lire(chemin).size() >= TFicheEleve::taille)
         enregistrerUneNote(dossier.path(), chemin, ligne, note);
