@@ -2,6 +2,7 @@
 #include "FichierDisque.h"
 
 #include "ErreurFichier.h"
+#include "VerrouFichier.h"
 
 #include <QDir>
 #include <QFile>
@@ -241,6 +242,63 @@ TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
     }
     temporaire.garde = true;
     return TRemplacement::Remplace;
+}
+
+namespace {
+// Writes the whole content of a new file under its lock, then makes sure it reached the disk.
+void ecrireNouveau(const TDescripteur& fd, const QString& chemin, const QByteArray& contenu,
+                   const QString& nature)
+{
+    const QString echec = QStringLiteral("Impossible d'écrire %1").arg(nature);
+    const TVerrouFichier verrou(fd.fd(), chemin);
+    try {
+        EcrireA(fd.fd(), 0, contenu, chemin);
+    } catch (const ErreurFichier&) {
+        echouer(echec, chemin);
+    }
+    if (::fsync(fd.fd()) != 0)
+        echouer(echec, chemin);
+}
+
+// A folder without hard links (some network shares): the file is made under its own name.
+TCreation creerSurPlace(const QString& chemin, const QByteArray& contenu, const QString& nature)
+{
+    TDescripteur fd(::open(nomSysteme(chemin).constData(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modeNouveauFichier));
+    if (!fd.estOuvert())
+        return errno == EEXIST ? TCreation::Existe : TCreation::Refusee;
+    ecrireNouveau(fd, chemin, contenu, nature);
+    if (!fd.fermer())
+        echouer(QStringLiteral("Impossible d'écrire %1").arg(nature), chemin);
+    return TCreation::Creee;
+}
+
+bool estSansLienPhysique(int erreur)
+{
+    return erreur == EPERM || erreur == EOPNOTSUPP || erreur == ENOSYS || erreur == EXDEV ||
+           erreur == EMLINK;
+}
+} // namespace
+
+TCreation CreerFichierExclusif(const QString& chemin, const QByteArray& contenu,
+                               const QString& nature)
+{
+    if (EntreeExiste(chemin))
+        return TCreation::Existe;
+    TTemporaire temporaire;
+    temporaire.fd = creerTemporaire(chemin, temporaire.nom);
+    if (!temporaire.fd.estOuvert())
+        return creerSurPlace(chemin, contenu, nature);
+    ecrireNouveau(temporaire.fd, chemin, contenu, nature);
+    // A link never replaces what has the name meanwhile; the temporary name goes away after it.
+    if (::link(temporaire.nom.constData(), nomSysteme(chemin).constData()) == 0)
+        return TCreation::Creee;
+    const int erreur = errno;
+    if (erreur == EEXIST)
+        return TCreation::Existe;
+    if (estSansLienPhysique(erreur))
+        return creerSurPlace(chemin, contenu, nature);
+    return TCreation::Refusee;
 }
 
 void SupprimerTemporairesAbandonnes(const QString& chemin, std::chrono::seconds age)

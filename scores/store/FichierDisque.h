@@ -74,6 +74,23 @@ enum class TRemplacement
 TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
                                const TDescripteur& ancien, const QString& nature);
 
+enum class TCreation
+{
+    Creee,
+    // Something of that name is already there: it is left as it was.
+    Existe,
+    // The folder refuses a new file.
+    Refusee,
+};
+
+// Makes a new file `chemin` holding `contenu`, only where nothing has that name: it never
+// replaces an entry. The content is written whole under a temporary name, locked, then given its
+// name by a hard link, so no reader ever sees it part-written; where the folder has no hard
+// links, the file is created under its own name (exclusively) and written under its lock. Throws
+// ErreurFichier, with `nature` in its message, when a write fails.
+TCreation CreerFichierExclusif(const QString& chemin, const QByteArray& contenu,
+                               const QString& nature);
+
 // How old a temporary file must be before it counts as left behind by a crashed write.
 constexpr std::chrono::seconds ageTemporaireAbandonne{10 * 60};
 

@@ -239,6 +239,26 @@ bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& 
     return true;
 }
 
+TCreationFiche CreerFicheNeuve(const QString& dossier, const QString& code,
+                               const TFicheEleve& fiche)
+{
+    const QString code8 = code.left(longueurMaxCode);
+    if (dossier.isEmpty() || !estCodeSur(code8))
+        return TCreationFiche::Refusee;
+    if (!entreeDuCode(dossier, code8).isEmpty())
+        return TCreationFiche::Existe;
+    const QString chemin = QDir(dossier).filePath(code8 + extensionScores);
+    switch (CreerFichierExclusif(chemin, fiche.versOctets(), natureFichierScores)) {
+    case TCreation::Creee:
+        return TCreationFiche::Creee;
+    case TCreation::Existe:
+        return TCreationFiche::Existe;
+    case TCreation::Refusee:
+        break;
+    }
+    return TCreationFiche::Refusee;
+}
+
 void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& ligne,
                    TFicheEleve& fiche)
 {

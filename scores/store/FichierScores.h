@@ -33,6 +33,20 @@ void LireFiche(const QString& dossier, const QString& code, TFicheEleve& fiche);
 // once the new one is complete. Returns false when the file cannot be created.
 bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& fiche);
 
+enum class TCreationFiche
+{
+    Creee,
+    // The code already has a file, or something else has its name: nothing was written.
+    Existe,
+    // The folder refuses a new file, or the code names no file.
+    Refusee,
+};
+
+// Creates the file of `code` holding `fiche` and no line, only where that code has no file in any
+// case of its name: it never replaces or changes a file. The file appears whole.
+TCreationFiche CreerFicheNeuve(const QString& dossier, const QString& code,
+                               const TFicheEleve& fiche);
+
 // `ligne` comes in with its Theme and Programme and goes out with the stored counts of that pair,
 // or zeros. `fiche` receives the identity of the file; it is left alone when the file is absent.
 void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& ligne,

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CartesEleves.h"
+
+#include "FormatBilan.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <array>
+
+namespace {
+// Millimetres of the page; the painter is scaled so that one unit is one millimetre.
+constexpr qreal largeurPage = 210;
+constexpr qreal hauteurPage = 297;
+constexpr qreal marge = 10;
+constexpr int colonnesCartes = 2;
+constexpr int rangeesCartes = cartesParPage / colonnesCartes;
+constexpr qreal largeurCarte = (largeurPage - 2 * marge) / colonnesCartes;
+constexpr qreal hauteurCarte = (hauteurPage - 2 * marge) / rangeesCartes;
+constexpr qreal interieur = 5;
+constexpr int resolutionPdf = 300;
+constexpr qreal pointsParMillimetre = 72.0 / 25.4;
+
+// Font sizes in millimetres of height (point sizes would follow the device's resolution).
+constexpr qreal taillePetite = 3.2;
+constexpr qreal tailleNom = 5.5;
+constexpr qreal tailleCode = 12;
+constexpr qreal tailleTitre = 6;
+constexpr qreal tailleListe = 4;
+constexpr qreal hauteurRangeeListe = 7;
+
+QFont police(qreal millimetres, bool gras = false, bool fixe = false)
+{
+    QFont f(fixe ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+    if (fixe)
+        f.setStyleHint(QFont::Monospace);
+    f.setPointSizeF(millimetres * pointsParMillimetre);
+    f.setBold(gras);
+    return f;
+}
+
+// Text cut with an ellipsis so that it stays within `largeur`.
+void texteDans(QPainter& p, const QRectF& zone, const QString& texte, int alignement)
+{
+    const QString coupe =
+        QFontMetricsF(p.font(), p.device()).elidedText(texte, Qt::ElideRight, zone.width());
+    p.drawText(zone, alignement | Qt::TextSingleLine, coupe);
+}
+
+void dessinerCarte(QPainter& p, const QRectF& carte, const TCarteEleve& eleve)
+{
+    QPen pointilles(Qt::gray, 0.3, Qt::DashLine);
+    p.setPen(pointilles);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(carte);
+    p.setPen(Qt::black);
+    const QRectF dedans = carte.adjusted(interieur, interieur, -interieur, -interieur);
+    qreal y = dedans.top();
+    p.setFont(police(taillePetite));
+    texteDans(p, QRectF(dedans.left(), y, dedans.width(), taillePetite * 1.6),
+              QStringLiteral("Cartilo — carte de code"), Qt::AlignLeft | Qt::AlignTop);
+    y += taillePetite * 2.2;
+    p.setFont(police(tailleNom, true));
+    texteDans(p, QRectF(dedans.left(), y, dedans.width(), tailleNom * 1.5),
+              eleve.prenom + QLatin1Char(' ') + eleve.nom, Qt::AlignLeft | Qt::AlignTop);
+    y += tailleNom * 1.6;
+    p.setFont(police(taillePetite * 1.2));
+    texteDans(p, QRectF(dedans.left(), y, dedans.width(), taillePetite * 2),
+              QStringLiteral("Classe : ") + eleve.classe, Qt::AlignLeft | Qt::AlignTop);
+    p.setFont(police(taillePetite));
+    const qreal hauteurCode = tailleCode * 1.5;
+    const QRectF zoneCode(dedans.left(), dedans.bottom() - hauteurCode, dedans.width(),
+                          hauteurCode);
+    texteDans(p, zoneCode.translated(0, -taillePetite * 1.8), QStringLiteral("Ton code :"),
+              Qt::AlignLeft | Qt::AlignTop);
+    p.setFont(police(tailleCode, true, true));
+    texteDans(p, zoneCode, eleve.code, Qt::AlignHCenter | Qt::AlignBottom);
+}
+
+void dessinerPagesCartes(QPagedPaintDevice& appareil, QPainter& p, const QList<TCarteEleve>& cartes)
+{
+    for (int i = 0; i < cartes.size(); ++i) {
+        if (i > 0 && i % cartesParPage == 0)
+            appareil.newPage();
+        const int place = i % cartesParPage;
+        const QRectF carte(marge + (place % colonnesCartes) * largeurCarte,
+                           marge + (place / colonnesCartes) * hauteurCarte, largeurCarte,
+                           hauteurCarte);
+        dessinerCarte(p, carte, cartes[i]);
+    }
+}
+
+// The list sheet: a title, a header row, then one row per pupil, as many pages as needed.
+void dessinerListe(QPagedPaintDevice& appareil, QPainter& p, const QList<TCarteEleve>& cartes)
+{
+    const std::array<qreal, 4> largeurs = {62, 56, 36, 36};
+    const QStringList titres = {QStringLiteral("Nom"), QStringLiteral("Prénom"),
+                                QStringLiteral("Classe"), QStringLiteral("Code")};
+    qreal y = hauteurPage;
+    auto rangee = [&](const QStringList& champs, bool gras) {
+        p.setFont(police(tailleListe, gras, false));
+        qreal x = marge;
+        for (int c = 0; c < champs.size(); ++c) {
+            if (c == champs.size() - 1)
+                p.setFont(police(tailleListe, true, true));
+            texteDans(p, QRectF(x + 1, y, largeurs[c] - 2, hauteurRangeeListe), champs[c],
+                      Qt::AlignLeft | Qt::AlignVCenter);
+            x += largeurs[c];
+        }
+        p.setPen(QPen(Qt::gray, 0.2));
+        p.drawLine(QPointF(marge, y + hauteurRangeeListe),
+                   QPointF(largeurPage - marge, y + hauteurRangeeListe));
+        p.setPen(Qt::black);
+        y += hauteurRangeeListe;
+    };
+    auto nouvellePage = [&] {
+        if (!cartes.isEmpty())
+            appareil.newPage();
+        y = marge;
+        p.setFont(police(tailleTitre, true));
+        texteDans(p, QRectF(marge, y, largeurPage - 2 * marge, tailleTitre * 1.6),
+                  QStringLiteral("Cartilo — liste des codes de la classe"),
+                  Qt::AlignLeft | Qt::AlignTop);
+        y += tailleTitre * 2.2;
+        rangee(titres, true);
+    };
+    if (cartes.isEmpty())
+        nouvellePage();
+    for (const TCarteEleve& eleve : cartes) {
+        if (y + hauteurRangeeListe > hauteurPage - marge)
+            nouvellePage();
+        rangee({eleve.nom, eleve.prenom, eleve.classe, eleve.code}, false);
+    }
+}
+} // namespace
+
+bool DessinerCartes(QPagedPaintDevice& appareil, const QList<TCarteEleve>& cartes)
+{
+    QPainter p;
+    if (!p.begin(&appareil))
+        return false;
+    const QRectF page = appareil.pageLayout().paintRectPixels(appareil.logicalDpiX());
+    const qreal pixelsParMillimetre = appareil.logicalDpiX() / 25.4;
+    // The layout's own margins are zero: the page's millimetres map onto its pixels.
+    p.translate(-page.left(), -page.top());
+    p.scale(pixelsParMillimetre, pixelsParMillimetre);
+    dessinerPagesCartes(appareil, p, cartes);
+    dessinerListe(appareil, p, cartes);
+    return p.end();
+}
+
+bool EcrireCartesPdf(const QString& chemin, const QList<TCarteEleve>& cartes)
+{
+    QPdfWriter pdf(chemin);
+    pdf.setResolution(resolutionPdf);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    pdf.setTitle(QStringLiteral("Cartes des codes"));
+    pdf.setCreator(QStringLiteral("cartilo-bilan"));
+    return DessinerCartes(pdf, cartes);
+}
+
+QList<TCarteEleve> TrierCartes(QList<TCarteEleve> cartes)
+{
+    std::stable_sort(cartes.begin(), cartes.end(), [](const TCarteEleve& a, const TCarteEleve& b) {
+        if (const int c = ComparerNoms(a.classe, b.classe))
+            return c < 0;
+        if (const int c = ComparerNoms(a.nom, b.nom))
+            return c < 0;
+        return ComparerNoms(a.prenom, b.prenom) < 0;
+    });
+    return cartes;
+}
