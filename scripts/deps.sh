@@ -13,6 +13,7 @@ packages=(
     libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth xdotool openbox
+    poppler-utils
     appstream desktop-file-utils
 )
 # scripts/fuzz.sh: clang with its libFuzzer.

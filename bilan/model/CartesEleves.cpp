@@ -13,47 +13,47 @@
 #include <array>
 
 namespace {
-// Millimetres of the page; the painter is scaled so that one unit is one millimetre.
-constexpr qreal largeurPage = 210;
-constexpr qreal hauteurPage = 297;
-constexpr qreal marge = 10;
+// The painter's unit is a tenth of a millimetre, so that font sizes are whole pixels of it.
+constexpr qreal parMillimetre = 10;
+constexpr qreal largeurPage = 210 * parMillimetre;
+constexpr qreal hauteurPage = 297 * parMillimetre;
+constexpr qreal marge = 10 * parMillimetre;
 constexpr int colonnesCartes = 2;
 constexpr int rangeesCartes = cartesParPage / colonnesCartes;
 constexpr qreal largeurCarte = (largeurPage - 2 * marge) / colonnesCartes;
 constexpr qreal hauteurCarte = (hauteurPage - 2 * marge) / rangeesCartes;
-constexpr qreal interieur = 5;
+constexpr qreal interieur = 5 * parMillimetre;
 constexpr int resolutionPdf = 300;
-constexpr qreal pointsParMillimetre = 72.0 / 25.4;
 
-// Font sizes in millimetres of height (point sizes would follow the device's resolution).
-constexpr qreal taillePetite = 3.2;
-constexpr qreal tailleNom = 5.5;
-constexpr qreal tailleCode = 12;
-constexpr qreal tailleTitre = 6;
-constexpr qreal tailleListe = 4;
-constexpr qreal hauteurRangeeListe = 7;
+// Font heights.
+constexpr qreal taillePetite = 3.2 * parMillimetre;
+constexpr qreal tailleNom = 5.5 * parMillimetre;
+constexpr qreal tailleCode = 10 * parMillimetre;
+constexpr qreal tailleTitre = 6 * parMillimetre;
+constexpr qreal tailleListe = 4 * parMillimetre;
+constexpr qreal hauteurRangeeListe = 7 * parMillimetre;
+constexpr qreal traitFin = 0.3 * parMillimetre;
 
-QFont police(qreal millimetres, bool gras = false, bool fixe = false)
+QFont police(qreal taille, bool gras = false, bool fixe = false)
 {
     QFont f(fixe ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
     if (fixe)
         f.setStyleHint(QFont::Monospace);
-    f.setPointSizeF(millimetres * pointsParMillimetre);
+    f.setPixelSize(qRound(taille));
     f.setBold(gras);
     return f;
 }
 
-// Text cut with an ellipsis so that it stays within `largeur`.
+// Text cut with an ellipsis so that it stays within `zone`.
 void texteDans(QPainter& p, const QRectF& zone, const QString& texte, int alignement)
 {
-    const QString coupe =
-        QFontMetricsF(p.font(), p.device()).elidedText(texte, Qt::ElideRight, zone.width());
+    const QString coupe = QFontMetricsF(p.font()).elidedText(texte, Qt::ElideRight, zone.width());
     p.drawText(zone, alignement | Qt::TextSingleLine, coupe);
 }
 
 void dessinerCarte(QPainter& p, const QRectF& carte, const TCarteEleve& eleve)
 {
-    QPen pointilles(Qt::gray, 0.3, Qt::DashLine);
+    QPen pointilles(Qt::gray, traitFin, Qt::DashLine);
     p.setPen(pointilles);
     p.setBrush(Qt::NoBrush);
     p.drawRect(carte);
@@ -65,20 +65,21 @@ void dessinerCarte(QPainter& p, const QRectF& carte, const TCarteEleve& eleve)
               QStringLiteral("Cartilo — carte de code"), Qt::AlignLeft | Qt::AlignTop);
     y += taillePetite * 2.2;
     p.setFont(police(tailleNom, true));
-    texteDans(p, QRectF(dedans.left(), y, dedans.width(), tailleNom * 1.5),
-              eleve.prenom + QLatin1Char(' ') + eleve.nom, Qt::AlignLeft | Qt::AlignTop);
-    y += tailleNom * 1.6;
+    for (const QString& ligne : {eleve.prenom, eleve.nom}) {
+        texteDans(p, QRectF(dedans.left(), y, dedans.width(), tailleNom * 1.5), ligne,
+                  Qt::AlignLeft | Qt::AlignTop);
+        y += tailleNom * 1.6;
+    }
     p.setFont(police(taillePetite * 1.2));
     texteDans(p, QRectF(dedans.left(), y, dedans.width(), taillePetite * 2),
               QStringLiteral("Classe : ") + eleve.classe, Qt::AlignLeft | Qt::AlignTop);
-    p.setFont(police(taillePetite));
-    const qreal hauteurCode = tailleCode * 1.5;
+    const qreal hauteurCode = tailleCode * 1.4;
     const QRectF zoneCode(dedans.left(), dedans.bottom() - hauteurCode, dedans.width(),
                           hauteurCode);
-    texteDans(p, zoneCode.translated(0, -taillePetite * 1.8), QStringLiteral("Ton code :"),
-              Qt::AlignLeft | Qt::AlignTop);
+    p.setFont(police(taillePetite * 1.2));
+    texteDans(p, zoneCode, QStringLiteral("Ton code :"), Qt::AlignLeft | Qt::AlignBottom);
     p.setFont(police(tailleCode, true, true));
-    texteDans(p, zoneCode, eleve.code, Qt::AlignHCenter | Qt::AlignBottom);
+    texteDans(p, zoneCode, eleve.code, Qt::AlignRight | Qt::AlignBottom);
 }
 
 void dessinerPagesCartes(QPagedPaintDevice& appareil, QPainter& p, const QList<TCarteEleve>& cartes)
@@ -97,7 +98,8 @@ void dessinerPagesCartes(QPagedPaintDevice& appareil, QPainter& p, const QList<T
 // The list sheet: a title, a header row, then one row per pupil, as many pages as needed.
 void dessinerListe(QPagedPaintDevice& appareil, QPainter& p, const QList<TCarteEleve>& cartes)
 {
-    const std::array<qreal, 4> largeurs = {62, 56, 36, 36};
+    const std::array<qreal, 4> largeurs = {62 * parMillimetre, 56 * parMillimetre,
+                                           36 * parMillimetre, 36 * parMillimetre};
     const QStringList titres = {QStringLiteral("Nom"), QStringLiteral("Prénom"),
                                 QStringLiteral("Classe"), QStringLiteral("Code")};
     qreal y = hauteurPage;
@@ -107,11 +109,13 @@ void dessinerListe(QPagedPaintDevice& appareil, QPainter& p, const QList<TCarteE
         for (int c = 0; c < champs.size(); ++c) {
             if (c == champs.size() - 1)
                 p.setFont(police(tailleListe, true, true));
-            texteDans(p, QRectF(x + 1, y, largeurs[c] - 2, hauteurRangeeListe), champs[c],
-                      Qt::AlignLeft | Qt::AlignVCenter);
+            texteDans(
+                p,
+                QRectF(x + parMillimetre, y, largeurs[c] - 2 * parMillimetre, hauteurRangeeListe),
+                champs[c], Qt::AlignLeft | Qt::AlignVCenter);
             x += largeurs[c];
         }
-        p.setPen(QPen(Qt::gray, 0.2));
+        p.setPen(QPen(Qt::gray, traitFin));
         p.drawLine(QPointF(marge, y + hauteurRangeeListe),
                    QPointF(largeurPage - marge, y + hauteurRangeeListe));
         p.setPen(Qt::black);
@@ -144,10 +148,10 @@ bool DessinerCartes(QPagedPaintDevice& appareil, const QList<TCarteEleve>& carte
     if (!p.begin(&appareil))
         return false;
     const QRectF page = appareil.pageLayout().paintRectPixels(appareil.logicalDpiX());
-    const qreal pixelsParMillimetre = appareil.logicalDpiX() / 25.4;
+    const qreal pixelsParUnite = appareil.logicalDpiX() / (25.4 * parMillimetre);
     // The layout's own margins are zero: the page's millimetres map onto its pixels.
     p.translate(-page.left(), -page.top());
-    p.scale(pixelsParMillimetre, pixelsParMillimetre);
+    p.scale(pixelsParUnite, pixelsParUnite);
     dessinerPagesCartes(appareil, p, cartes);
     dessinerListe(appareil, p, cartes);
     return p.end();

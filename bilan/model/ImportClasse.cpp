@@ -227,6 +227,19 @@ TResultatImport AppliquerImport(const QString& dossier, const TPlanImport& plan)
     return resultat;
 }
 
+QString TexteResultatImport(const TResultatImport& resultat)
+{
+    QString texte = resultat.creees == 0 ? QStringLiteral("Aucune fiche n'a été créée.")
+                    : resultat.creees == 1
+                        ? QStringLiteral("Une fiche a été créée.")
+                        : QStringLiteral("%1 fiches ont été créées.").arg(resultat.creees);
+    for (const TLigneImport& echec : resultat.echecs)
+        texte += QStringLiteral("\nLigne %1 (%2 %3) : %4.")
+                     .arg(echec.ligne)
+                     .arg(echec.prenom, echec.nom, echec.raison);
+    return texte;
+}
+
 QStringList LignesApercu(const TPlanImport& plan)
 {
     QStringList sortie{QStringLiteral("ligne;action;nom;prenom;classe;code;remarque")};

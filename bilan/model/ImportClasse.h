@@ -107,6 +107,9 @@ struct TResultatImport
 // file yet. Throws ErreurFichier when a write fails.
 TResultatImport AppliquerImport(const QString& dossier, const TPlanImport& plan);
 
+// What the creation did, in a sentence or two for the teacher.
+QString TexteResultatImport(const TResultatImport& resultat);
+
 // The preview as lines of «;»-separated fields, a header first:
 // ligne;action;nom;prenom;classe;code;remarque
 QStringList LignesApercu(const TPlanImport& plan);

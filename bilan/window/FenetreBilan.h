@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QPrinter;
 class TFiltreClasse;
 class TModeleClasse;
@@ -37,6 +38,10 @@ struct TDialoguesBilan
     // Sets up the printer; false when cancelled.
     std::function<bool(QWidget* parent, QPrinter& imprimante)> choisirImprimante;
     TFonctionMessage message;
+    // A class list to import, or empty when cancelled.
+    std::function<QString(QWidget* parent)> choisirListe;
+    // Runs one of the window's dialogs (import, cards) modally.
+    std::function<int(QDialog& dialogue)> executer;
 
     static TDialoguesBilan standard();
 };
@@ -71,6 +76,8 @@ public Q_SLOTS:
     void exporterCsv();
     void imprimer();
     void enregistrerPdf();
+    void importerListe();
+    void imprimerCartes();
 
 private:
     void preparerTable();
