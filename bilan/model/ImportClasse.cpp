@@ -73,11 +73,26 @@ QString nomAction(TActionImport action)
 }
 } // namespace
 
+namespace {
+// The ligatures and letters of names that no accent removal turns into ASCII.
+QString enAscii(const QString& texte)
+{
+    static const QList<std::pair<QChar, QString>> lettres = {
+        {QChar(0x0153), QStringLiteral("oe")}, {QChar(0x00E6), QStringLiteral("ae")},
+        {QChar(0x00DF), QStringLiteral("ss")}, {QChar(0x00F8), QStringLiteral("o")},
+        {QChar(0x0111), QStringLiteral("d")},  {QChar(0x0142), QStringLiteral("l")}};
+    QString sortie = SansAccents(texte);
+    for (const auto& [lettre, ascii] : lettres)
+        sortie.replace(lettre, ascii);
+    return sortie;
+}
+} // namespace
+
 QString RacineCode(const QString& prenom, const QString& nom)
 {
     for (const QString& texte : {prenom, nom}) {
         QString racine;
-        for (const QChar c : SansAccents(texte))
+        for (const QChar c : enAscii(texte))
             if (estLettreOuChiffreAscii(c) && racine.size() < longueurMaxCodeEleve)
                 racine += c.toUpper();
         if (!racine.isEmpty())

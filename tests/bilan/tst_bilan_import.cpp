@@ -127,8 +127,7 @@ void TestBilanImport::detectsTheEncoding_data()
         << QByteArray("\xEF\xBB\xBFNo\xC3\xABl") << QStringLiteral("Noël");
     QTest::newRow("ISO-8859-1") << QByteArray("No\xEBl") << QStringLiteral("Noël");
     QTest::newRow("ISO-8859-15 (œ)") << QByteArray("C\xBDur") << QStringLiteral("Cœur");
-    QTest::newRow("Windows-1252 (Œ, œ)")
-        << QByteArray("\x8C\x9C \xE9") << QStringLiteral("Œœ é");
+    QTest::newRow("Windows-1252 (Œ, œ)") << QByteArray("\x8C\x9C \xE9") << QStringLiteral("Œœ é");
 }
 
 void TestBilanImport::detectsTheEncoding()
@@ -173,15 +172,28 @@ void TestBilanImport::matchesPupilsAlreadyThere_data()
     QTest::addColumn<QString>("prenom");
     QTest::addColumn<QString>("classe");
     QTest::addColumn<bool>("dejaLa");
-    QTest::newRow("mêmes textes") << "MARTIN" << "Zoé" << "CM1" << true;
-    QTest::newRow("casse et accents") << "Martin" << "ZOE" << "cm1" << true;
-    QTest::newRow("espaces en trop") << " MARTIN " << "Zoé" << "CM1 " << true;
-    QTest::newRow("autre classe") << "MARTIN" << "Zoé" << "CM2" << false;
-    QTest::newRow("autre prénom") << "MARTIN" << "Zoë" << "CM1" << true;
-    QTest::newRow("autre élève") << "MARTIN" << "Lou" << "CM1" << false;
+    QTest::newRow("mêmes textes") << "MARTIN"
+                                  << "Zoé"
+                                  << "CM1" << true;
+    QTest::newRow("casse et accents") << "Martin"
+                                      << "ZOE"
+                                      << "cm1" << true;
+    QTest::newRow("espaces en trop") << " MARTIN "
+                                     << "Zoé"
+                                     << "CM1 " << true;
+    QTest::newRow("autre classe") << "MARTIN"
+                                  << "Zoé"
+                                  << "CM2" << false;
+    QTest::newRow("autre prénom") << "MARTIN"
+                                  << "Zoë"
+                                  << "CM1" << true;
+    QTest::newRow("autre élève") << "MARTIN"
+                                 << "Lou"
+                                 << "CM1" << false;
     // The file keeps 20 characters: the list's longer name is the same pupil.
-    QTest::newRow("nom coupé dans la fiche")
-        << "DE LA ROCHEFOUCAULD-LIANCOURT" << "Marie" << "CM1" << true;
+    QTest::newRow("nom coupé dans la fiche") << "DE LA ROCHEFOUCAULD-LIANCOURT"
+                                             << "Marie"
+                                             << "CM1" << true;
 }
 
 void TestBilanImport::matchesPupilsAlreadyThere()
@@ -207,15 +219,31 @@ void TestBilanImport::proposesCodesFromTheName_data()
     QTest::addColumn<QString>("prenom");
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("code");
-    QTest::newRow("prénom") << QStringList{} << "Zoé" << "MARTIN" << "ZOE";
-    QTest::newRow("accents, espaces et tiret") << QStringList{} << "Jean- Noël" << "X"
+    QTest::newRow("prénom") << QStringList{} << "Zoé"
+                            << "MARTIN"
+                            << "ZOE";
+    QTest::newRow("accents, espaces et tiret") << QStringList{} << "Jean- Noël"
+                                               << "X"
                                                << "JEANNOEL";
-    QTest::newRow("huit lettres au plus") << QStringList{} << "Maximilien" << "X" << "MAXIMILI";
-    QTest::newRow("pris, quelle que soit la casse") << QStringList{"ZOE"} << "zoé" << "X" << "ZOE2";
+    QTest::newRow("ligatures") << QStringList{} << "Cœline"
+                               << "X"
+                               << "COELINE";
+    QTest::newRow("huit lettres au plus") << QStringList{} << "Maximilien"
+                                          << "X"
+                                          << "MAXIMILI";
+    QTest::newRow("pris, quelle que soit la casse") << QStringList{"ZOE"} << "zoé"
+                                                    << "X"
+                                                    << "ZOE2";
     QTest::newRow("chiffre à la place de la huitième lettre")
-        << QStringList{"MAXIMILI", "MAXIMIL2"} << "Maximilien" << "X" << "MAXIMIL3";
-    QTest::newRow("prénom sans lettre ASCII") << QStringList{} << "Ωμέγα" << "Durand" << "DURAND";
-    QTest::newRow("aucune lettre") << QStringList{} << "Ωμέγα" << "Ωμέγα" << "ELEVE";
+        << QStringList{"MAXIMILI", "MAXIMIL2"} << "Maximilien"
+        << "X"
+        << "MAXIMIL3";
+    QTest::newRow("prénom sans lettre ASCII") << QStringList{} << "Ωμέγα"
+                                              << "Durand"
+                                              << "DURAND";
+    QTest::newRow("aucune lettre") << QStringList{} << "Ωμέγα"
+                                   << "Ωμέγα"
+                                   << "ELEVE";
 }
 
 void TestBilanImport::proposesCodesFromTheName()
@@ -360,8 +388,7 @@ void TestBilanImport::storeCreatesOnlyWhereNothingHasTheName()
     if (resultat == int(TCreationFiche::Creee)) {
         QCOMPARE(lire(dossier.filePath("DUPONT.sco")), f.versOctets());
         // No temporary file is left behind.
-        QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
-                 1);
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
     } else if (genre == "fichier") {
         QCOMPARE(lire(chemin), QByteArray("x"));
     }
