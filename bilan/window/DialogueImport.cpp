@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QTableWidgetItem>
+#include <array>
 
 namespace {
 QString texteAction(TActionImport action)
@@ -26,10 +27,15 @@ QString remarque(const TLigneImport& ligne)
 {
     if (ligne.action == TActionImport::Illisible)
         return ligne.raison;
-    if (ligne.coupe())
-        return QStringLiteral("trop long : la fiche gardera « %1 », « %2 », « %3 »")
-            .arg(ligne.nomFiche, ligne.prenomFiche, ligne.classeFiche);
-    return {};
+    QStringList coupes;
+    const std::array<std::array<QString, 3>, 3> champs = {
+        {{QStringLiteral("nom"), ligne.nom, ligne.nomFiche},
+         {QStringLiteral("prénom"), ligne.prenom, ligne.prenomFiche},
+         {QStringLiteral("classe"), ligne.classe, ligne.classeFiche}}};
+    for (const auto& [quoi, liste, fiche] : champs)
+        if (liste != fiche)
+            coupes << QStringLiteral("%1 coupé en « %2 »").arg(quoi, fiche);
+    return coupes.join(QStringLiteral(", "));
 }
 
 QTableWidgetItem* cellule(const QString& texte, bool modifiable = false)
@@ -56,6 +62,7 @@ TDialogueImport::TDialogueImport(const QString& dossier, const QString& liste, T
                                                 QStringLiteral("Remarque")});
     ui->TableImport->verticalHeader()->hide();
     ui->TableImport->horizontalHeader()->setStretchLastSection(true);
+    ui->TableImport->setWordWrap(true);
     remplir();
     connect(ui->TableImport, &QTableWidget::itemChanged, this,
             EnSurete(this, &TDialogueImport::codeModifie));
@@ -80,9 +87,14 @@ void TDialogueImport::remplir()
         ui->TableImport->setItem(i, ColonneClasse, cellule(l.classe));
         ui->TableImport->setItem(i, ColonneCode,
                                  cellule(l.code, l.action == TActionImport::Nouveau));
-        ui->TableImport->setItem(i, ColonneRemarque, cellule(remarque(l)));
+        QTableWidgetItem* note = cellule(remarque(l));
+        note->setToolTip(note->text());
+        ui->TableImport->setItem(i, ColonneRemarque, note);
     }
-    ui->TableImport->resizeColumnsToContents();
+    // The remark takes the room left and wraps; the other columns fit their texts.
+    for (int colonne = 0; colonne < ColonneRemarque; ++colonne)
+        ui->TableImport->resizeColumnToContents(colonne);
+    ui->TableImport->resizeRowsToContents();
     m_remplissage = false;
     resumer();
 }
