@@ -217,21 +217,29 @@ bool TPlanImport::changerCode(int index, const QString& code)
 
 TResultatImport AppliquerImport(const QString& dossier, const TPlanImport& plan)
 {
-    TResultatImport resultat;
+    QList<TFicheACreer> fiches;
+    QList<const TLigneImport*> lignes;
     for (const TLigneImport& ligne : plan.lignes()) {
         if (ligne.action != TActionImport::Nouveau)
             continue;
-        TFicheEleve fiche;
-        fiche.Nom = AnsiVersOem(ligne.nomFiche);
-        fiche.Prenom = AnsiVersOem(ligne.prenomFiche);
-        fiche.Classe = AnsiVersOem(ligne.classeFiche);
-        TLigneImport echec = ligne;
-        switch (CreerFicheNeuve(dossier, ligne.code, fiche)) {
+        TFicheACreer aCreer;
+        aCreer.code = ligne.code;
+        aCreer.fiche.Nom = AnsiVersOem(ligne.nomFiche);
+        aCreer.fiche.Prenom = AnsiVersOem(ligne.prenomFiche);
+        aCreer.fiche.Classe = AnsiVersOem(ligne.classeFiche);
+        fiches << aCreer;
+        lignes << &ligne;
+    }
+    const QList<TCreationFiche> resultats = CreerFichesNeuves(dossier, fiches);
+    TResultatImport resultat;
+    for (qsizetype i = 0; i < resultats.size(); ++i) {
+        TLigneImport echec = *lignes[i];
+        switch (resultats[i]) {
         case TCreationFiche::Creee:
             ++resultat.creees;
             continue;
         case TCreationFiche::Existe:
-            echec.raison = QStringLiteral("le code « %1 » a été pris entre-temps").arg(ligne.code);
+            echec.raison = QStringLiteral("le code « %1 » a été pris entre-temps").arg(echec.code);
             break;
         case TCreationFiche::Refusee:
             echec.raison = QStringLiteral("le dossier refuse un nouveau fichier");

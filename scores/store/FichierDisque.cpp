@@ -244,61 +244,41 @@ TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
     return TRemplacement::Remplace;
 }
 
-namespace {
-// Writes the whole content of a new file under its lock, then makes sure it reached the disk.
-void ecrireNouveau(const TDescripteur& fd, const QString& chemin, const QByteArray& contenu,
-                   const QString& nature)
+TCreation CreerFichierExclusif(const QString& chemin, const QByteArray& contenu,
+                               const QString& nature, TDescripteur& cree)
 {
-    const QString echec = QStringLiteral("Impossible d'écrire %1").arg(nature);
-    const TVerrouFichier verrou(fd.fd(), chemin);
-    try {
-        EcrireA(fd.fd(), 0, contenu, chemin);
-    } catch (const ErreurFichier&) {
-        echouer(echec, chemin);
-    }
-    if (::fsync(fd.fd()) != 0)
-        echouer(echec, chemin);
-}
-
-// A folder without hard links (some network shares): the file is made under its own name.
-TCreation creerSurPlace(const QString& chemin, const QByteArray& contenu, const QString& nature)
-{
+    // O_EXCL never opens what is there, whatever it is, nor follows a link.
     TDescripteur fd(::open(nomSysteme(chemin).constData(),
                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modeNouveauFichier));
     if (!fd.estOuvert())
         return errno == EEXIST ? TCreation::Existe : TCreation::Refusee;
-    ecrireNouveau(fd, chemin, contenu, nature);
-    if (!fd.fermer())
-        echouer(QStringLiteral("Impossible d'écrire %1").arg(nature), chemin);
+    {
+        // Readers wait for the whole content: they take the lock before reading.
+        const TVerrouFichier verrou(fd.fd(), chemin);
+        try {
+            EcrireA(fd.fd(), 0, contenu, chemin);
+        } catch (const ErreurFichier&) {
+            echouer(QStringLiteral("Impossible d'écrire %1").arg(nature), chemin);
+        }
+    }
+    cree = std::move(fd);
     return TCreation::Creee;
 }
 
-bool estSansLienPhysique(int erreur)
+void SynchroniserFichiers(std::vector<TDescripteur>& fichiers, const QString& dossier,
+                          const QString& nature)
 {
-    return erreur == EPERM || erreur == EOPNOTSUPP || erreur == ENOSYS || erreur == EXDEV ||
-           erreur == EMLINK;
-}
-} // namespace
-
-TCreation CreerFichierExclusif(const QString& chemin, const QByteArray& contenu,
-                               const QString& nature)
-{
-    if (EntreeExiste(chemin))
-        return TCreation::Existe;
-    TTemporaire temporaire;
-    temporaire.fd = creerTemporaire(chemin, temporaire.nom);
-    if (!temporaire.fd.estOuvert())
-        return creerSurPlace(chemin, contenu, nature);
-    ecrireNouveau(temporaire.fd, chemin, contenu, nature);
-    // A link never replaces what has the name meanwhile; the temporary name goes away after it.
-    if (::link(temporaire.nom.constData(), nomSysteme(chemin).constData()) == 0)
-        return TCreation::Creee;
-    const int erreur = errno;
-    if (erreur == EEXIST)
-        return TCreation::Existe;
-    if (estSansLienPhysique(erreur))
-        return creerSurPlace(chemin, contenu, nature);
-    return TCreation::Refusee;
+    if (fichiers.empty())
+        return;
+    // One flush of the folder's file system makes every new file and name reach the disk, where
+    // one sync per file would wait for the disk a thousand times.
+    const TDescripteur repertoire(
+        ::open(nomSysteme(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const bool synchronise = repertoire.estOuvert() && ::syncfs(repertoire.fd()) == 0;
+    for (TDescripteur& fd : fichiers)
+        if ((!synchronise && ::fdatasync(fd.fd()) != 0) || !fd.fermer())
+            echouer(QStringLiteral("Impossible d'écrire %1 dans").arg(nature), dossier);
+    fichiers.clear();
 }
 
 void SupprimerTemporairesAbandonnes(const QString& chemin, std::chrono::seconds age)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <chrono>
 #include <sys/types.h>
+#include <vector>
 
 // An open file descriptor, closed when destroyed.
 class TDescripteur
@@ -83,13 +84,17 @@ enum class TCreation
     Refusee,
 };
 
-// Makes a new file `chemin` holding `contenu`, only where nothing has that name: it never
-// replaces an entry. The content is written whole under a temporary name, locked, then given its
-// name by a hard link, so no reader ever sees it part-written; where the folder has no hard
-// links, the file is created under its own name (exclusively) and written under its lock. Throws
-// ErreurFichier, with `nature` in its message, when a write fails.
+// Makes a new file `chemin` holding `contenu`, only where nothing has that name: it never opens
+// nor replaces an entry, and follows no link. The content is written under the file's lock, which
+// readers take before they read. The file is handed back open in `cree`, for
+// SynchroniserFichiers. Throws ErreurFichier, with `nature` in its message, when a write fails.
 TCreation CreerFichierExclusif(const QString& chemin, const QByteArray& contenu,
-                               const QString& nature);
+                               const QString& nature, TDescripteur& cree);
+
+// Makes sure the files just made in `dossier`, and their names, reached the disk, then closes them:
+// once for many files, rather than once for each. Throws ErreurFichier when it fails.
+void SynchroniserFichiers(std::vector<TDescripteur>& fichiers, const QString& dossier,
+                          const QString& nature);
 
 // How old a temporary file must be before it counts as left behind by a crashed write.
 constexpr std::chrono::seconds ageTemporaireAbandonne{10 * 60};

@@ -242,21 +242,50 @@ bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& 
 TCreationFiche CreerFicheNeuve(const QString& dossier, const QString& code,
                                const TFicheEleve& fiche)
 {
-    const QString code8 = code.left(longueurMaxCode);
-    if (dossier.isEmpty() || !estCodeSur(code8))
-        return TCreationFiche::Refusee;
-    if (!entreeDuCode(dossier, code8).isEmpty())
-        return TCreationFiche::Existe;
-    const QString chemin = QDir(dossier).filePath(code8 + extensionScores);
-    switch (CreerFichierExclusif(chemin, fiche.versOctets(), natureFichierScores)) {
-    case TCreation::Creee:
-        return TCreationFiche::Creee;
-    case TCreation::Existe:
-        return TCreationFiche::Existe;
-    case TCreation::Refusee:
-        break;
+    return CreerFichesNeuves(dossier, {{code, fiche}}).constFirst();
+}
+
+QList<TCreationFiche> CreerFichesNeuves(const QString& dossier, const QList<TFicheACreer>& fiches)
+{
+    QList<TCreationFiche> resultats;
+    resultats.reserve(fiches.size());
+    // Every entry's name once, in upper case: a code reaches its file in any case.
+    QSet<QString> pris;
+    const QDir repertoire(dossier);
+    if (!dossier.isEmpty())
+        for (const QString& nom : repertoire.entryList(toutesLesEntrees | QDir::AllEntries))
+            pris.insert(nom.toUpper());
+    std::vector<TDescripteur> crees;
+    for (const TFicheACreer& aCreer : fiches) {
+        const QString code8 = aCreer.code.left(longueurMaxCode);
+        if (dossier.isEmpty() || !estCodeSur(code8)) {
+            resultats << TCreationFiche::Refusee;
+            continue;
+        }
+        const QString nom = code8 + extensionScores;
+        // The listing stands for every spelling; O_EXCL guards the name itself.
+        if (pris.contains(nom.toUpper())) {
+            resultats << TCreationFiche::Existe;
+            continue;
+        }
+        TDescripteur fd;
+        switch (CreerFichierExclusif(repertoire.filePath(nom), aCreer.fiche.versOctets(),
+                                     natureFichierScores, fd)) {
+        case TCreation::Creee:
+            pris.insert(nom.toUpper());
+            crees.push_back(std::move(fd));
+            resultats << TCreationFiche::Creee;
+            break;
+        case TCreation::Existe:
+            resultats << TCreationFiche::Existe;
+            break;
+        case TCreation::Refusee:
+            resultats << TCreationFiche::Refusee;
+            break;
+        }
     }
-    return TCreationFiche::Refusee;
+    SynchroniserFichiers(crees, dossier, natureFichierScores);
+    return resultats;
 }
 
 void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& ligne,

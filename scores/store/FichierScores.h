@@ -42,10 +42,20 @@ enum class TCreationFiche
     Refusee,
 };
 
-// Creates the file of `code` holding `fiche` and no line, only where that code has no file in any
-// case of its name: it never replaces or changes a file. The file appears whole.
+// Creates the file of `code` holding `fiche` and no line, only where that code has no file (nor
+// anything else) in any case of its name: it never replaces, opens or changes what is there.
 TCreationFiche CreerFicheNeuve(const QString& dossier, const QString& code,
                                const TFicheEleve& fiche);
+
+struct TFicheACreer
+{
+    QString code;
+    TFicheEleve fiche;
+};
+
+// The same for many pupils at once (a class list): the folder listed once, the files made sure
+// on disk together; one result per pupil, in order.
+QList<TCreationFiche> CreerFichesNeuves(const QString& dossier, const QList<TFicheACreer>& fiches);
 
 // `ligne` comes in with its Theme and Programme and goes out with the stored counts of that pair,
 // or zeros. `fiche` receives the identity of the file; it is left alone when the file is absent.
