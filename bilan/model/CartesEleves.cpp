@@ -107,7 +107,8 @@ void dessinerListe(QPagedPaintDevice& appareil, QPainter& p, const QList<TCarteE
         p.setFont(police(tailleListe, gras, false));
         qreal x = marge;
         for (int c = 0; c < champs.size(); ++c) {
-            if (c == champs.size() - 1)
+            // The code in the type of the cards, easy to read out.
+            if (c == champs.size() - 1 && !gras)
                 p.setFont(police(tailleListe, true, true));
             texteDans(
                 p,

@@ -166,9 +166,21 @@ TSortieCsv ProduireImport(const QString& liste, const QString& dossier, bool app
 TSortieCsv ProduireCartes(const QString& pdf, const QString& dossier)
 {
     TSortieCsv resultat;
+    // The pupils the overview shows: a file that is no pupil's gets no card.
+    TLecteurClasse lecteur(dossier);
+    TModeleClasse modele;
+    modele.appliquer(lecteur.actualiser());
+    if (!lecteur.dossierLisible()) {
+        resultat.statut = 1;
+        resultat.erreurs =
+            NomProgramme + QStringLiteral(" : ") + lecteur.raisonDossier() + QLatin1Char('\n');
+        return resultat;
+    }
     QList<TCarteEleve> cartes;
-    for (const TEleveDossier& eleve : LireContenuDossier(dossier).eleves)
+    for (int ligne = 0; ligne < modele.rowCount(); ++ligne) {
+        const TEleve& eleve = modele.eleve(ligne);
         cartes << TCarteEleve{eleve.nom, eleve.prenom, eleve.classe, eleve.code};
+    }
     if (!EcrireCartesPdf(pdf, TrierCartes(cartes))) {
         resultat.statut = 1;
         resultat.erreurs = QStringLiteral("%1 : impossible d'écrire « %2 »\n")

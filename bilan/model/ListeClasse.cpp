@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -496,7 +497,8 @@ TListeClasse LireFichierListe(const QString& chemin)
 {
     QFile fichier(chemin);
     const QString nomAffiche = QDir::toNativeSeparators(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
+    // A FIFO or a device would keep the program waiting.
+    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly))
         throw ErreurFichier(QStringLiteral("Impossible de lire la liste « %1 ».").arg(nomAffiche));
     if (fichier.size() > tailleMaxListe)
         throw ErreurFichier(
