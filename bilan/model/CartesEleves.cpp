@@ -88,9 +88,10 @@ void dessinerPagesCartes(QPagedPaintDevice& appareil, QPainter& p, const QList<T
         if (i > 0 && i % cartesParPage == 0)
             appareil.newPage();
         const int place = i % cartesParPage;
-        const QRectF carte(marge + (place % colonnesCartes) * largeurCarte,
-                           marge + (place / colonnesCartes) * hauteurCarte, largeurCarte,
-                           hauteurCarte);
+        const int colonne = place % colonnesCartes;
+        const int rangee = place / colonnesCartes;
+        const QRectF carte(marge + colonne * largeurCarte, marge + rangee * hauteurCarte,
+                           largeurCarte, hauteurCarte);
         dessinerCarte(p, carte, cartes[i]);
     }
 }

@@ -166,12 +166,12 @@ TPlanImport::TPlanImport(const TListeClasse& liste, const TContenuDossier& dossi
 
 QString TPlanImport::proposerCode(const TLigneImport& ligne) const
 {
-    const QString racine = RacineCode(ligne.prenom, ligne.nom);
+    QString racine = RacineCode(ligne.prenom, ligne.nom);
     if (!m_codesDossier.contains(racine))
         return racine;
     for (int numero = 2;; ++numero) {
         const QString suffixe = QString::number(numero);
-        const QString code = racine.left(longueurMaxCodeEleve - suffixe.size()) + suffixe;
+        QString code = racine.left(longueurMaxCodeEleve - suffixe.size()) + suffixe;
         if (!m_codesDossier.contains(code))
             return code;
     }

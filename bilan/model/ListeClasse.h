@@ -46,7 +46,7 @@ struct TListeClasse
 };
 
 // The largest list read: a school's whole export is far smaller.
-constexpr qsizetype tailleMaxListe = 32 * 1024 * 1024;
+constexpr qsizetype tailleMaxListe = qsizetype(32) * 1024 * 1024;
 
 // The text of a list's bytes in the encoding they appear to have.
 QString DecoderTexteListe(const QByteArray& octets);
