@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImportClasse.h"
 
-#include "CodePage.h"
 #include "Enregistrements.h"
 #include "ErreurFichier.h"
 #include "FichierScores.h"
 #include "FormatBilan.h"
+#include "IdentiteEleve.h"
 
 #include <QDir>
 #include <QHash>
@@ -24,12 +24,6 @@ bool estLettreOuChiffreAscii(QChar c)
            (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
-// The text as the score file keeps it: in code page 850, cut to the field's capacity.
-template <int Capacite> QString commeDansLaFiche(const QString& texte)
-{
-    return OemVersAnsi(TTexteFixe<Capacite>(AnsiVersOem(texte)));
-}
-
 QString cleNoms(const QString& nom, const QString& prenom, const QString& classe)
 {
     const QChar separateur(0x1F);
@@ -44,9 +38,10 @@ TLigneImport ligneDe(const TEleveListe& eleve)
     ligne.nom = eleve.nom;
     ligne.prenom = eleve.prenom;
     ligne.classe = eleve.classe;
-    ligne.nomFiche = commeDansLaFiche<20>(eleve.nom);
-    ligne.prenomFiche = commeDansLaFiche<20>(eleve.prenom);
-    ligne.classeFiche = commeDansLaFiche<10>(eleve.classe);
+    const TIdentiteEleve fiche = CommeDansLaFiche({eleve.nom, eleve.prenom, eleve.classe});
+    ligne.nomFiche = fiche.nom;
+    ligne.prenomFiche = fiche.prenom;
+    ligne.classeFiche = fiche.classe;
     return ligne;
 }
 
@@ -119,8 +114,8 @@ TContenuDossier LireContenuDossier(const QString& dossier)
             // Its code stays taken; the overview names the damaged file.
             continue;
         }
-        contenu.eleves << TEleveDossier{code, OemVersAnsi(fiche.Nom), OemVersAnsi(fiche.Prenom),
-                                        OemVersAnsi(fiche.Classe)};
+        const TIdentiteEleve identite = IdentiteDe(fiche);
+        contenu.eleves << TEleveDossier{code, identite.nom, identite.prenom, identite.classe};
     }
     return contenu;
 }
@@ -224,9 +219,7 @@ TResultatImport AppliquerImport(const QString& dossier, const TPlanImport& plan)
             continue;
         TFicheACreer aCreer;
         aCreer.code = ligne.code;
-        aCreer.fiche.Nom = AnsiVersOem(ligne.nomFiche);
-        aCreer.fiche.Prenom = AnsiVersOem(ligne.prenomFiche);
-        aCreer.fiche.Classe = AnsiVersOem(ligne.classeFiche);
+        aCreer.fiche = FicheDe({ligne.nomFiche, ligne.prenomFiche, ligne.classeFiche});
         fiches << aCreer;
         lignes << &ligne;
     }

@@ -4,6 +4,7 @@
 #include "BilanImprimable.h"
 #include "DetailEleve.h"
 #include "DialogueCartes.h"
+#include "DialogueCorrection.h"
 #include "DialogueImport.h"
 #include "ExportCsv.h"
 #include "FiltreClasse.h"
@@ -121,6 +122,8 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
             EnSurete(this, &TFenetreBilan::importerListe));
     connect(ui->ActionCartes, &QAction::triggered, this,
             EnSurete(this, &TFenetreBilan::imprimerCartes));
+    connect(ui->ActionCorriger, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::corrigerEleve));
     connect(ui->BoutonFermer, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->TableClasse, &QAbstractItemView::activated, this,
             EnSurete(this, &TFenetreBilan::ouvrirDetail));
@@ -463,4 +466,16 @@ void TFenetreBilan::imprimerCartes()
     };
     TDialogueCartes dialogue(cartes, questions, this);
     m_dialogues.executer(dialogue);
+}
+
+void TFenetreBilan::corrigerEleve()
+{
+    const QModelIndex index = ui->TableClasse->currentIndex();
+    if (!index.isValid())
+        return;
+    const TEleve& eleve = m_filtre->eleve(index);
+    TDialogueCorrection dialogue(dossier(), eleve.code, {eleve.nom, eleve.prenom, eleve.classe},
+                                 m_dialogues.message, this);
+    if (m_dialogues.executer(dialogue) == QDialog::Accepted)
+        m_suivi->actualiser();
 }

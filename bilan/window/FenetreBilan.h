@@ -78,6 +78,7 @@ public Q_SLOTS:
     void enregistrerPdf();
     void importerListe();
     void imprimerCartes();
+    void corrigerEleve();
 
 private:
     void preparerTable();

@@ -57,6 +57,11 @@ struct TFicheACreer
 // on disk together; one result per pupil, in order.
 QList<TCreationFiche> CreerFichesNeuves(const QString& dossier, const QList<TFicheACreer>& fiches);
 
+// Rewrites the identity of the pupil's file in place, under its lock: the score lines after it
+// stay byte for byte, so a recording by another program at the same moment loses nothing. An
+// absent file is left absent; the result says whether it was written.
+bool ModifierFiche(const QString& dossier, const QString& code, const TFicheEleve& fiche);
+
 // `ligne` comes in with its Theme and Programme and goes out with the stored counts of that pair,
 // or zeros. `fiche` receives the identity of the file; it is left alone when the file is absent.
 void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& ligne,

@@ -6,6 +6,7 @@
 #include "Apparence.h"
 #include "ClasseFixture.h"
 #include "DialogueCartes.h"
+#include "DialogueCorrection.h"
 #include "DialogueImport.h"
 #include "FenetreBilan.h"
 #include "FichierScores.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -28,6 +30,12 @@ namespace {
 QString liste(const QString& nom)
 {
     return QStringLiteral(CARTILO_LISTES) + QLatin1Char('/') + nom;
+}
+
+QByteArray lire(const QString& chemin)
+{
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
 }
 
 void cliquer(QWidget& parent, const char* nom)
@@ -68,6 +76,8 @@ private Q_SLOTS:
     void cancelWritesNothing();
     void cardsForTheSelectedPupils();
     void cardsForThePupilsShown();
+    void correctsAPupilAfterConfirmation_data();
+    void correctsAPupilAfterConfirmation();
     void screenshots_data();
     void screenshots();
 
@@ -81,6 +91,7 @@ private:
     QString m_liste;
     QString m_pdf;
     QList<TMessage> m_messages;
+    QMessageBox::StandardButton m_reponse = QMessageBox::Ok;
     // What the teacher does in the window's dialog; its result is the dialog's.
     std::function<void(QDialog&)> m_dansLeDialogue;
 };
@@ -97,6 +108,7 @@ void TestBilanDialogues::init()
     QVERIFY(m_classe->pret());
     m_sorties = std::make_unique<QTemporaryDir>();
     m_messages.clear();
+    m_reponse = QMessageBox::Ok;
     m_dansLeDialogue = [](QDialog&) {};
 }
 
@@ -115,7 +127,7 @@ TFenetreBilan& TestBilanDialogues::ouvrir()
     dialogues.choisirImprimante = [](QWidget*, QPrinter&) { return false; };
     dialogues.message = [this](QWidget*, const TMessage& message) {
         m_messages << message;
-        return QMessageBox::Ok;
+        return message.boutons.testFlag(m_reponse) ? m_reponse : QMessageBox::Ok;
     };
     dialogues.choisirListe = [this](QWidget*) { return m_liste; };
     dialogues.executer = [this](QDialog& dialogue) {
@@ -248,6 +260,55 @@ void TestBilanDialogues::cardsForThePupilsShown()
     QVERIFY(cartes >= 1);
 }
 
+void TestBilanDialogues::correctsAPupilAfterConfirmation_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<QString>("gardee");
+    QTest::newRow("oui") << "CM1" << int(QMessageBox::Yes) << "CM1";
+    QTest::newRow("non") << "CM1" << int(QMessageBox::No) << "CM2 A";
+    QTest::newRow("classe vide") << "" << int(QMessageBox::Yes) << "CM2 A";
+}
+
+void TestBilanDialogues::correctsAPupilAfterConfirmation()
+{
+    QFETCH(QString, classe);
+    QFETCH(int, reponse);
+    QFETCH(QString, gardee);
+    m_reponse = QMessageBox::StandardButton(reponse);
+    TFenetreBilan& fenetre = ouvrir();
+    const QString chemin = EntreeEleve(m_classe->dossier(), "DUPONT", ".sco");
+    const QString journal = EntreeEleve(m_classe->dossier(), "DUPONT", ".jnl");
+    const QByteArray avant = lire(chemin);
+    const QByteArray journalAvant = lire(journal);
+    QTest::qWait(20);
+    fenetre.filtre().definirRecherche("dupont");
+    QTest::qWait(20);
+    table().setCurrentIndex(table().model()->index(0, 0));
+    m_dansLeDialogue = [&](QDialog& dialogue) {
+        auto* edit = dialogue.findChild<QLineEdit*>("EditClasse");
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, classe);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    fenetre.findChild<QAction*>("ActionCorriger")->trigger();
+    const QByteArray apres = lire(chemin);
+    TFicheEleve fiche;
+    LireFiche(m_classe->dossier(), "DUPONT", fiche);
+    QCOMPARE(IdentiteDe(fiche).classe, gardee);
+    QCOMPARE(IdentiteDe(fiche).nom, "DUPONT");
+    // The score lines and the journal are kept byte for byte.
+    QCOMPARE(apres.mid(TFicheEleve::taille), avant.mid(TFicheEleve::taille));
+    QCOMPARE(lire(journal), journalAvant);
+    if (classe.isEmpty()) {
+        QVERIFY(m_messages.isEmpty());
+    } else {
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].texte.contains("« Jean DUPONT, CM2 A »\nà\n« Jean DUPONT, CM1 »"));
+    }
+}
+
 void TestBilanDialogues::screenshots_data()
 {
     QTest::addColumn<QSize>("ecran");
@@ -288,6 +349,12 @@ void TestBilanDialogues::screenshots()
         dialogue.reject();
     };
     fenetre.findChild<QAction*>("ActionCartes")->trigger();
+    table().setCurrentIndex(table().model()->index(0, 0));
+    m_dansLeDialogue = [&](QDialog& dialogue) {
+        capturer(dialogue, "bilan-corriger");
+        dialogue.reject();
+    };
+    fenetre.findChild<QAction*>("ActionCorriger")->trigger();
 }
 
 QTEST_MAIN(TestBilanDialogues)

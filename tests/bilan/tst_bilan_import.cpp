@@ -2,7 +2,9 @@
 // Importing a class list without a window: reading each kind of list in its real encoding, the
 // plan (matching, codes, cut names, unreadable lines) and the creation of the files by the store.
 #include "CodePage.h"
+#include "ErreurFichier.h"
 #include "FichierScores.h"
+#include "IdentiteEleve.h"
 #include "ImportClasse.h"
 #include "ListeClasse.h"
 
@@ -85,6 +87,8 @@ private Q_SLOTS:
     void neverReplacesAFileCreatedMeanwhile();
     void storeCreatesOnlyWhereNothingHasTheName_data();
     void storeCreatesOnlyWhereNothingHasTheName();
+    void storeRewritesOnlyTheIdentity_data();
+    void storeRewritesOnlyTheIdentity();
 };
 
 void TestBilanImport::readsEachKindOfList_data()
@@ -393,6 +397,36 @@ void TestBilanImport::storeCreatesOnlyWhereNothingHasTheName()
         QCOMPARE(lire(chemin), QByteArray("x"));
     }
     QCOMPARE(int(CreerFicheNeuve(dossier.path(), "DU/PONT", f)), int(TCreationFiche::Refusee));
+}
+
+void TestBilanImport::storeRewritesOnlyTheIdentity_data()
+{
+    QTest::addColumn<QByteArray>("apresIdentite");
+    QTest::addColumn<bool>("ecrit");
+    QTest::newRow("fiche seule") << QByteArray() << true;
+    QTest::newRow("lignes et fragment") << QByteArray(22 * 3 + 5, 'L') << true;
+    QTest::newRow("pas de fichier") << QByteArray("absent") << false;
+}
+
+void TestBilanImport::storeRewritesOnlyTheIdentity()
+{
+    QFETCH(QByteArray, apresIdentite);
+    QFETCH(bool, ecrit);
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath("dupont.sco");
+    if (ecrit)
+        ecrire(chemin, fiche("DUPONT", "Jean", "cm1").versOctets() + apresIdentite);
+    const TIdentiteEleve correcte{"DUPONT", "Jean", "CM1"};
+    QCOMPARE(CorrigerEleve(dossier.path(), "DUPONT", correcte), ecrit);
+    if (!ecrit) {
+        QVERIFY(QDir(dossier.path()).isEmpty());
+        return;
+    }
+    QCOMPARE(lire(chemin), FicheDe(correcte).versOctets() + apresIdentite);
+    // A file too short for an identity is no pupil's: it is left as it is.
+    ecrire(chemin, "court");
+    QVERIFY_THROWS_EXCEPTION(ErreurFichier, CorrigerEleve(dossier.path(), "DUPONT", correcte));
+    QCOMPARE(lire(chemin), QByteArray("court"));
 }
 
 QTEST_GUILESS_MAIN(TestBilanImport)
