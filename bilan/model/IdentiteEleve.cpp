@@ -4,6 +4,8 @@
 #include "CodePage.h"
 #include "FichierScores.h"
 
+#include <QStringList>
+
 TFicheEleve FicheDe(const TIdentiteEleve& identite)
 {
     TFicheEleve fiche;
@@ -48,7 +50,58 @@ QString TexteConfirmationCorrection(const QString& code, const TIdentiteEleve& a
            QStringLiteral("\nSes résultats et son journal sont gardés. Corriger la fiche ?");
 }
 
-bool CorrigerEleve(const QString& dossier, const QString& code, const TIdentiteEleve& apres)
+TCorrection CorrigerEleve(const QString& dossier, const QString& code, const TIdentiteEleve& avant,
+                          const TIdentiteEleve& apres)
 {
-    return ModifierFiche(dossier, code, FicheDe(apres));
+    bool present = false;
+    const bool ecrite = ModifierFiche(dossier, code, [&](TFicheEleve& fiche) {
+        present = true;
+        if (IdentiteDe(fiche) != avant)
+            return false;
+        fiche = FicheDe(apres);
+        return true;
+    });
+    if (ecrite)
+        return TCorrection::Faite;
+    return present ? TCorrection::ChangeeEntreTemps : TCorrection::Absente;
+}
+
+QList<TEleveIdentifie> ElevesDeLaClasse(const QList<TEleveIdentifie>& eleves, const QString& classe)
+{
+    QList<TEleveIdentifie> dans;
+    for (const TEleveIdentifie& eleve : eleves)
+        if (eleve.identite.classe == classe)
+            dans << eleve;
+    return dans;
+}
+
+QString TexteConfirmationClasse(const QString& ancienne, const QString& nouvelle,
+                                const QList<TEleveIdentifie>& eleves)
+{
+    QStringList noms;
+    for (const TEleveIdentifie& eleve : eleves)
+        noms << QStringLiteral("%1 %2 (%3)")
+                    .arg(eleve.identite.prenom, eleve.identite.nom, eleve.code);
+    return QStringLiteral("La classe « %1 » deviendra « %2 » pour %3 élève(s) :\n%4\nLeurs "
+                          "résultats et leurs journaux sont gardés. Renommer la classe ?")
+        .arg(ancienne, CommeDansLaFiche({{}, {}, nouvelle}).classe)
+        .arg(eleves.size())
+        .arg(noms.join(QStringLiteral(", ")));
+}
+
+QList<TEleveIdentifie> RenommerClasse(const QString& dossier, const QList<TEleveIdentifie>& eleves,
+                                      const QString& ancienne, const QString& nouvelle)
+{
+    QList<TEleveIdentifie> laisses;
+    for (const TEleveIdentifie& eleve : eleves) {
+        const bool ecrite = ModifierFiche(dossier, eleve.code, [&](TFicheEleve& fiche) {
+            if (OemVersAnsi(fiche.Classe) != ancienne)
+                return false;
+            fiche.Classe = AnsiVersOem(nouvelle);
+            return true;
+        });
+        if (!ecrite)
+            laisses << eleve;
+    }
+    return laisses;
 }

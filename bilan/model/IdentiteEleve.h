@@ -6,6 +6,7 @@
 
 #include "Enregistrements.h"
 
+#include <QList>
 #include <QString>
 
 struct TIdentiteEleve
@@ -38,6 +39,36 @@ QString RefusIdentite(const TIdentiteEleve& identite);
 QString TexteConfirmationCorrection(const QString& code, const TIdentiteEleve& avant,
                                     const TIdentiteEleve& apres);
 
-// Writes the corrected identity into the pupil's file through the store (score lines and journal
-// kept). False when the pupil has no file any more.
-bool CorrigerEleve(const QString& dossier, const QString& code, const TIdentiteEleve& apres);
+enum class TCorrection
+{
+    Faite,
+    // The pupil has no file any more.
+    Absente,
+    // The file's identity is no longer the one the teacher saw: it is left as it is.
+    ChangeeEntreTemps,
+};
+
+// Writes the corrected identity into the pupil's file through the store, where it still holds
+// `avant` (score lines and journal kept).
+TCorrection CorrigerEleve(const QString& dossier, const QString& code, const TIdentiteEleve& avant,
+                          const TIdentiteEleve& apres);
+
+// A pupil of the folder and its identity.
+struct TEleveIdentifie
+{
+    QString code;
+    TIdentiteEleve identite;
+};
+
+// The pupils whose class is exactly `classe` (so that «cm1» can become «CM1»).
+QList<TEleveIdentifie> ElevesDeLaClasse(const QList<TEleveIdentifie>& eleves,
+                                        const QString& classe);
+
+// The question asked before a class is renamed, naming its pupils.
+QString TexteConfirmationClasse(const QString& ancienne, const QString& nouvelle,
+                                const QList<TEleveIdentifie>& eleves);
+
+// Gives `nouvelle` as class to each of `eleves` whose file still has `ancienne`; the pupils left
+// as they were (no file any more, class changed meanwhile).
+QList<TEleveIdentifie> RenommerClasse(const QString& dossier, const QList<TEleveIdentifie>& eleves,
+                                      const QString& ancienne, const QString& nouvelle);

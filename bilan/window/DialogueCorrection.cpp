@@ -49,12 +49,19 @@ void TDialogueCorrection::corriger()
                          QMessageBox::Question, QMessageBox::Yes | QMessageBox::No});
     if (reponse != QMessageBox::Yes)
         return;
-    if (!CorrigerEleve(m_dossier, m_code, apres)) {
-        m_message(this,
-                  {QStringLiteral("La fiche de l'élève au code %1 n'existe plus.").arg(m_code),
-                   TitreCorrection, QMessageBox::Warning});
-        reject();
+    QString echec;
+    switch (CorrigerEleve(m_dossier, m_code, m_avant, apres)) {
+    case TCorrection::Faite:
+        accept();
         return;
+    case TCorrection::Absente:
+        echec = QStringLiteral("La fiche de l'élève au code %1 n'existe plus.");
+        break;
+    case TCorrection::ChangeeEntreTemps:
+        echec = QStringLiteral(
+            "La fiche de l'élève au code %1 a changé entre-temps : elle n'est pas corrigée.");
+        break;
     }
-    accept();
+    m_message(this, {echec.arg(m_code), TitreCorrection, QMessageBox::Warning});
+    reject();
 }

@@ -288,16 +288,19 @@ QList<TCreationFiche> CreerFichesNeuves(const QString& dossier, const QList<TFic
     return resultats;
 }
 
-bool ModifierFiche(const QString& dossier, const QString& code, const TFicheEleve& fiche)
+bool ModifierFiche(const QString& dossier, const QString& code,
+                   const std::function<bool(TFicheEleve&)>& changer)
 {
     const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Exclusif);
     if (!fichier)
         return false;
     // Only a whole identity is replaced: a file too short is no pupil's.
-    fichier->lireFiche();
-    fichier->ecrire(0, fiche.versOctets());
+    TFicheEleve fiche = fichier->lireFiche();
+    const bool ecrire = changer(fiche);
+    if (ecrire)
+        fichier->ecrire(0, fiche.versOctets());
     fichier->fermer();
-    return true;
+    return ecrire;
 }
 
 void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& ligne,

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The path of the pupil's file with that extension (".sco", ".jnl") in `dossier`, whatever the case
@@ -57,10 +58,12 @@ struct TFicheACreer
 // on disk together; one result per pupil, in order.
 QList<TCreationFiche> CreerFichesNeuves(const QString& dossier, const QList<TFicheACreer>& fiches);
 
-// Rewrites the identity of the pupil's file in place, under its lock: the score lines after it
-// stay byte for byte, so a recording by another program at the same moment loses nothing. An
-// absent file is left absent; the result says whether it was written.
-bool ModifierFiche(const QString& dossier, const QString& code, const TFicheEleve& fiche);
+// Reads the identity of the pupil's file under its lock and hands it to `changer`, which changes
+// it and says whether to write it; the identity is then rewritten in place, the score lines after
+// it kept byte for byte, so a recording by another program at the same moment loses nothing. An
+// absent file is left absent; the result says whether the identity was written.
+bool ModifierFiche(const QString& dossier, const QString& code,
+                   const std::function<bool(TFicheEleve&)>& changer);
 
 // `ligne` comes in with its Theme and Programme and goes out with the stored counts of that pair,
 // or zeros. `fiche` receives the identity of the file; it is left alone when the file is absent.

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void storeCreatesOnlyWhereNothingHasTheName();
     void storeRewritesOnlyTheIdentity_data();
     void storeRewritesOnlyTheIdentity();
+    void renamesAClassForItsPupilsOnly();
 };
 
 void TestBilanImport::readsEachKindOfList_data()
@@ -416,17 +417,47 @@ void TestBilanImport::storeRewritesOnlyTheIdentity()
     const QString chemin = dossier.filePath("dupont.sco");
     if (ecrit)
         ecrire(chemin, fiche("DUPONT", "Jean", "cm1").versOctets() + apresIdentite);
+    const TIdentiteEleve vue{"DUPONT", "Jean", "cm1"};
     const TIdentiteEleve correcte{"DUPONT", "Jean", "CM1"};
-    QCOMPARE(CorrigerEleve(dossier.path(), "DUPONT", correcte), ecrit);
+    QCOMPARE(CorrigerEleve(dossier.path(), "DUPONT", vue, correcte),
+             ecrit ? TCorrection::Faite : TCorrection::Absente);
     if (!ecrit) {
         QVERIFY(QDir(dossier.path()).isEmpty());
         return;
     }
     QCOMPARE(lire(chemin), FicheDe(correcte).versOctets() + apresIdentite);
+    // Corrected meanwhile on another machine: left as it is.
+    QCOMPARE(CorrigerEleve(dossier.path(), "DUPONT", vue, {"X", "Y", "Z"}),
+             TCorrection::ChangeeEntreTemps);
+    QCOMPARE(lire(chemin), FicheDe(correcte).versOctets() + apresIdentite);
     // A file too short for an identity is no pupil's: it is left as it is.
     ecrire(chemin, "court");
-    QVERIFY_THROWS_EXCEPTION(ErreurFichier, CorrigerEleve(dossier.path(), "DUPONT", correcte));
+    QVERIFY_THROWS_EXCEPTION(ErreurFichier, CorrigerEleve(dossier.path(), "DUPONT", vue, correcte));
     QCOMPARE(lire(chemin), QByteArray("court"));
+}
+
+void TestBilanImport::renamesAClassForItsPupilsOnly()
+{
+    QTemporaryDir dossier;
+    const QByteArray lignes(22 * 2, 'L');
+    ecrire(dossier.filePath("ZOE.sco"), fiche("MARTIN", "Zoé", "cm1").versOctets() + lignes);
+    ecrire(dossier.filePath("LEO.sco"), fiche("DURAND", "Léo", "CM1").versOctets());
+    ecrire(dossier.filePath("LEA.sco"), fiche("PETIT", "Léa", "cm1").versOctets());
+    QList<TEleveIdentifie> eleves;
+    for (const TEleveDossier& e : LireContenuDossier(dossier.path()).eleves)
+        eleves << TEleveIdentifie{e.code, {e.nom, e.prenom, e.classe}};
+    const QList<TEleveIdentifie> dans = ElevesDeLaClasse(eleves, "cm1");
+    QCOMPARE(dans.size(), 2);
+    QVERIFY(TexteConfirmationClasse("cm1", "CM1", dans).contains("pour 2 élève(s)"));
+    // Léa changed class on another machine since the table was read.
+    ecrire(dossier.filePath("LEA.sco"), fiche("PETIT", "Léa", "CM2").versOctets());
+    const QList<TEleveIdentifie> laisses = RenommerClasse(dossier.path(), dans, "cm1", "CM1");
+    QCOMPARE(laisses.size(), 1);
+    QCOMPARE(laisses[0].code, "LEA");
+    QCOMPARE(lire(dossier.filePath("ZOE.sco")),
+             fiche("MARTIN", "Zoé", "CM1").versOctets() + lignes);
+    QCOMPARE(lire(dossier.filePath("LEA.sco")), fiche("PETIT", "Léa", "CM2").versOctets());
+    QCOMPARE(lire(dossier.filePath("LEO.sco")), fiche("DURAND", "Léo", "CM1").versOctets());
 }
 
 QTEST_GUILESS_MAIN(TestBilanImport)
