@@ -4,6 +4,7 @@
 #include "BilanImprimable.h"
 #include "DetailEleve.h"
 #include "DialogueCartes.h"
+#include "DialogueClasse.h"
 #include "DialogueCorrection.h"
 #include "DialogueImport.h"
 #include "ExportCsv.h"
@@ -124,6 +125,8 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
             EnSurete(this, &TFenetreBilan::imprimerCartes));
     connect(ui->ActionCorriger, &QAction::triggered, this,
             EnSurete(this, &TFenetreBilan::corrigerEleve));
+    connect(ui->ActionClasse, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::renommerClasse));
     connect(ui->BoutonFermer, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->TableClasse, &QAbstractItemView::activated, this,
             EnSurete(this, &TFenetreBilan::ouvrirDetail));
@@ -476,6 +479,22 @@ void TFenetreBilan::corrigerEleve()
     const TEleve& eleve = m_filtre->eleve(index);
     TDialogueCorrection dialogue(dossier(), eleve.code, {eleve.nom, eleve.prenom, eleve.classe},
                                  m_dialogues.message, this);
+    if (m_dialogues.executer(dialogue) == QDialog::Accepted)
+        m_suivi->actualiser();
+}
+
+void TFenetreBilan::renommerClasse()
+{
+    QList<TEleveIdentifie> eleves;
+    for (int ligne = 0; ligne < m_modele->rowCount(); ++ligne) {
+        const TEleve& eleve = m_modele->eleve(ligne);
+        eleves << TEleveIdentifie{eleve.code, {eleve.nom, eleve.prenom, eleve.classe}};
+    }
+    const QModelIndex courant = ui->TableClasse->currentIndex();
+    const QString classe = !m_filtre->classe().isEmpty() ? m_filtre->classe()
+                           : courant.isValid()           ? m_filtre->eleve(courant).classe
+                                                         : QString();
+    TDialogueClasse dialogue(dossier(), eleves, classe, m_dialogues.message, this);
     if (m_dialogues.executer(dialogue) == QDialog::Accepted)
         m_suivi->actualiser();
 }

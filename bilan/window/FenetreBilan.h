@@ -79,6 +79,7 @@ public Q_SLOTS:
     void importerListe();
     void imprimerCartes();
     void corrigerEleve();
+    void renommerClasse();
 
 private:
     void preparerTable();

@@ -15,6 +15,7 @@
 #include "TestFont.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void cardsForThePupilsShown();
     void correctsAPupilAfterConfirmation_data();
     void correctsAPupilAfterConfirmation();
+    void renamesAClassAfterConfirmation();
     void screenshots_data();
     void screenshots();
 
@@ -309,6 +311,40 @@ void TestBilanDialogues::correctsAPupilAfterConfirmation()
     }
 }
 
+void TestBilanDialogues::renamesAClassAfterConfirmation()
+{
+    // Two pupils typed their class in lower case.
+    for (const char* code : {"ZAZA", "ZOZO"}) {
+        TFicheEleve fiche;
+        fiche.Nom = QByteArray("MARTIN");
+        fiche.Prenom = QByteArray(code);
+        fiche.Classe = QByteArray("cm2 a");
+        QCOMPARE(CreerFicheNeuve(m_classe->dossier(), code, fiche), TCreationFiche::Creee);
+    }
+    m_reponse = QMessageBox::Yes;
+    TFenetreBilan& fenetre = ouvrir();
+    QTRY_VERIFY(fenetre.modele().classes().contains("cm2 a"));
+    m_dansLeDialogue = [&](QDialog& dialogue) {
+        auto* combo = dialogue.findChild<QComboBox*>("ComboAncienne");
+        combo->setFocus();
+        QCOMPARE(combo->itemText(0), "CM2 A");
+        QTest::keyClick(combo, Qt::Key_Home);
+        while (combo->currentText() != "cm2 a" && combo->currentIndex() < combo->count() - 1)
+            QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(dialogue.findChild<QLineEdit*>("EditNouvelle")->text(), "CM2 A");
+        cliquer(dialogue, "BoutonRenommer");
+    };
+    fenetre.findChild<QAction*>("ActionClasse")->trigger();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages[0].texte.contains("« cm2 a » deviendra « CM2 A » pour 2 élève(s)"));
+    for (const char* code : {"ZAZA", "ZOZO"}) {
+        TFicheEleve fiche;
+        LireFiche(m_classe->dossier(), code, fiche);
+        QCOMPARE(IdentiteDe(fiche).classe, "CM2 A");
+    }
+    QTRY_VERIFY(!fenetre.modele().classes().contains("cm2 a"));
+}
+
 void TestBilanDialogues::screenshots_data()
 {
     QTest::addColumn<QSize>("ecran");
@@ -355,6 +391,11 @@ void TestBilanDialogues::screenshots()
         dialogue.reject();
     };
     fenetre.findChild<QAction*>("ActionCorriger")->trigger();
+    m_dansLeDialogue = [&](QDialog& dialogue) {
+        capturer(dialogue, "bilan-classe-renommer");
+        dialogue.reject();
+    };
+    fenetre.findChild<QAction*>("ActionClasse")->trigger();
 }
 
 QTEST_MAIN(TestBilanDialogues)
