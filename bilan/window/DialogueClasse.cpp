@@ -28,7 +28,7 @@ TDialogueClasse::TDialogueClasse(const QString& dossier, QList<TEleveIdentifie> 
     std::sort(classes.begin(), classes.end(),
               [](const QString& a, const QString& b) { return ComparerNoms(a, b) < 0; });
     ui->ComboAncienne->addItems(classes);
-    ui->ComboAncienne->setCurrentIndex(std::max<qsizetype>(0, classes.indexOf(classe)));
+    ui->ComboAncienne->setCurrentIndex(int(std::max<qsizetype>(0, classes.indexOf(classe))));
     connect(ui->ComboAncienne, &QComboBox::currentIndexChanged, this,
             EnSurete(this, &TDialogueClasse::classeChoisie));
     connect(ui->BoutonRenommer, &QPushButton::clicked, this,

@@ -405,7 +405,8 @@ void TestBilanImport::storeRewritesOnlyTheIdentity_data()
     QTest::addColumn<QByteArray>("apresIdentite");
     QTest::addColumn<bool>("ecrit");
     QTest::newRow("fiche seule") << QByteArray() << true;
-    QTest::newRow("lignes et fragment") << QByteArray(22 * 3 + 5, 'L') << true;
+    QTest::newRow("lignes et fragment")
+        << QByteArray(qsizetype(TLigneScore::taille) * 3 + 5, 'L') << true;
     QTest::newRow("pas de fichier") << QByteArray("absent") << false;
 }
 
@@ -439,7 +440,7 @@ void TestBilanImport::storeRewritesOnlyTheIdentity()
 void TestBilanImport::renamesAClassForItsPupilsOnly()
 {
     QTemporaryDir dossier;
-    const QByteArray lignes(22 * 2, 'L');
+    const QByteArray lignes(qsizetype(TLigneScore::taille) * 2, 'L');
     ecrire(dossier.filePath("ZOE.sco"), fiche("MARTIN", "Zoé", "cm1").versOctets() + lignes);
     ecrire(dossier.filePath("LEO.sco"), fiche("DURAND", "Léo", "CM1").versOctets());
     ecrire(dossier.filePath("LEA.sco"), fiche("PETIT", "Léa", "cm1").versOctets());
