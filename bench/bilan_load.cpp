@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The class overview's load of a big folder: 2,000 pupils, each with 40 score lines and a journal
 // of 200 runs, read into the class table's model, beside a plain loop reading the same files'
-// bytes, both measured in one run; and the class error table built from the loaded class, beside
-// that load; and the PDF of one aimed worksheet per pupil for 30 pupils, beside reading their
-// journals' bytes. The last lines give the ratios.
+// bytes, both measured in one run; the class error table built from the loaded class, beside
+// that load; the PDF of one aimed worksheet per pupil for 30 pupils, beside reading their
+// journals' bytes; and the import of a class list of 1,000 pupils into an empty folder (reading
+// the list, the preview's plan, the creation of the files) beside reading the list's bytes and
+// writing as many 53-byte files in a plain loop. The last lines give the ratios.
 #include "ErreursClasse.h"
 #include "FichierJournal.h"
+#include "ImportClasse.h"
 #include "ImpressionFiches.h"
 #include "LecteurClasse.h"
 #include "ModeleClasse.h"
@@ -41,6 +44,10 @@ const char* const Erreurs[] = {"inversion", "signe_x", "signe_y", "axe",        
 
 QString DossierClasse;
 std::vector<QByteArray> Chemins;
+
+constexpr int ElevesListe = 1000;
+QString CheminListe;
+QString DossierImports;
 
 QByteArray fichierScores(int eleve, std::mt19937& aleatoire)
 {
@@ -183,6 +190,74 @@ void LectureJournaux(benchmark::State& state)
     }
 }
 
+// A pupil-database export of the class list, in Windows-1252 as the export gives it.
+bool preparerListe()
+{
+    QString texte = QStringLiteral("Nom élève;Nom d'usage;Prénom élève;Date naissance;Sexe;INE;"
+                                   "Niveau;Libellé classe\r\n");
+    const char* const prenoms[] = {"Zoé", "Léo", "Chloé", "Noé", "Inès", "Maël", "Anaïs", "Jules"};
+    for (int eleve = 0; eleve < ElevesListe; ++eleve)
+        texte += QStringLiteral("NOM%1;;%2;01/02/2016;F;%3;CM%4;CM%4 A\r\n")
+                     .arg(eleve)
+                     .arg(QString::fromUtf8(prenoms[eleve % std::size(prenoms)]))
+                     .arg(100000000 + eleve)
+                     .arg(eleve % 2 + 1);
+    const QByteArray octets = texte.toLatin1();
+    QFile fichier(CheminListe);
+    return fichier.open(QIODevice::WriteOnly) && fichier.write(octets) == octets.size();
+}
+
+// A new empty folder for one import, made and removed outside the measure.
+class TDossierVide
+{
+public:
+    explicit TDossierVide(benchmark::State& state) : m_state(state)
+    {
+        m_state.PauseTiming();
+        m_dossier = std::make_unique<QTemporaryDir>(DossierImports + "/XXXXXX");
+        m_state.ResumeTiming();
+    }
+    ~TDossierVide()
+    {
+        m_state.PauseTiming();
+        m_dossier.reset();
+        m_state.ResumeTiming();
+    }
+    TDossierVide(const TDossierVide&) = delete;
+    TDossierVide& operator=(const TDossierVide&) = delete;
+    QString chemin() const { return m_dossier->path(); }
+
+private:
+    benchmark::State& m_state;
+    std::unique_ptr<QTemporaryDir> m_dossier;
+};
+
+// The yardstick: the list's bytes read, then as many 53-byte files written, one after the other.
+void LectureEcritureSeules(benchmark::State& state)
+{
+    std::array<char, TailleBloc> tampon{};
+    const QByteArray liste = QFile::encodeName(CheminListe);
+    const std::array<char, TFicheEleve::taille> fiche{};
+    for (auto _ : state) {
+        const TDossierVide dossier(state);
+        size_t total = 0;
+        const int fd = ::open(liste.constData(), O_RDONLY | O_CLOEXEC);
+        ssize_t lus = 0;
+        while ((lus = ::read(fd, tampon.data(), tampon.size())) > 0)
+            total += size_t(lus);
+        ::close(fd);
+        const QByteArray racine = QFile::encodeName(dossier.chemin()) + "/P";
+        for (int eleve = 0; eleve < ElevesListe; ++eleve) {
+            const QByteArray nom = racine + QByteArray::number(eleve) + ".sco";
+            const int nouveau =
+                ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            total += size_t(::write(nouveau, fiche.data(), fiche.size()));
+            ::close(nouveau);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
 // One aimed sheet and its key per pupil for 30 pupils, into one PDF in memory, from pupils whose
 // journals are already read.
 void FichesVisees(benchmark::State& state)
@@ -226,6 +301,18 @@ void TableErreurs(benchmark::State& state)
         state.SkipWithError("pupils missing");
 }
 
+void ImportListe(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const TDossierVide dossier(state);
+        const TPlanImport plan(LireFichierListe(CheminListe), LireContenuDossier(dossier.chemin()));
+        const TResultatImport fait = AppliquerImport(dossier.chemin(), plan);
+        if (fait.creees != ElevesListe)
+            state.SkipWithError("pupils missing");
+        benchmark::DoNotOptimize(fait.creees);
+    }
+}
+
 void Enregistrer()
 {
     EnregistrerAuPlusRapide({{"read-bytes", LectureSeule},
@@ -233,7 +320,9 @@ void Enregistrer()
                              {"bilan-load-1-thread", ChargementBilanUnFil},
                              {"erreurs", TableErreurs},
                              {"read-journals", LectureJournaux},
-                             {"fiches", FichesVisees}},
+                             {"fiches", FichesVisees},
+                             {"read-write-bytes", LectureEcritureSeules},
+                             {"import", ImportListe}},
                             benchmark::kMillisecond);
 }
 } // namespace
@@ -246,8 +335,11 @@ int main(int argc, char** argv)
     int argcQt = 1;
     QGuiApplication application(argcQt, argv);
     const QTemporaryDir dossier;
+    const QTemporaryDir imports;
     DossierClasse = dossier.path();
-    if (!dossier.isValid() || !preparerDossier()) {
+    DossierImports = imports.path();
+    CheminListe = QDir(imports.path()).filePath("liste.csv");
+    if (!dossier.isValid() || !imports.isValid() || !preparerDossier() || !preparerListe()) {
         std::cerr << "cannot write the class folder\n";
         return 1;
     }
@@ -265,5 +357,10 @@ int main(int argc, char** argv)
         << " ms)\n";
     AfficherRatio("erreurs/load", releve.Temps("erreurs"), releve.Temps("bilan-load"))
         << "  (" << NombreEleves << " pupils)\n";
+    const double importation = releve.Temps("import");
+    const double lectureEcriture = releve.Temps("read-write-bytes");
+    AfficherRatio("import/read-bytes", importation, lectureEcriture)
+        << "  (" << std::setprecision(1) << importation << " ms and " << lectureEcriture
+        << " ms for " << ElevesListe << " pupils)\n";
     return 0;
 }

@@ -12,6 +12,7 @@ packages=(
     qt6-translations-l10n libxcb1-dev pkgconf
     fonts-dejavu-core
     xvfb xauth xdotool openbox
+    poppler-utils
     appstream desktop-file-utils
     poppler-utils
 )

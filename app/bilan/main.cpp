@@ -56,6 +56,27 @@ int executerFiches(int argc, char* argv[], const TLigneCommande& ligne)
     ecrire(stderr, sortie.erreurs.toLocal8Bit());
     return std::fflush(stdout) == 0 ? sortie.statut : 1;
 }
+
+int executerImport(int argc, char* argv[], const TLigneCommande& ligne)
+{
+    QCoreApplication application(argc, argv);
+    const TSortieCsv sortie =
+        ProduireImport(ligne.importer, DossierAOuvrir(ligne), ligne.appliquer);
+    ecrire(stdout, sortie.sortie);
+    ecrire(stderr, sortie.erreurs.toLocal8Bit());
+    return std::fflush(stdout) == 0 ? sortie.statut : 1;
+}
+
+int executerCartes(int argc, char* argv[], const TLigneCommande& ligne)
+{
+    // Fonts are needed, a display is not.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const TSortieCsv sortie = ProduireCartes(ligne.cartes, DossierAOuvrir(ligne));
+    ecrire(stderr, sortie.erreurs.toLocal8Bit());
+    return sortie.statut;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -79,6 +100,10 @@ int main(int argc, char* argv[])
         return executerCsv(argc, argv, ligne);
     if (!ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty())
         return executerFiches(argc, argv, ligne);
+    if (!ligne.importer.isEmpty())
+        return executerImport(argc, argv, ligne);
+    if (!ligne.cartes.isEmpty())
+        return executerCartes(argc, argv, ligne);
 
     TApplicationQuorvel application(argc, argv);
     application.setApplicationName(QStringLiteral("cartilo-bilan"));

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LigneCommande.h"
 
+#include "CartesEleves.h"
 #include "CheminAffichable.h"
 #include "DossierScores.h"
+#include "ErreurFichier.h"
 #include "ExportCsv.h"
+#include "ImportClasse.h"
 #include "LecteurClasse.h"
 #include "ModeleClasse.h"
 
@@ -88,6 +91,37 @@ QString VerifierFiches(const TOptionsFiches& fiches, bool options)
         return QStringLiteral("« --eleves » ou « --classe », pas les deux");
     return {};
 }
+// The options naming a file of their own task: the class list to import, the cards' PDF.
+bool OptionFichier(const QString& argument)
+{
+    return argument == QLatin1String("--importer") || argument == QLatin1String("--cartes");
+}
+
+QString LireValeur(const QString& option, const QString& valeur, TLigneCommande& ligne)
+{
+    if (option == QLatin1String("--importer"))
+        ligne.importer = valeur;
+    else if (option == QLatin1String("--cartes"))
+        ligne.cartes = valeur;
+    else
+        return LireValeurFiches(option, valeur, ligne.fiches);
+    return {};
+}
+
+// One task at a time: the CSV, the sheets, the import or the cards.
+QString VerifierTaches(const TLigneCommande& ligne)
+{
+    const bool fiches = !ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty();
+    const int taches = int(ligne.csv) + int(fiches) + int(!ligne.importer.isEmpty()) +
+                       int(!ligne.cartes.isEmpty());
+    if (taches > 1)
+        return QStringLiteral("--csv, --fiches, --parents, --importer et --cartes ne vont pas "
+                              "ensemble");
+    if (ligne.appliquer && ligne.importer.isEmpty())
+        return QStringLiteral("--appliquer ne va qu'avec --importer");
+    return {};
+}
+
 } // namespace
 
 TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
@@ -99,19 +133,22 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
     bool optionsFiches = false;
     for (const QString& argument : arguments) {
         if (!optionEnAttente.isEmpty()) {
-            ligne.erreur = LireValeurFiches(optionEnAttente, argument, ligne.fiches);
+            ligne.erreur = LireValeur(optionEnAttente, argument, ligne);
             if (!ligne.erreur.isEmpty())
                 return ligne;
             optionEnAttente.clear();
             continue;
         }
-        if (!finDesOptions && OptionAValeur(argument)) {
+        if (!finDesOptions && (OptionAValeur(argument) || OptionFichier(argument))) {
             optionEnAttente = argument;
-            optionsFiches = optionsFiches || (argument != QLatin1String("--fiches") &&
-                                              argument != QLatin1String("--parents"));
+            optionsFiches = optionsFiches ||
+                            (OptionAValeur(argument) && argument != QLatin1String("--fiches") &&
+                             argument != QLatin1String("--parents"));
         } else if (!finDesOptions && argument == QLatin1String("--corriges-a-la-fin")) {
             ligne.fiches.corrigesALaFin = true;
             optionsFiches = true;
+        } else if (!finDesOptions && argument == QLatin1String("--appliquer")) {
+            ligne.appliquer = true;
         } else if (finDesOptions || !argument.startsWith(QLatin1Char('-')) ||
                    argument == QLatin1String("-")) {
             dossiers << argument;
@@ -134,9 +171,8 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
         return ligne;
     }
     ligne.erreur = VerifierFiches(ligne.fiches, optionsFiches);
-    if (ligne.erreur.isEmpty() && ligne.csv &&
-        (!ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty()))
-        ligne.erreur = QStringLiteral("« --csv » ou « --fiches », pas les deux");
+    if (ligne.erreur.isEmpty())
+        ligne.erreur = VerifierTaches(ligne);
     if (!ligne.erreur.isEmpty())
         return ligne;
     if (dossiers.size() > 1) {
@@ -158,6 +194,8 @@ QString TexteAide()
         "                      [--questions K] [--graine G] [--eleves CODE,...|--classe C]\n"
         "                      [--corriges-a-la-fin] [DOSSIER]\n"
         "        cartilo-bilan --parents FICHIER.pdf [--eleves CODE,...|--classe C] [DOSSIER]\n"
+        "        cartilo-bilan --importer LISTE [--appliquer] [DOSSIER]\n"
+        "        cartilo-bilan --cartes FICHIER.pdf [DOSSIER]\n"
         "        cartilo-bilan --aide | --version\n"
         "\n"
         "Montre le bilan de la classe : les résultats de chaque élève du dossier des scores,\n"
@@ -180,6 +218,15 @@ QString TexteAide()
         "  --parents   écrit une page pour les parents de chaque élève (PDF A4) : ses\n"
         "              résultats, la courbe de ses scores et ce qu'il peut travailler\n"
         "              à la maison ; --eleves et --classe choisissent les élèves\n"
+        "  --importer LISTE\n"
+        "              montre ce que l'import de la liste d'élèves ferait (export de la base\n"
+        "              élèves, ElevesSansAdresses.xml ou liste de tableur avec nom, prénom\n"
+        "              et classe), une ligne par élève, sans rien écrire\n"
+        "  --appliquer avec --importer : crée les fiches des nouveaux élèves ; aucune fiche\n"
+        "              existante n'est changée\n"
+        "  --cartes FICHIER.pdf\n"
+        "              écrit les cartes de code des élèves (dix par page A4) et la liste\n"
+        "              des codes de la classe\n"
         "  --aide, --help\n"
         "              affiche cette aide\n"
         "  --version   affiche la version\n");
@@ -218,5 +265,65 @@ TSortieCsv ProduireCsv(TLecteurClasse& lecteur)
         resultat.erreurs +=
             QStringLiteral("%1 : fichier illisible %2 : %3\n")
                 .arg(NomProgramme, CheminAffichable(illisible.fichier), illisible.raison);
+    return resultat;
+}
+
+TSortieCsv ProduireImport(const QString& liste, const QString& dossier, bool appliquer)
+{
+    TSortieCsv resultat;
+    const auto echec = [&](const QString& message) {
+        resultat.statut = 1;
+        resultat.erreurs += NomProgramme + QStringLiteral(" : ") + message + QLatin1Char('\n');
+    };
+    if (!QDir(dossier).exists()) {
+        echec(QStringLiteral("le dossier des scores « %1 » n'existe pas")
+                  .arg(QDir::toNativeSeparators(dossier)));
+        return resultat;
+    }
+    try {
+        const TListeClasse lue = LireFichierListe(liste);
+        TPlanImport plan(lue, LireContenuDossier(dossier));
+        resultat.sortie = (LignesApercu(plan).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+        for (const TLigneImport& ligne : plan.lignes())
+            if (ligne.action == TActionImport::Illisible)
+                echec(QStringLiteral("ligne %1 illisible : %2").arg(ligne.ligne).arg(ligne.raison));
+        if (!appliquer)
+            return resultat;
+        const TResultatImport fait = AppliquerImport(dossier, plan);
+        for (const TLigneImport& ligne : fait.echecs)
+            echec(QStringLiteral("ligne %1 : fiche non créée, %2")
+                      .arg(ligne.ligne)
+                      .arg(ligne.raison));
+        resultat.erreurs +=
+            QStringLiteral("%1 : %2 fiche(s) créée(s)\n").arg(NomProgramme).arg(fait.creees);
+    } catch (const ErreurFichier& erreur) {
+        echec(erreur.message());
+    }
+    return resultat;
+}
+
+TSortieCsv ProduireCartes(const QString& pdf, const QString& dossier)
+{
+    TSortieCsv resultat;
+    // The pupils the overview shows: a file that is no pupil's gets no card.
+    TLecteurClasse lecteur(dossier);
+    TModeleClasse modele;
+    modele.appliquer(lecteur.actualiser());
+    if (!lecteur.dossierLisible()) {
+        resultat.statut = 1;
+        resultat.erreurs =
+            NomProgramme + QStringLiteral(" : ") + lecteur.raisonDossier() + QLatin1Char('\n');
+        return resultat;
+    }
+    QList<TCarteEleve> cartes;
+    for (int ligne = 0; ligne < modele.rowCount(); ++ligne) {
+        const TEleve& eleve = modele.eleve(ligne);
+        cartes << TCarteEleve{eleve.nom, eleve.prenom, eleve.classe, eleve.code};
+    }
+    if (!EcrireCartesPdf(pdf, TrierCartes(cartes))) {
+        resultat.statut = 1;
+        resultat.erreurs = QStringLiteral("%1 : impossible d'écrire « %2 »\n")
+                               .arg(NomProgramme, QDir::toNativeSeparators(pdf));
+    }
     return resultat;
 }

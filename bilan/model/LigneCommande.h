@@ -9,6 +9,11 @@
 //                                      worksheets as a PDF, no window
 //     cartilo-bilan --parents FICHIER.pdf [--eleves CODE,...|--classe C] [DOSSIER]
 //                                      a page for each pupil's parents as a PDF, no window
+//     cartilo-bilan --importer LISTE [--appliquer] [DOSSIER]
+//                                      the import's preview of a class list; with --appliquer,
+//                                      the new pupils' files are created
+//     cartilo-bilan --cartes FICHIER.pdf [DOSSIER]
+//                                      the pupils' code cards and the class list sheet as PDF
 // Without a folder, the scores folder of the family's ini file is read.
 
 #include <QByteArray>
@@ -38,6 +43,11 @@ struct TLigneCommande
     bool csv = false;
     bool aide = false;
     bool version = false;
+    // The class list to import, and whether to create the files.
+    QString importer;
+    bool appliquer = false;
+    // The PDF file of the code cards.
+    QString cartes;
     QString dossier;
     TOptionsFiches fiches;
     // Set when the arguments make no sense; the program then stops with status 2.
@@ -67,3 +77,12 @@ class TLecteurClasse;
 TSortieCsv ProduireCsv(const QString& dossier);
 // The same with the reader of the folder.
 TSortieCsv ProduireCsv(TLecteurClasse& lecteur);
+
+// The import's preview on standard output («;»-separated lines); with `appliquer`, the files of
+// the new pupils are created. Status 1 when some lines could not be read (the others are still
+// applied) or the list cannot be read at all.
+TSortieCsv ProduireImport(const QString& liste, const QString& dossier, bool appliquer);
+
+// Writes the code cards of every pupil of `dossier` to the PDF file `pdf`. Status 1 when the
+// file cannot be written.
+TSortieCsv ProduireCartes(const QString& pdf, const QString& dossier);

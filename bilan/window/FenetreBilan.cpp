@@ -5,6 +5,10 @@
 #include "CheminAffichable.h"
 #include "DetailEleve.h"
 #include "ErreursClasse.h"
+#include "DialogueCartes.h"
+#include "DialogueClasse.h"
+#include "DialogueCorrection.h"
+#include "DialogueImport.h"
 #include "ExportCsv.h"
 #include "FiltreClasse.h"
 #include "FormatBilan.h"
@@ -97,6 +101,13 @@ TDialoguesBilan dialoguesStandard()
         return dialogue.choix();
     };
     dialogues.message = AfficherMessage;
+    dialogues.choisirListe = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(
+            parent, QStringLiteral("Importer une liste d'élèves"), QString(),
+            QStringLiteral(
+                "Listes d'élèves (*.csv *.CSV *.txt *.xml *.XML);;Tous les fichiers (*)"));
+    };
+    dialogues.executer = [](QDialog& dialogue) { return dialogue.exec(); };
     return dialogues;
 }
 } // namespace
@@ -153,6 +164,14 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
             EnSurete(this, &TFenetreBilan::fichesExercices));
     connect(ui->ActionParents, &QAction::triggered, this,
             EnSurete(this, &TFenetreBilan::pagesParents));
+    connect(ui->ActionImporter, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::importerListe));
+    connect(ui->ActionCartes, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::imprimerCartes));
+    connect(ui->ActionCorriger, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::corrigerEleve));
+    connect(ui->ActionClasse, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::renommerClasse));
     connect(ui->BoutonFermer, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->TableClasse, &QAbstractItemView::activated, this,
             EnSurete(this, &TFenetreBilan::ouvrirDetail));
@@ -599,4 +618,77 @@ void TFenetreBilan::pagesParents()
                                  .arg(eleves.size() > 1 ? QStringLiteral("s") : QString())
                                  .arg(QDir::toNativeSeparators(chemin)),
                              MessageEtatMs);
+}
+
+void TFenetreBilan::importerListe()
+{
+    const QString liste = m_dialogues.choisirListe(this);
+    if (liste.isEmpty())
+        return;
+    TDialogueImport dialogue(dossier(), liste,
+                             TPlanImport(LireFichierListe(liste), LireContenuDossier(dossier())),
+                             this);
+    if (m_dialogues.executer(dialogue) != QDialog::Accepted)
+        return;
+    m_suivi->actualiser();
+    m_dialogues.message(this,
+                        {TexteResultatImport(dialogue.resultat()),
+                         QStringLiteral("Importer une liste d'élèves"), QMessageBox::Information});
+}
+
+void TFenetreBilan::imprimerCartes()
+{
+    QModelIndexList choisies = ui->TableClasse->selectionModel()->selectedRows();
+    // One row is only the current pupil: the cards are then those of every pupil shown.
+    if (choisies.size() < 2) {
+        choisies.clear();
+        for (int ligne = 0; ligne < m_filtre->rowCount(); ++ligne)
+            choisies << m_filtre->index(ligne, 0);
+    }
+    QList<TCarteEleve> cartes;
+    for (const QModelIndex& index : choisies) {
+        const TEleve& eleve = m_filtre->eleve(index);
+        cartes << TCarteEleve{eleve.nom, eleve.prenom, eleve.classe, eleve.code};
+    }
+    TDialogueCartes::TQuestions questions;
+    questions.choisirPdf = [this](QWidget* parent) {
+        return m_dialogues.choisirFichier(parent, QStringLiteral("Enregistrer les cartes en PDF"),
+                                          QDir(dossier()).filePath(QStringLiteral("cartes.pdf")),
+                                          QStringLiteral("PDF (*.pdf)"));
+    };
+    questions.choisirImprimante = m_dialogues.choisirImprimante;
+    questions.informer = [this](QWidget* parent, const QString& texte) {
+        m_dialogues.message(parent,
+                            {texte, QStringLiteral("Cartes de code"), QMessageBox::Warning});
+    };
+    TDialogueCartes dialogue(cartes, questions, this);
+    m_dialogues.executer(dialogue);
+}
+
+void TFenetreBilan::corrigerEleve()
+{
+    const QModelIndex index = ui->TableClasse->currentIndex();
+    if (!index.isValid())
+        return;
+    const TEleve& eleve = m_filtre->eleve(index);
+    TDialogueCorrection dialogue(dossier(), eleve.code, {eleve.nom, eleve.prenom, eleve.classe},
+                                 m_dialogues.message, this);
+    if (m_dialogues.executer(dialogue) == QDialog::Accepted)
+        m_suivi->actualiser();
+}
+
+void TFenetreBilan::renommerClasse()
+{
+    QList<TEleveIdentifie> eleves;
+    for (int ligne = 0; ligne < m_modele->rowCount(); ++ligne) {
+        const TEleve& eleve = m_modele->eleve(ligne);
+        eleves << TEleveIdentifie{eleve.code, {eleve.nom, eleve.prenom, eleve.classe}};
+    }
+    const QModelIndex courant = ui->TableClasse->currentIndex();
+    const QString classe = !m_filtre->classe().isEmpty() ? m_filtre->classe()
+                           : courant.isValid()           ? m_filtre->eleve(courant).classe
+                                                         : QString();
+    TDialogueClasse dialogue(dossier(), eleves, classe, m_dialogues.message, this);
+    if (m_dialogues.executer(dialogue) == QDialog::Accepted)
+        m_suivi->actualiser();
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QPrinter;
 class QSortFilterProxyModel;
 class TFiltreClasse;
@@ -44,6 +45,10 @@ struct TDialoguesBilan
     std::function<std::optional<TChoixFiches>(QWidget* parent, int affiches, bool selection)>
         choisirFiches;
     TFonctionMessage message;
+    // A class list to import, or empty when cancelled.
+    std::function<QString(QWidget* parent)> choisirListe;
+    // Runs one of the window's dialogs (import, cards) modally.
+    std::function<int(QDialog& dialogue)> executer;
 
     static TDialoguesBilan standard();
 };
@@ -81,6 +86,10 @@ public Q_SLOTS:
     void enregistrerPdf();
     void fichesExercices();
     void pagesParents();
+    void importerListe();
+    void imprimerCartes();
+    void corrigerEleve();
+    void renommerClasse();
 
 private:
     void preparerTable();

@@ -4,6 +4,7 @@
 #include "CheminAffichable.h"
 #include "ErreurFichier.h"
 #include "TraceFichiers.h"
+#include "VerrouFichier.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,6 +280,47 @@ TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
     }
     temporaire.garde = true;
     return TRemplacement::Remplace;
+}
+
+TCreation CreerFichierExclusif(const QString& chemin, const QByteArray& contenu,
+                               const QString& nature, TDescripteur& cree)
+{
+    // O_EXCL never opens what is there, whatever it is, nor follows a link. The new file is its
+    // owner's alone until it has the mode its folder gives, as every other new pupil file.
+    TDescripteur fd(::open(nomSysteme(chemin).constData(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           modeTemporairePrive));
+    if (!fd.estOuvert())
+        return errno == EEXIST ? TCreation::Existe : TCreation::Refusee;
+    if (!DonnerModeDuDossier(fd.fd(), QFileInfo(chemin).absolutePath()))
+        echouer(QStringLiteral("Impossible de régler les droits de %1").arg(nature), chemin);
+    {
+        // Readers wait for the whole content: they take the lock before reading.
+        const TVerrouFichier verrou(fd.fd(), chemin);
+        try {
+            EcrireA(fd.fd(), 0, contenu, chemin);
+        } catch (const ErreurFichier&) {
+            echouer(QStringLiteral("Impossible d'écrire %1").arg(nature), chemin);
+        }
+    }
+    cree = std::move(fd);
+    return TCreation::Creee;
+}
+
+void SynchroniserFichiers(std::vector<TDescripteur>& fichiers, const QString& dossier,
+                          const QString& nature)
+{
+    if (fichiers.empty())
+        return;
+    // One flush of the folder's file system makes every new file and name reach the disk, where
+    // one sync per file would wait for the disk a thousand times.
+    const TDescripteur repertoire(
+        ::open(nomSysteme(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const bool synchronise = repertoire.estOuvert() && ::syncfs(repertoire.fd()) == 0;
+    for (TDescripteur& fd : fichiers)
+        if ((!synchronise && ::fdatasync(fd.fd()) != 0) || !fd.fermer())
+            echouer(QStringLiteral("Impossible d'écrire %1 dans").arg(nature), dossier);
+    fichiers.clear();
 }
 
 void SupprimerTemporairesAbandonnes(const QString& chemin, std::chrono::seconds age)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <chrono>
 #include <sys/types.h>
+#include <vector>
 
 // An open file descriptor, closed when destroyed.
 class TDescripteur
@@ -99,6 +100,27 @@ enum class TRemplacement
 TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
                                const TDescripteur& ancien, const QString& nature,
                                TModeNouveau mode = TModeNouveau::Systeme);
+
+enum class TCreation
+{
+    Creee,
+    // Something of that name is already there: it is left as it was.
+    Existe,
+    // The folder refuses a new file.
+    Refusee,
+};
+
+// Makes a new file `chemin` holding `contenu`, only where nothing has that name: it never opens
+// nor replaces an entry, and follows no link. The content is written under the file's lock, which
+// readers take before they read. The file is handed back open in `cree`, for
+// SynchroniserFichiers. Throws ErreurFichier, with `nature` in its message, when a write fails.
+TCreation CreerFichierExclusif(const QString& chemin, const QByteArray& contenu,
+                               const QString& nature, TDescripteur& cree);
+
+// Makes sure the files just made in `dossier`, and their names, reached the disk, then closes them:
+// once for many files, rather than once for each. Throws ErreurFichier when it fails.
+void SynchroniserFichiers(std::vector<TDescripteur>& fichiers, const QString& dossier,
+                          const QString& nature);
 
 // How old a temporary file must be before it counts as left behind by a crashed write.
 constexpr std::chrono::seconds ageTemporaireAbandonne{10 * 60};

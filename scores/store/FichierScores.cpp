@@ -278,6 +278,70 @@ bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& 
     return true;
 }
 
+TCreationFiche CreerFicheNeuve(const QString& dossier, const QString& code,
+                               const TFicheEleve& fiche)
+{
+    return CreerFichesNeuves(dossier, {{code, fiche}}).constFirst();
+}
+
+QList<TCreationFiche> CreerFichesNeuves(const QString& dossier, const QList<TFicheACreer>& fiches)
+{
+    QList<TCreationFiche> resultats;
+    resultats.reserve(fiches.size());
+    // Every entry's name once, in upper case: a code reaches its file in any case.
+    QSet<QString> pris;
+    const QDir repertoire(dossier);
+    if (!dossier.isEmpty())
+        for (const QString& nom : repertoire.entryList(toutesLesEntrees | QDir::AllEntries))
+            pris.insert(nom.toUpper());
+    std::vector<TDescripteur> crees;
+    for (const TFicheACreer& aCreer : fiches) {
+        const QString code8 = CodeCoupe(aCreer.code);
+        if (dossier.isEmpty() || !EstCodeEleve(code8)) {
+            resultats << TCreationFiche::Refusee;
+            continue;
+        }
+        const QString nom = code8 + extensionScores;
+        // The listing stands for every spelling; O_EXCL guards the name itself.
+        if (pris.contains(nom.toUpper())) {
+            resultats << TCreationFiche::Existe;
+            continue;
+        }
+        TDescripteur fd;
+        switch (CreerFichierExclusif(repertoire.filePath(nom), aCreer.fiche.versOctets(),
+                                     natureFichierScores, fd)) {
+        case TCreation::Creee:
+            pris.insert(nom.toUpper());
+            crees.push_back(std::move(fd));
+            resultats << TCreationFiche::Creee;
+            break;
+        case TCreation::Existe:
+            resultats << TCreationFiche::Existe;
+            break;
+        case TCreation::Refusee:
+            resultats << TCreationFiche::Refusee;
+            break;
+        }
+    }
+    SynchroniserFichiers(crees, dossier, natureFichierScores);
+    return resultats;
+}
+
+bool ModifierFiche(const QString& dossier, const QString& code,
+                   const std::function<bool(TFicheEleve&)>& changer)
+{
+    const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Exclusif);
+    if (!fichier)
+        return false;
+    // Only a whole identity is replaced: a file too short is no pupil's.
+    TFicheEleve fiche = fichier->lireFiche();
+    const bool ecrire = changer(fiche);
+    if (ecrire)
+        fichier->ecrire(0, fiche.versOctets());
+    fichier->fermer();
+    return ecrire;
+}
+
 void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& ligne,
                    TFicheEleve& fiche)
 {

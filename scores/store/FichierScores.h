@@ -19,6 +19,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The path of the pupil's file with that extension (".sco", ".jnl") in `dossier`, whatever the case
@@ -33,6 +34,37 @@ void LireFiche(const QString& dossier, const QString& code, TFicheEleve& fiche);
 // Creates the file of `code` holding `fiche` and no line, replacing any file of that pupil only
 // once the new one is complete. Returns false when the file cannot be created.
 bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& fiche);
+
+enum class TCreationFiche
+{
+    Creee,
+    // The code already has a file, or something else has its name: nothing was written.
+    Existe,
+    // The folder refuses a new file, or the code names no file.
+    Refusee,
+};
+
+// Creates the file of `code` holding `fiche` and no line, only where that code has no file (nor
+// anything else) in any case of its name: it never replaces, opens or changes what is there.
+TCreationFiche CreerFicheNeuve(const QString& dossier, const QString& code,
+                               const TFicheEleve& fiche);
+
+struct TFicheACreer
+{
+    QString code;
+    TFicheEleve fiche;
+};
+
+// The same for many pupils at once (a class list): the folder listed once, the files made sure
+// on disk together; one result per pupil, in order.
+QList<TCreationFiche> CreerFichesNeuves(const QString& dossier, const QList<TFicheACreer>& fiches);
+
+// Reads the identity of the pupil's file under its lock and hands it to `changer`, which changes
+// it and says whether to write it; the identity is then rewritten in place, the score lines after
+// it kept byte for byte, so a recording by another program at the same moment loses nothing. An
+// absent file is left absent; the result says whether the identity was written.
+bool ModifierFiche(const QString& dossier, const QString& code,
+                   const std::function<bool(TFicheEleve&)>& changer);
 
 // `ligne` comes in with its Theme and Programme and goes out with the stored counts of that pair,
 // or zeros. `fiche` receives the identity of the file; it is left alone when the file is absent.

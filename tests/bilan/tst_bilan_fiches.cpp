@@ -408,7 +408,8 @@ void TestBilanFiches::commandLineRefusesTheScoresFolder()
         {{"--fiches", "a.pdf", "--questions", "13"}, "de 1 à 12 questions par fiche (« 13 »)"},
         {{"--fiches", "a.pdf", "--eleves", "A", "--classe", "CM1"},
          "« --eleves » ou « --classe », pas les deux"},
-        {{"--fiches", "a.pdf", "--csv"}, "« --csv » ou « --fiches », pas les deux"},
+        {{"--fiches", "a.pdf", "--csv"},
+         "--csv, --fiches, --parents, --importer et --cartes ne vont pas ensemble"},
     };
     for (const auto& [arguments, erreur] : fautes)
         QCOMPARE(AnalyserLigneCommande(arguments).erreur, erreur);

@@ -1090,10 +1090,16 @@ void TestScoresStore::newPupilFilesMirrorTheirFolder()
         const QString code = QStringLiteral("E%1").arg(masque, 3, 8, QLatin1Char('0'));
         const bool cree = CreerFiche(dossier(), code, fiche("DUPONT", "Jean", "CM2"));
         const bool journal = cree && AjouterAuJournal(dossier(), code, partieDuJournal());
+        // A class list's import creates its pupils' files by the exclusive route.
+        const QString importe = code + QStringLiteral("I");
+        const TCreationFiche neuve =
+            CreerFicheNeuve(dossier(), importe, fiche("MARTIN", "Zoe", "CM2"));
         ::umask(umaskAvant);
         QVERIFY(cree && journal);
-        for (const QString& extension : {QStringLiteral(".sco"), QStringLiteral(".jnl")}) {
-            const QString nom = chemin(code + extension);
+        QCOMPARE(neuve, TCreationFiche::Creee);
+        for (const QString& nom :
+             {chemin(code + QStringLiteral(".sco")), chemin(code + QStringLiteral(".jnl")),
+              chemin(importe + QStringLiteral(".sco"))}) {
             QVERIFY2(modeDe(nom) == mode_t(modeAttendu),
                      qPrintable(QStringLiteral("%1 under umask %2: mode %3")
                                     .arg(nom)
