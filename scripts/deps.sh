@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Cartilo needs to build, run and test, when they are missing.
 # As root it runs apt-get; otherwise it prints the exact command and stops. --fuzz adds what the
-# fuzz targets need.
+# fuzz targets need, --partage what the tests on a Samba share need (scripts/partage.sh).
 set -euo pipefail
 
 packages=(
@@ -17,6 +17,9 @@ packages=(
 )
 # scripts/fuzz.sh: clang with its libFuzzer.
 [ "${1:-}" = --fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
+# The share tests: a Samba server on 127.0.0.1, its FUSE client, a delaying passthrough of our own
+# (built against libfuse3) and strace to count the file-system calls.
+[ "${1:-}" = --partage ] && packages+=(samba smbnetfs fuse3 libfuse3-dev strace)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -132,7 +132,8 @@ bool TDescripteur::fermer()
     return ferme;
 }
 
-TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool enEcriture)
+TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool enEcriture,
+                                    TEtatOuvert* etatOuvert)
 {
     const QByteArray nom = nomSysteme(chemin);
     struct stat entree = {};
@@ -150,9 +151,10 @@ TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool en
     struct stat ouvert = {};
     if (!fichier.estOuvert() || ::fstat(fichier.fd(), &ouvert) != 0 || !S_ISREG(ouvert.st_mode))
         return TDescripteur();
-    const int drapeaux = ::fcntl(fichier.fd(), F_GETFL);
-    if (drapeaux >= 0)
-        ::fcntl(fichier.fd(), F_SETFL, drapeaux & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for a regular file, and clearing it costs two calls
+    // on every open, which a far share makes slow.
+    if (etatOuvert)
+        *etatOuvert = {ouvert.st_dev, ouvert.st_ino};
     return fichier;
 }
 
@@ -174,6 +176,16 @@ bool EstToujoursLeFichier(int fd, const QString& chemin)
     struct stat nomme = {};
     return ::fstat(fd, &ouvert) == 0 && ::lstat(nomSysteme(chemin).constData(), &nomme) == 0 &&
            ouvert.st_dev == nomme.st_dev && ouvert.st_ino == nomme.st_ino;
+}
+
+bool EstToujoursLeFichier(const TEtatOuvert& ouvert, const QString& chemin, qint64& taille)
+{
+    struct stat nomme = {};
+    if (::lstat(nomSysteme(chemin).constData(), &nomme) != 0 || ouvert.appareil != nomme.st_dev ||
+        ouvert.numero != nomme.st_ino)
+        return false;
+    taille = nomme.st_size;
+    return true;
 }
 
 QByteArray LireA(int fd, qint64 position, qint64 taille, const QString& chemin)
