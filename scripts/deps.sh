@@ -19,7 +19,7 @@ packages=(
 [ "${1:-}" = --fuzz ] && packages+=(clang-14 libclang-rt-14-dev)
 # The share tests: a Samba server on 127.0.0.1, its FUSE client, a delaying passthrough of our own
 # (built against libfuse3) and strace to count the file-system calls.
-[ "${1:-}" = --partage ] && packages+=(samba smbnetfs fuse3 libfuse3-dev strace)
+[ "${1:-}" = --partage ] && packages+=(samba smbnetfs fuse3 libfuse3-dev strace iproute2)
 
 missing=()
 for package in "${packages[@]}"; do

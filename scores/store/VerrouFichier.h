@@ -17,6 +17,13 @@
 #include <QString>
 #include <chrono>
 
+// For the installation check: which mounts of a share keep their locks, for the administrator.
+inline constexpr char ConseilMontagePartage[] =
+    "Verrous : un partage monté avec cifs (sans l'option nobrl) ou NFS (sans nolock) transmet "
+    "les verrous au serveur.\n"
+    "smbnetfs, nobrl et nolock les gardent sur le poste : Cartilo se fie alors à ses fichiers "
+    ".lck, que le dossier des scores doit accepter.";
+
 class TVerrouFichier
 {
 public:
