@@ -112,14 +112,33 @@ public:
     static std::unique_ptr<TFichierOuvert> ouvrir(const QString& dossier, const QString& code,
                                                   TVerrouFichier::TType type)
     {
+        const QString code8 = code.left(longueurMaxCode);
         for (int essai = 1;; ++essai) {
             QString chemin;
             TEtatOuvert ouvert;
-            TDescripteur fd = ouvrirEntree(dossier, code.left(longueurMaxCode), chemin, ouvert);
-            if (!fd.estOuvert())
-                return nullptr;
-            auto fichier =
-                std::unique_ptr<TFichierOuvert>(new TFichierOuvert(chemin, std::move(fd), type));
+            TDescripteur fd;
+            std::unique_ptr<TVerrouFichier> verrou;
+            if (type == TVerrouFichier::TType::Exclusif) {
+                // The lock folder before the open: another machine never has the file open while
+                // we change it.
+                chemin = entreeDuCode(dossier, code8);
+                if (chemin.isEmpty())
+                    return nullptr;
+                auto dossierVerrou =
+                    std::make_unique<TVerrouDossier>(chemin, TVerrouFichier::attenteParDefaut);
+                fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, true, &ouvert);
+                if (!fd.estOuvert())
+                    return nullptr;
+                verrou =
+                    std::make_unique<TVerrouFichier>(fd.fd(), chemin, std::move(dossierVerrou));
+            } else {
+                fd = ouvrirEntree(dossier, code8, chemin, ouvert);
+                if (!fd.estOuvert())
+                    return nullptr;
+                verrou = std::make_unique<TVerrouFichier>(fd.fd(), chemin, type);
+            }
+            auto fichier = std::unique_ptr<TFichierOuvert>(
+                new TFichierOuvert(chemin, std::move(fd), std::move(verrou)));
             // Another program may have replaced the file while we waited for the lock; the size
             // is the one under the lock.
             const bool memeFichier = EstToujoursLeFichier(ouvert, chemin, fichier->m_taille);
@@ -205,9 +224,8 @@ public:
     }
 
 private:
-    TFichierOuvert(const QString& chemin, TDescripteur fd, TVerrouFichier::TType type)
-        : m_chemin(chemin), m_fd(std::move(fd)),
-          m_verrou(std::make_unique<TVerrouFichier>(m_fd.fd(), m_chemin, type))
+    TFichierOuvert(const QString& chemin, TDescripteur fd, std::unique_ptr<TVerrouFichier> verrou)
+        : m_chemin(chemin), m_fd(std::move(fd)), m_verrou(std::move(verrou))
     {
     }
 

@@ -62,11 +62,11 @@ TReponse demander(int descripteur, int commande, short type)
 using THorloge = std::chrono::steady_clock;
 
 const QString extensionVerrou = QStringLiteral(".lck");
-// Readable and writable by its creator alone; it holds nothing anyway.
-constexpr mode_t modeFichierVerrou = 0600;
-// A lock file removed by another program between two looks is simply tried again, this many
+// Its creator's alone; it holds nothing anyway.
+constexpr mode_t modeDossierVerrou = 0700;
+// A lock folder removed by another program between two looks is simply tried again, this many
 // times in a row at most before waiting like for a held one.
-constexpr int essaisFichierVerrou = 3;
+constexpr int essaisDossierVerrou = 3;
 
 [[noreturn]] void signalerOccupe(const QString& chemin, std::chrono::milliseconds attente)
 {
@@ -90,56 +90,66 @@ private:
     THorloge::duration m_duree = premierePause;
 };
 
-enum class TFichierVerrou
+enum class TDossierVerrou
 {
     // We created it: the lock is ours.
     Cree,
     // Another program holds it.
     Tenu,
-    // No lock file for us: the folder refuses new files, something else has the name, or a lock
-    // file left behind may not be removed by us. The fcntl lock alone is taken, as before.
+    // No lock folder for us: the folder refuses new entries, something else has the name, or a
+    // lock folder left behind may not be removed by us. The fcntl lock alone is taken, as before.
     Passe,
 };
 
-// A lock file left behind by a program that stopped while it held it.
+// The folder will not have the lock folder, whatever we wait: no lock folder then.
+bool estRefus(int erreur)
+{
+    return erreur == EACCES || erreur == EPERM || erreur == EROFS || erreur == ENOSPC ||
+           erreur == EDQUOT || erreur == ENOENT || erreur == ENOTDIR || erreur == ENAMETOOLONG ||
+           erreur == ENOSYS || erreur == EOPNOTSUPP;
+}
+
+// A lock folder left behind by a program that stopped while it held it.
 bool estAbandonne(const struct stat& etat)
 {
     const auto age = std::time(nullptr) - etat.st_mtime;
-    const auto limite = std::time_t(TVerrouFichier::ageVerrouAbandonne.count());
+    const auto limite = std::time_t(TVerrouDossier::ageAbandonne.count());
     // Dated far ahead: a clock that disagrees this much cannot tell its age; never wait forever.
     return age > limite || age < -limite;
 }
 
-TFichierVerrou essayerFichierVerrou(const QByteArray& nom)
+TDossierVerrou essayerDossierVerrou(const QByteArray& nom)
 {
-    for (int essai = 0; essai < essaisFichierVerrou; ++essai) {
-        const int fd =
-            ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                   modeFichierVerrou);
-        if (fd >= 0) {
-            ::close(fd);
-            return TFichierVerrou::Cree;
-        }
+    for (int essai = 0; essai < essaisDossierVerrou; ++essai) {
+        // A new folder, not a file: through some clients (smbnetfs) an exclusive creation of a
+        // file succeeds on two machines at once, a folder's never does.
+        if (::mkdir(nom.constData(), modeDossierVerrou) == 0)
+            return TDossierVerrou::Cree;
         if (errno == EINTR)
             continue;
+        if (estRefus(errno))
+            return TDossierVerrou::Passe;
+        // Some clients answer a folder being removed at that moment with an error (smbnetfs:
+        // EIO): it is waited for like a held lock.
         if (errno != EEXIST)
-            return TFichierVerrou::Passe;
+            return TDossierVerrou::Tenu;
         struct stat etat = {};
         if (::lstat(nom.constData(), &etat) != 0) {
             if (errno == ENOENT)
                 continue; // let go in the meantime
-            return TFichierVerrou::Passe;
+            return TDossierVerrou::Passe;
         }
-        // A folder, a link or a FIFO is nobody's lock, and is never removed.
-        if (!S_ISREG(etat.st_mode))
-            return TFichierVerrou::Passe;
+        // A file, a link or a FIFO is nobody's lock, and is never removed.
+        if (!S_ISDIR(etat.st_mode))
+            return TDossierVerrou::Passe;
         if (!estAbandonne(etat))
-            return TFichierVerrou::Tenu;
-        // In a sticky folder only its owner may remove it: it is then passed over, left as it is.
-        if (::unlink(nom.constData()) != 0 && errno != ENOENT)
-            return TFichierVerrou::Passe;
+            return TDossierVerrou::Tenu;
+        // In a sticky folder only its owner may remove it, and one holding anything is not ours:
+        // it is then passed over, left as it is.
+        if (::rmdir(nom.constData()) != 0 && errno != ENOENT)
+            return TDossierVerrou::Passe;
     }
-    return TFichierVerrou::Tenu;
+    return TDossierVerrou::Tenu;
 }
 
 // The lock of the open file itself where the system has it, so that another descriptor of the
@@ -152,41 +162,55 @@ const int commandes[] = {
 };
 } // namespace
 
-QString TVerrouFichier::CheminFichierVerrou(const QString& chemin)
+QString TVerrouDossier::Chemin(const QString& chemin)
 {
     return chemin + extensionVerrou;
+}
+
+TVerrouDossier::TVerrouDossier(const QString& chemin, std::chrono::milliseconds attente)
+{
+    const auto limite = THorloge::now() + attente;
+    const QByteArray nom = QFile::encodeName(Chemin(chemin));
+    TPause pause;
+    for (;;) {
+        const TDossierVerrou reponse = essayerDossierVerrou(nom);
+        if (reponse == TDossierVerrou::Cree)
+            m_nom = nom;
+        if (reponse != TDossierVerrou::Tenu)
+            return;
+        if (THorloge::now() >= limite)
+            signalerOccupe(chemin, attente);
+        pause.attendre();
+    }
+}
+
+TVerrouDossier::~TVerrouDossier()
+{
+    if (!m_nom.isEmpty())
+        ::rmdir(m_nom.constData());
 }
 
 TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin, TType type,
                                std::chrono::milliseconds attente)
     : m_descripteur(descripteur)
 {
-    const auto limite = THorloge::now() + attente;
-    if (type == TType::Exclusif) {
-        const QByteArray nom = QFile::encodeName(CheminFichierVerrou(chemin));
-        TPause pause;
-        for (;;) {
-            const TFichierVerrou reponse = essayerFichierVerrou(nom);
-            if (reponse == TFichierVerrou::Cree)
-                m_fichierVerrou = nom;
-            if (reponse != TFichierVerrou::Tenu)
-                break;
-            if (THorloge::now() >= limite)
-                signalerOccupe(chemin, attente);
-            pause.attendre();
-        }
-    }
-    try {
-        poserFcntl(type == TType::Exclusif ? F_WRLCK : F_RDLCK, limite, attente, chemin);
-    } catch (...) {
-        lacherFichierVerrou();
-        throw;
-    }
+    if (type == TType::Exclusif)
+        m_dossier = std::make_unique<TVerrouDossier>(chemin, attente);
+    poserFcntl(type == TType::Exclusif ? F_WRLCK : F_RDLCK, attente, chemin);
 }
 
-void TVerrouFichier::poserFcntl(short typeVerrou, THorloge::time_point limite,
-                                std::chrono::milliseconds attente, const QString& chemin)
+TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin,
+                               std::unique_ptr<TVerrouDossier> dossier,
+                               std::chrono::milliseconds attente)
+    : m_descripteur(descripteur), m_dossier(std::move(dossier))
 {
+    poserFcntl(F_WRLCK, attente, chemin);
+}
+
+void TVerrouFichier::poserFcntl(short typeVerrou, std::chrono::milliseconds attente,
+                                const QString& chemin)
+{
+    const auto limite = THorloge::now() + attente;
     TPause pause;
     for (const int commande : commandes) {
         for (;;) {
@@ -208,20 +232,11 @@ void TVerrouFichier::poserFcntl(short typeVerrou, THorloge::time_point limite,
     // No lock on this file system: the file is used as the family's other programs use it.
 }
 
-void TVerrouFichier::lacherFichierVerrou() noexcept
-{
-    if (!m_fichierVerrou.isEmpty())
-        ::unlink(m_fichierVerrou.constData());
-    m_fichierVerrou.clear();
-}
-
 TVerrouFichier::~TVerrouFichier()
 {
-    if (m_commande != 0) {
-        struct flock verrou = description(F_UNLCK);
-        while (::fcntl(m_descripteur, m_commande, &verrou) != 0 && errno == EINTR) {
-        }
+    if (m_commande == 0)
+        return;
+    struct flock verrou = description(F_UNLCK);
+    while (::fcntl(m_descripteur, m_commande, &verrou) != 0 && errno == EINTR) {
     }
-    // The lock file last: whoever takes it next finds the fcntl lock free too.
-    lacherFichierVerrou();
 }

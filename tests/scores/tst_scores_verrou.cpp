@@ -19,11 +19,10 @@ using TType = TVerrouFichier::TType;
 Q_DECLARE_METATYPE(TVerrouFichier::TType)
 
 namespace {
-// What stands at the lock file's name before we lock.
+// What stands at the lock folder's name before we lock.
 enum class TEntreeVerrou
 {
     Fichier,
-    Dossier,
     Lien,
 };
 
@@ -47,7 +46,7 @@ std::pair<bool, QString> essayerVerrou(int fd, const QString& chemin, bool* tien
     try {
         const TVerrouFichier verrou(fd, chemin, TType::Exclusif, 100ms);
         if (tientFichier)
-            *tientFichier = verrou.tientFichierVerrou();
+            *tientFichier = verrou.tientDossierVerrou();
         return {true, {}};
     } catch (const ErreurFichier& erreur) {
         return {false, erreur.message()};
@@ -126,18 +125,18 @@ private Q_SLOTS:
     void locksMeetAsTheirTypesSay();
     void waitsForTheOtherProgramToLetGo();
     void releasedWhenDestroyed();
-    void writerHoldsAPrivateEmptyLockFile_data();
-    void writerHoldsAPrivateEmptyLockFile();
+    void writerHoldsAPrivateEmptyLockFolder_data();
+    void writerHoldsAPrivateEmptyLockFolder();
     void lockFileOfAnotherMachineMakesAWriterWait();
     void lockFileLeftBehindIsStaleAfterItsAge_data();
     void lockFileLeftBehindIsStaleAfterItsAge();
-    void whatIsNoLockFileIsPassedOverAndKept_data();
-    void whatIsNoLockFileIsPassedOverAndKept();
+    void whatIsNoLockFolderIsPassedOverAndKept_data();
+    void whatIsNoLockFolderIsPassedOverAndKept();
     void lockFileOfAnotherAccountInADropFolder_data();
     void lockFileOfAnotherAccountInADropFolder();
 
 private:
-    QString verrou() const { return TVerrouFichier::CheminFichierVerrou(m_chemin); }
+    QString verrou() const { return TVerrouDossier::Chemin(m_chemin); }
 
     std::unique_ptr<QTemporaryDir> m_racine;
     QString m_chemin;
@@ -218,30 +217,31 @@ void TestScoresVerrou::releasedWhenDestroyed()
     QVERIFY(programme.tient());
 }
 
-void TestScoresVerrou::writerHoldsAPrivateEmptyLockFile_data()
+void TestScoresVerrou::writerHoldsAPrivateEmptyLockFolder_data()
 {
     QTest::addColumn<TType>("type");
-    QTest::addColumn<bool>("fichierVerrou");
+    QTest::addColumn<bool>("dossierVerrou");
     QTest::newRow("writer") << TType::Exclusif << true;
     // Readers change nothing: the fcntl lock is enough for them.
     QTest::newRow("reader") << TType::Partage << false;
 }
 
-void TestScoresVerrou::writerHoldsAPrivateEmptyLockFile()
+void TestScoresVerrou::writerHoldsAPrivateEmptyLockFolder()
 {
     QFETCH(TType, type);
-    QFETCH(bool, fichierVerrou);
+    QFETCH(bool, dossierVerrou);
     QCOMPARE(verrou(), m_chemin + QStringLiteral(".lck"));
     {
         const TVerrouFichier tenu(m_fd, m_chemin, type);
-        QCOMPARE(tenu.tientFichierVerrou(), fichierVerrou);
+        QCOMPARE(tenu.tientDossierVerrou(), dossierVerrou);
         struct stat etat = {};
-        QCOMPARE(::lstat(nomSysteme(verrou()).constData(), &etat) == 0, fichierVerrou);
-        if (fichierVerrou) {
-            QVERIFY(S_ISREG(etat.st_mode));
-            // Nobody else may read it, and there is nothing to read: no name, no machine.
+        QCOMPARE(::lstat(nomSysteme(verrou()).constData(), &etat) == 0, dossierVerrou);
+        if (dossierVerrou) {
+            QVERIFY(S_ISDIR(etat.st_mode));
+            // Nobody else may look into it, and there is nothing in it: no name, no machine.
             QCOMPARE(etat.st_mode & 0077, mode_t(0));
-            QCOMPARE(etat.st_size, off_t(0));
+            QVERIFY(QDir(verrou()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                           QDir::NoDotAndDotDot));
         }
     }
     QVERIFY(!QFile::exists(verrou()));
@@ -249,10 +249,8 @@ void TestScoresVerrou::writerHoldsAPrivateEmptyLockFile()
 
 void TestScoresVerrou::lockFileOfAnotherMachineMakesAWriterWait()
 {
-    // Another machine's lock file, through a client whose fcntl locks never reach us.
-    QFile autre(verrou());
-    QVERIFY(autre.open(QIODevice::WriteOnly));
-    autre.close();
+    // Another machine's lock folder, through a client whose fcntl locks never reach us.
+    QVERIFY(QDir().mkdir(verrou()));
     const auto [obtenu, message] = essayerVerrou(m_fd, m_chemin);
     QVERIFY(!obtenu);
     QVERIFY2(message.contains(QStringLiteral("occupé par un autre programme depuis plus de 1 "
@@ -260,16 +258,16 @@ void TestScoresVerrou::lockFileOfAnotherMachineMakesAWriterWait()
              qPrintable(message));
     QVERIFY(QFile::exists(verrou()));
 
-    // It lets go while we wait: the lock is ours, and so is the next lock file.
+    // It lets go while we wait: the lock is ours, and so is the next lock folder.
     std::thread lacher([this] {
         std::this_thread::sleep_for(100ms);
-        QFile::remove(verrou());
+        QDir().rmdir(verrou());
     });
     bool tientFichier = false;
     bool obtenuEnsuite = false;
     try {
         const TVerrouFichier tenu(m_fd, m_chemin, TType::Exclusif, 30s);
-        tientFichier = tenu.tientFichierVerrou();
+        tientFichier = tenu.tientDossierVerrou();
         obtenuEnsuite = true;
     } catch (const ErreurFichier&) {
     }
@@ -281,7 +279,7 @@ void TestScoresVerrou::lockFileOfAnotherMachineMakesAWriterWait()
 
 void TestScoresVerrou::lockFileLeftBehindIsStaleAfterItsAge_data()
 {
-    const qint64 age = TVerrouFichier::ageVerrouAbandonne.count();
+    const qint64 age = TVerrouDossier::ageAbandonne.count();
     QTest::addColumn<qint64>("decalage");
     QTest::addColumn<bool>("abandonne");
     QTest::newRow("just made") << qint64(0) << false;
@@ -297,9 +295,7 @@ void TestScoresVerrou::lockFileLeftBehindIsStaleAfterItsAge()
 {
     QFETCH(qint64, decalage);
     QFETCH(bool, abandonne);
-    QFile laisse(verrou());
-    QVERIFY(laisse.open(QIODevice::WriteOnly));
-    laisse.close();
+    QVERIFY(QDir().mkdir(verrou()));
     QVERIFY(dater(verrou(), decalage));
     bool tientFichier = false;
     const auto [obtenu, message] = essayerVerrou(m_fd, m_chemin, &tientFichier);
@@ -309,28 +305,33 @@ void TestScoresVerrou::lockFileLeftBehindIsStaleAfterItsAge()
     QCOMPARE(QFile::exists(verrou()), !abandonne);
 }
 
-void TestScoresVerrou::whatIsNoLockFileIsPassedOverAndKept_data()
+void TestScoresVerrou::whatIsNoLockFolderIsPassedOverAndKept_data()
 {
     QTest::addColumn<TEntreeVerrou>("entree");
-    QTest::newRow("folder") << TEntreeVerrou::Dossier;
+    QTest::newRow("file") << TEntreeVerrou::Fichier;
     QTest::newRow("link") << TEntreeVerrou::Lien;
 }
 
-void TestScoresVerrou::whatIsNoLockFileIsPassedOverAndKept()
+void TestScoresVerrou::whatIsNoLockFolderIsPassedOverAndKept()
 {
     QFETCH(TEntreeVerrou, entree);
     const QString cible = m_racine->filePath(QStringLiteral("cible"));
-    if (entree == TEntreeVerrou::Dossier)
-        QVERIFY(QDir().mkdir(verrou()));
-    else
+    if (entree == TEntreeVerrou::Fichier) {
+        QFile fichier(verrou());
+        QVERIFY(fichier.open(QIODevice::WriteOnly));
+        fichier.close();
+        // However old: it is not a lock of ours.
+        QVERIFY(dater(verrou(), -(TVerrouDossier::ageAbandonne.count() + 10)));
+    } else {
         QVERIFY(QFile::link(cible, verrou()));
+    }
     bool tientFichier = true;
     const auto [obtenu, message] = essayerVerrou(m_fd, m_chemin, &tientFichier);
     QVERIFY2(obtenu, qPrintable(message));
     QVERIFY(!tientFichier);
     struct stat etat = {};
     QVERIFY(::lstat(nomSysteme(verrou()).constData(), &etat) == 0);
-    QCOMPARE(S_ISDIR(etat.st_mode), entree == TEntreeVerrou::Dossier);
+    QCOMPARE(S_ISREG(etat.st_mode), entree == TEntreeVerrou::Fichier);
     QCOMPARE(S_ISLNK(etat.st_mode), entree == TEntreeVerrou::Lien);
     QVERIFY(!QFile::exists(cible));
 }
@@ -343,29 +344,29 @@ void TestScoresVerrou::lockFileOfAnotherAccountInADropFolder_data()
 }
 
 // A drop folder: pupils may enter it and create files, not list it, and in a sticky folder only
-// a file's owner may remove it. Another account's lock file can be neither read nor removed.
+// a file's owner may remove it. Another account's lock folder can be neither read nor removed.
 void TestScoresVerrou::lockFileOfAnotherAccountInADropFolder()
 {
     QFETCH(bool, abandonne);
     if (!SansPrivileges::estRoot())
-        QSKIP("needs root, to leave a lock file of another account");
+        QSKIP("needs root, to leave a lock folder of another account");
     constexpr mode_t dossierDepot = 03773;
     const QString depot = m_racine->filePath(QStringLiteral("depot"));
     QVERIFY(QDir().mkdir(depot));
     QVERIFY(::chmod(nomSysteme(depot).constData(), dossierDepot) == 0);
     QVERIFY(::chmod(nomSysteme(m_racine->path()).constData(), 0755) == 0);
     const QString eleve = depot + QStringLiteral("/DUPONT.sco");
-    const QString autre = TVerrouFichier::CheminFichierVerrou(eleve);
-    for (const QString& chemin : {eleve, autre}) {
-        QFile fichier(chemin);
-        QVERIFY(fichier.open(QIODevice::WriteOnly));
-        fichier.close();
-        QVERIFY(::chmod(nomSysteme(chemin).constData(), 0600) == 0);
-    }
-    // The pupil's file is the pupil's; the lock file is root's.
+    const QString autre = TVerrouDossier::Chemin(eleve);
+    QFile fichier(eleve);
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.close();
+    QVERIFY(::chmod(nomSysteme(eleve).constData(), 0600) == 0);
+    QVERIFY(::mkdir(nomSysteme(autre).constData(), 0700) == 0);
+    // The pupil's file is the pupil's.
     QVERIFY(::chown(nomSysteme(eleve).constData(), SansPrivileges::utilisateurSansDroits,
                     SansPrivileges::utilisateurSansDroits) == 0);
-    QVERIFY(dater(autre, abandonne ? -(TVerrouFichier::ageVerrouAbandonne.count() + 10) : 0));
+    // The lock folder is root's.
+    QVERIFY(dater(autre, abandonne ? -(TVerrouDossier::ageAbandonne.count() + 10) : 0));
     const auto partie = [&]() -> QString {
         const int fd = ::open(nomSysteme(eleve).constData(), O_RDWR);
         EXIGER(fd >= 0);
