@@ -26,7 +26,7 @@ QString outilManquant()
     const QStringList chemins = {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
                                  QStringLiteral("/sbin"), QStringLiteral("/bin")};
     for (const char* outil : {"smbd", "smbnetfs", "fusermount3", "unshare", "nsenter", "ip"}) {
-        const QString nom = QString::fromLatin1(outil);
+        QString nom = QString::fromLatin1(outil);
         if (QStandardPaths::findExecutable(nom).isEmpty() &&
             QStandardPaths::findExecutable(nom, chemins).isEmpty())
             return nom;
