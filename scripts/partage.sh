@@ -16,7 +16,7 @@
 # The server and its clients run in a network namespace of their own, so they use no port of the
 # machine. Needs root (scripts/deps.sh --partage installs the packages) and the build's
 # delaying passthrough (tests/partage/ralentir, or $CARTILO_RALENTIR).
-set -euo pipefail
+set -Eeuo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${CARTILO_BUILD_DIR:-"$root/build"}
 ralentir=${CARTILO_RALENTIR:-"$build_dir/tests/partage/ralentir"}
@@ -137,7 +137,9 @@ monter() {
     dir=$(cd "$dir" && pwd)
     demonter_tout "$dir"
     ecrire_configuration "$dir"
+    # Whatever stops the setting up takes down what is up already.
     trap 'demonter_tout "$dir"' ERR
+    trap 'demonter_tout "$dir"; exit 1' INT TERM
     # A network of our own holding only its loopback: port 445 there is ours alone.
     setsid unshare --net sh -c 'ip link set lo up && exec sleep infinity' </dev/null \
         >/dev/null 2>&1 &
@@ -160,9 +162,10 @@ monter() {
         "$ralentir" "$dossier" "$dir/poste$poste" -o "delai=$delai,cache=$cache"
         attendre "the delaying layer on machine $poste" mountpoint -q "$dir/poste$poste"
     done
-    trap - ERR
+    trap - ERR INT TERM
     if [ -n "$garde" ]; then
         # Takes the share down once the process it guards is gone, even if it was killed.
+        # shellcheck disable=SC2016 # expanded by the inner shell
         setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; "$2" demonter "$3"' \
             garde "$garde" "$root/scripts/partage.sh" "$dir" </dev/null >/dev/null 2>&1 &
     fi

@@ -82,7 +82,9 @@ private Q_SLOTS:
 
 private:
     QString serveur() const { return m_rig->filePath(QStringLiteral("serveur")); }
-    QProcess* lancer(const QString& programme, const QStringList& arguments);
+    QProcess*
+    lancer(const QString& programme, const QStringList& arguments,
+           const QProcessEnvironment& environnement = QProcessEnvironment::systemEnvironment());
     void partage(const QStringList& arguments, QString* sortie = nullptr);
 
     std::unique_ptr<QTemporaryDir> m_rig;
@@ -142,10 +144,12 @@ void TestPartage::init()
     QVERIFY(CreerFiche(m_postes[0], m_code, ficheDupont()));
 }
 
-QProcess* TestPartage::lancer(const QString& programme, const QStringList& arguments)
+QProcess* TestPartage::lancer(const QString& programme, const QStringList& arguments,
+                              const QProcessEnvironment& environnement)
 {
     auto processus = std::make_shared<QProcess>();
     processus->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    processus->setProcessEnvironment(environnement);
     processus->start(programme, arguments);
     m_processus.append(processus);
     return processus.get();
@@ -192,10 +196,18 @@ void TestPartage::recordingMakesFewCallsAndListsNoFolder()
     if (strace.isEmpty())
         QSKIP("strace is missing: run scripts/deps.sh --partage.");
     const QString trace = m_rig->filePath(QStringLiteral("trace"));
-    QProcess* processus = lancer(strace, {QStringLiteral("-f"), QStringLiteral("-e"),
-                                          QStringLiteral("trace=file,desc"), QStringLiteral("-o"),
-                                          trace, QStringLiteral(CARTILO_ENREGISTREUR), m_postes[0],
-                                          m_code, QStringLiteral("3")});
+    // The leak checker of a sanitized build cannot work under a tracer.
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    const QString optionsAsan = environnement.value(QStringLiteral("ASAN_OPTIONS"));
+    environnement.insert(QStringLiteral("ASAN_OPTIONS"),
+                         optionsAsan + QLatin1String(optionsAsan.isEmpty() ? "" : ":") +
+                             QStringLiteral("detect_leaks=0"));
+    QProcess* processus =
+        lancer(strace,
+               {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=file,desc"),
+                QStringLiteral("-o"), trace, QStringLiteral(CARTILO_ENREGISTREUR), m_postes[0],
+                m_code, QStringLiteral("3")},
+               environnement);
     QVERIFY(processus->waitForFinished(attenteProgrammeMs));
     QCOMPARE(processus->exitCode(), 0);
     const QList<QStringList> tours = appelsParEnregistrement(trace);
