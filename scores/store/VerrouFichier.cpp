@@ -96,6 +96,8 @@ enum class TDossierVerrou
     Cree,
     // Another program holds it.
     Tenu,
+    // The share answered with an error that may pass: asked again, but never a reason to give up.
+    Erreur,
     // No lock folder for us: the folder refuses new entries, something else has the name, or a
     // lock folder left behind may not be removed by us. The fcntl lock alone is taken, as before.
     Passe,
@@ -130,14 +132,14 @@ TDossierVerrou essayerDossierVerrou(const QByteArray& nom)
         if (estRefus(errno))
             return TDossierVerrou::Passe;
         // Some clients answer a folder being removed at that moment with an error (smbnetfs:
-        // EIO): it is waited for like a held lock.
+        // EIO): it is asked again like a held lock.
         if (errno != EEXIST)
-            return TDossierVerrou::Tenu;
+            return TDossierVerrou::Erreur;
         struct stat etat = {};
         if (::lstat(nom.constData(), &etat) != 0) {
             if (errno == ENOENT)
                 continue; // let go in the meantime
-            return TDossierVerrou::Passe;
+            return TDossierVerrou::Erreur;
         }
         // A file, a link or a FIFO is nobody's lock, and is never removed.
         if (!S_ISDIR(etat.st_mode))
@@ -147,7 +149,9 @@ TDossierVerrou essayerDossierVerrou(const QByteArray& nom)
         // In a sticky folder only its owner may remove it, and one holding anything is not ours:
         // it is then passed over, left as it is.
         if (::rmdir(nom.constData()) != 0 && errno != ENOENT)
-            return TDossierVerrou::Passe;
+            return estRefus(errno) || errno == ENOTEMPTY || errno == EEXIST
+                       ? TDossierVerrou::Passe
+                       : TDossierVerrou::Erreur;
     }
     return TDossierVerrou::Tenu;
 }
@@ -176,10 +180,14 @@ TVerrouDossier::TVerrouDossier(const QString& chemin, std::chrono::milliseconds 
         const TDossierVerrou reponse = essayerDossierVerrou(nom);
         if (reponse == TDossierVerrou::Cree)
             m_nom = nom;
-        if (reponse != TDossierVerrou::Tenu)
+        if (reponse == TDossierVerrou::Cree || reponse == TDossierVerrou::Passe)
             return;
-        if (THorloge::now() >= limite)
+        if (THorloge::now() >= limite) {
+            // A share that keeps failing has no lock folder: the fcntl lock alone, as before.
+            if (reponse == TDossierVerrou::Erreur)
+                return;
             signalerOccupe(chemin, attente);
+        }
         pause.attendre();
     }
 }

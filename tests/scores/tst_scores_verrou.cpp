@@ -24,6 +24,8 @@ enum class TEntreeVerrou
 {
     Fichier,
     Lien,
+    // A folder left behind that holds something: nobody's lock folder is ever filled.
+    DossierPlein,
 };
 
 QByteArray nomSysteme(const QString& chemin)
@@ -310,6 +312,7 @@ void TestScoresVerrou::whatIsNoLockFolderIsPassedOverAndKept_data()
     QTest::addColumn<TEntreeVerrou>("entree");
     QTest::newRow("file") << TEntreeVerrou::Fichier;
     QTest::newRow("link") << TEntreeVerrou::Lien;
+    QTest::newRow("old folder holding a file") << TEntreeVerrou::DossierPlein;
 }
 
 void TestScoresVerrou::whatIsNoLockFolderIsPassedOverAndKept()
@@ -322,8 +325,14 @@ void TestScoresVerrou::whatIsNoLockFolderIsPassedOverAndKept()
         fichier.close();
         // However old: it is not a lock of ours.
         QVERIFY(dater(verrou(), -(TVerrouDossier::ageAbandonne.count() + 10)));
-    } else {
+    } else if (entree == TEntreeVerrou::Lien) {
         QVERIFY(QFile::link(cible, verrou()));
+    } else {
+        QVERIFY(QDir().mkdir(verrou()));
+        QFile dedans(verrou() + QStringLiteral("/notes.txt"));
+        QVERIFY(dedans.open(QIODevice::WriteOnly));
+        dedans.close();
+        QVERIFY(dater(verrou(), -(TVerrouDossier::ageAbandonne.count() + 10)));
     }
     bool tientFichier = true;
     const auto [obtenu, message] = essayerVerrou(m_fd, m_chemin, &tientFichier);
@@ -333,6 +342,7 @@ void TestScoresVerrou::whatIsNoLockFolderIsPassedOverAndKept()
     QVERIFY(::lstat(nomSysteme(verrou()).constData(), &etat) == 0);
     QCOMPARE(S_ISREG(etat.st_mode), entree == TEntreeVerrou::Fichier);
     QCOMPARE(S_ISLNK(etat.st_mode), entree == TEntreeVerrou::Lien);
+    QCOMPARE(S_ISDIR(etat.st_mode), entree == TEntreeVerrou::DossierPlein);
     QVERIFY(!QFile::exists(cible));
 }
 
