@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -180,11 +181,15 @@ bool EstToujoursLeFichier(int fd, const QString& chemin)
 
 bool EstToujoursLeFichier(const TEtatOuvert& ouvert, const QString& chemin, qint64& taille)
 {
-    struct stat nomme = {};
-    if (::lstat(nomSysteme(chemin).constData(), &nomme) != 0 || ouvert.appareil != nomme.st_dev ||
-        ouvert.numero != nomme.st_ino)
+    // Asked of the server itself: a network client may keep a file's size for a while, and the
+    // size another machine has just given the file is the one that counts.
+    struct statx nomme = {};
+    if (::statx(AT_FDCWD, nomSysteme(chemin).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
+                STATX_INO | STATX_SIZE, &nomme) != 0 ||
+        ouvert.appareil != makedev(nomme.stx_dev_major, nomme.stx_dev_minor) ||
+        ouvert.numero != nomme.stx_ino)
         return false;
-    taille = nomme.st_size;
+    taille = qint64(nomme.stx_size);
     return true;
 }
 

@@ -156,6 +156,16 @@ TDossierVerrou essayerDossierVerrou(const QByteArray& nom)
     return TDossierVerrou::Tenu;
 }
 
+// Asks the server for the file's size once the lock is ours: a network client may keep an old
+// one for a while (smbnetfs, a second), and a writer appending at it would write over what
+// another machine has just added.
+void rafraichirTaille(int descripteur)
+{
+    struct statx etat = {};
+    [[maybe_unused]] const int rafraichi =
+        ::statx(descripteur, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &etat);
+}
+
 // The lock of the open file itself where the system has it, so that another descriptor of the
 // same program closing the file does not let it go; else the process lock.
 const int commandes[] = {
@@ -205,6 +215,8 @@ TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin, TType typ
     if (type == TType::Exclusif)
         m_dossier = std::make_unique<TVerrouDossier>(chemin, attente);
     poserFcntl(type == TType::Exclusif ? F_WRLCK : F_RDLCK, attente, chemin);
+    if (type == TType::Exclusif)
+        rafraichirTaille(descripteur);
 }
 
 TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin,

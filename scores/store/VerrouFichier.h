@@ -71,13 +71,15 @@ public:
     static constexpr std::chrono::milliseconds attenteParDefaut{5000};
 
     // Locks the file open on `descripteur` (opened for writing when the lock is exclusive),
-    // waiting at most `attente`; an exclusive lock takes the lock folder first. Throws
+    // waiting at most `attente`; an exclusive lock takes the lock folder first, and once held asks
+    // the server for the file's size, which a network client may have kept. Throws
     // ErreurFichier, naming `chemin`, when another program keeps the file locked longer than
     // that. On a file system without locks it goes on unlocked. Destroy the lock before closing
     // the descriptor.
     TVerrouFichier(int descripteur, const QString& chemin, TType type = TType::Exclusif,
                    std::chrono::milliseconds attente = attenteParDefaut);
-    // An exclusive lock whose lock folder `dossier` was taken before the file was opened.
+    // An exclusive lock whose lock folder `dossier` was taken before the file was opened. Unlike
+    // the other, it leaves asking the server for the file's size to the caller.
     TVerrouFichier(int descripteur, const QString& chemin, std::unique_ptr<TVerrouDossier> dossier,
                    std::chrono::milliseconds attente = attenteParDefaut);
     ~TVerrouFichier();

@@ -20,6 +20,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/time.h>
 #include <time.h>
 #include <unistd.h>
@@ -75,12 +76,41 @@ static void* demarrer(struct fuse_conn_info* connexion, struct fuse_config* conf
     return NULL;
 }
 
+static void depuis_statx(const struct statx* sx, struct stat* st)
+{
+    memset(st, 0, sizeof *st);
+    st->st_dev = makedev(sx->stx_dev_major, sx->stx_dev_minor);
+    st->st_ino = sx->stx_ino;
+    st->st_mode = sx->stx_mode;
+    st->st_nlink = sx->stx_nlink;
+    st->st_uid = sx->stx_uid;
+    st->st_gid = sx->stx_gid;
+    st->st_rdev = makedev(sx->stx_rdev_major, sx->stx_rdev_minor);
+    st->st_size = (off_t)sx->stx_size;
+    st->st_blksize = sx->stx_blksize;
+    st->st_blocks = (blkcnt_t)sx->stx_blocks;
+    st->st_atim.tv_sec = sx->stx_atime.tv_sec;
+    st->st_atim.tv_nsec = sx->stx_atime.tv_nsec;
+    st->st_mtim.tv_sec = sx->stx_mtime.tv_sec;
+    st->st_mtim.tv_nsec = sx->stx_mtime.tv_nsec;
+    st->st_ctim.tv_sec = sx->stx_ctime.tv_sec;
+    st->st_ctim.tv_nsec = sx->stx_ctime.tv_nsec;
+}
+
 static int etat(const char* chemin, struct stat* st, struct fuse_file_info* fi)
 {
     attendre();
-    if (fi)
-        return resultat(fstat((int)fi->fh, st));
-    return resultat(fstatat(racine, relatif(chemin), st, AT_SYMLINK_NOFOLLOW));
+    // Without a cache of ours, the status comes from the share below, not from its client's
+    // cache either.
+    const int synchro = reglages.cache_s > 0 ? 0 : AT_STATX_FORCE_SYNC;
+    struct statx sx;
+    const int retour =
+        fi ? statx((int)fi->fh, "", AT_EMPTY_PATH | synchro, STATX_BASIC_STATS, &sx)
+           : statx(racine, relatif(chemin), AT_SYMLINK_NOFOLLOW | synchro, STATX_BASIC_STATS, &sx);
+    if (retour != 0)
+        return -errno;
+    depuis_statx(&sx, st);
+    return 0;
 }
 
 static int acces(const char* chemin, int masque)

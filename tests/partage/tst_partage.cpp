@@ -77,6 +77,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void init();
 
+    void twoMachinesRecordingForOnePupilLoseNothing_data();
     void twoMachinesRecordingForOnePupilLoseNothing();
     void recordingMakesFewCallsAndListsNoFolder();
 
@@ -91,6 +92,7 @@ private:
     QStringList m_postes;
     QList<std::shared_ptr<QProcess>> m_processus;
     QString m_code;
+    int m_eleves = 0;
 };
 
 void TestPartage::partage(const QStringList& arguments, QString* sortie)
@@ -140,7 +142,7 @@ void TestPartage::init()
     // A pupil of its own for each test: a file removed on the server behind the clients' backs
     // would still be in their caches.
     m_code = QString::fromLatin1(QTest::currentTestFunction()).left(1).toUpper() +
-             QStringLiteral("ELEVE");
+             QStringLiteral("ELEVE") + QString::number(++m_eleves);
     QVERIFY(CreerFiche(m_postes[0], m_code, ficheDupont()));
 }
 
@@ -155,13 +157,28 @@ QProcess* TestPartage::lancer(const QString& programme, const QStringList& argum
     return processus.get();
 }
 
+void TestPartage::twoMachinesRecordingForOnePupilLoseNothing_data()
+{
+    QTest::addColumn<bool>("passage");
+    // smbnetfs itself, with the attributes it keeps for a second.
+    QTest::newRow("smbnetfs") << false;
+    // And through the passthrough above it, as the delayed measures run.
+    QTest::newRow("smbnetfs and the passthrough") << true;
+}
+
 void TestPartage::twoMachinesRecordingForOnePupilLoseNothing()
 {
+    QFETCH(bool, passage);
+    QStringList postes = m_postes;
+    if (!passage)
+        for (int poste = 0; poste < 2; ++poste)
+            postes[poste] =
+                m_rig->filePath(QStringLiteral("smb%1/127.0.0.1/cartilo").arg(poste + 1));
     const QString depart = m_rig->filePath(QStringLiteral("depart"));
     QFile::remove(depart);
     for (int poste = 0; poste < 2; ++poste)
         QVERIFY(lancer(QStringLiteral(CARTILO_ENREGISTREUR),
-                       {m_postes[poste], m_code, QString::number(enregistrementsParPoste),
+                       {postes[poste], m_code, QString::number(enregistrementsParPoste),
                         QStringLiteral("--niveau"), QString::number(poste + 1),
                         QStringLiteral("--depart"), depart})
                     ->waitForStarted());
