@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Cartilo needs to build, run and test, when they are missing.
 # As root it runs apt-get; otherwise it prints the exact command and stops. --fuzz adds what the
-# fuzz targets need, --lint the format and tidy checks, --deb the package's tools.
+# fuzz targets need, --lint the format and tidy checks, --deb the package's tools, --partage
+# what the tests on a Samba share need (scripts/partage.sh).
 set -euo pipefail
 
 packages=(
@@ -26,6 +27,9 @@ for option in "$@"; do
     --lint) packages+=(clang-format clang-tidy) ;;
     # scripts/deb.sh: the Debian package's tools.
     --deb) packages+=(dpkg-dev debhelper fakeroot lintian) ;;
+    # The share tests: a Samba server on 127.0.0.1, its FUSE client, a delaying passthrough of
+    # our own (built against libfuse3) and strace to count the file-system calls.
+    --partage) packages+=(samba smbnetfs fuse3 libfuse3-dev strace iproute2) ;;
     *)
         echo "deps: unknown option $option" >&2
         exit 2

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -134,7 +135,7 @@ bool TDescripteur::fermer()
 }
 
 TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool enEcriture,
-                                    int* erreur)
+                                    int* erreur, TEtatOuvert* etatOuvert)
 {
     const auto echec = [erreur](int pourquoi) {
         if (erreur)
@@ -163,9 +164,10 @@ TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool en
         return echec(errno);
     if (!S_ISREG(ouvert.st_mode))
         return echec(0);
-    const int drapeaux = ::fcntl(fichier.fd(), F_GETFL);
-    if (drapeaux >= 0)
-        ::fcntl(fichier.fd(), F_SETFL, drapeaux & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for a regular file, and clearing it costs two calls
+    // on every open, which a far share makes slow.
+    if (etatOuvert)
+        *etatOuvert = {ouvert.st_dev, ouvert.st_ino};
     return fichier;
 }
 
@@ -187,6 +189,20 @@ bool EstToujoursLeFichier(int fd, const QString& chemin)
     struct stat nomme = {};
     return ::fstat(fd, &ouvert) == 0 && ::lstat(nomSysteme(chemin).constData(), &nomme) == 0 &&
            ouvert.st_dev == nomme.st_dev && ouvert.st_ino == nomme.st_ino;
+}
+
+bool EstToujoursLeFichier(const TEtatOuvert& ouvert, const QString& chemin, qint64& taille)
+{
+    // Asked of the server itself: a network client may keep a file's size for a while, and the
+    // size another machine has just given the file is the one that counts.
+    struct statx nomme = {};
+    if (::statx(AT_FDCWD, nomSysteme(chemin).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
+                STATX_INO | STATX_SIZE, &nomme) != 0 ||
+        ouvert.appareil != makedev(nomme.stx_dev_major, nomme.stx_dev_minor) ||
+        ouvert.numero != nomme.stx_ino)
+        return false;
+    taille = qint64(nomme.stx_size);
+    return true;
 }
 
 QByteArray LireA(int fd, qint64 position, qint64 taille, const QString& chemin)

@@ -38,13 +38,20 @@ enum class TLiens
     Suivis,
 };
 
+// Which file an open descriptor is, as the system said when it was opened.
+struct TEtatOuvert
+{
+    dev_t appareil = 0;
+    ino_t numero = 0;
+};
+
 // Opens `chemin` for reading and writing (or reading only) when it is a regular file; gives a
 // closed descriptor for anything else (no entry, a link when links are refused, a folder, a FIFO,
 // a device, a socket, no permission). Never blocks, whatever the entry is. When it fails,
 // `erreur` (if given) receives the errno of the call that failed, or 0 for an entry that is there
-// but is not a regular file.
+// but is not a regular file; `ouvert`, when given, receives which file was opened.
 TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool enEcriture = true,
-                                    int* erreur = nullptr);
+                                    int* erreur = nullptr, TEtatOuvert* ouvert = nullptr);
 
 // Whether anything, of any kind, has this name.
 bool EntreeExiste(const QString& chemin);
@@ -52,6 +59,9 @@ bool EntreeExiste(const QString& chemin);
 bool EstFichierOrdinaire(const QString& chemin);
 // Whether `fd` is still the file named `chemin` (it may have been replaced while we waited).
 bool EstToujoursLeFichier(int fd, const QString& chemin);
+// The same with one look at the name only, for the file `ouvert` opened; `taille` then receives
+// its size.
+bool EstToujoursLeFichier(const TEtatOuvert& ouvert, const QString& chemin, qint64& taille);
 
 // Reads up to `taille` bytes at `position`; fewer only at the end of the file. Throws ErreurFichier
 // on a device error.

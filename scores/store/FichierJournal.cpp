@@ -648,15 +648,18 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
 {
     const QString code8 = CodeCoupe(code);
     const QString fichierScores = EntreeEleve(dossier, code8, QLatin1String(ExtensionScores));
-    // A score file this account may not write is none of its own: no journal is put beside it.
-    if (fichierScores.isEmpty() ||
-        !OuvrirFichierOrdinaire(fichierScores, TLiens::Refuses).estOuvert())
+    if (fichierScores.isEmpty())
         return false;
     QString chemin = CheminJournal(dossier, code8);
-    // Beside the score file, with its spelling, so both sort together.
-    if (chemin.isEmpty())
+    if (chemin.isEmpty()) {
+        // A score file this account may not write is none of its own: no journal is created
+        // beside it. A journal already there is checked by its own opening for writing.
+        if (!OuvrirFichierOrdinaire(fichierScores, TLiens::Refuses).estOuvert())
+            return false;
+        // Beside the score file, with its spelling, so both sort together.
         chemin = fichierScores.chopped(qsizetype(std::size(ExtensionScores)) - 1) +
                  QLatin1String(ExtensionJournal);
+    }
 
     const QByteArray texte = FormaterLigneJournal(ligne).toUtf8();
     QString raison;

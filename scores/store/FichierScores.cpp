@@ -36,6 +36,49 @@ QString entreeDuCode(const QString& dossier, const QString& code)
     return EntreeEleve(dossier, code, extensionScores);
 }
 
+// Another spelling of the pupil's file: the first match of the listing in name order, then the
+// code as typed.
+QString entreeListee(const QDir& repertoire, const QString& code, const QString& extension)
+{
+    const QStringList listes =
+        repertoire.entryList({code + extension}, toutesLesEntrees, QDir::Name);
+    for (const QString& nom : listes + QStringList{code + extension})
+        if (EstFichierOrdinaire(repertoire.filePath(nom)))
+            return repertoire.filePath(nom);
+    return {};
+}
+
+// The pupil's score file opened, found as EntreeEleve finds it: a usual spelling is opened at
+// once, without a look of its own first. `chemin` receives its path.
+TDescripteur ouvrirEntree(const QString& dossier, const QString& code, QString& chemin,
+                          TEtatOuvert& ouvert)
+{
+    if (dossier.isEmpty() || !EstCodeEleve(code))
+        return {};
+    const QDir repertoire(dossier);
+    for (const QString& nom : NomsUsuels(code, extensionScores)) {
+        chemin = repertoire.filePath(nom);
+        TDescripteur fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, true, nullptr, &ouvert);
+        // The first usual spelling that is a regular file is the pupil's, opened or not.
+        if (fd.estOuvert() || EstFichierOrdinaire(chemin))
+            return fd;
+    }
+    chemin = entreeListee(repertoire, code, extensionScores);
+    if (chemin.isEmpty())
+        return {};
+    return OuvrirFichierOrdinaire(chemin, TLiens::Refuses, true, nullptr, &ouvert);
+}
+
+// What a reading of the whole file found.
+struct TParcours
+{
+    TFicheEleve fiche;
+    // After the last whole line read.
+    qint64 position = TFicheEleve::taille;
+    // A whole line was left unread.
+    bool coupees = false;
+};
+
 // An open score file, locked while it is open, whose every step after the open must succeed.
 class TFichierOuvert
 {
@@ -44,18 +87,39 @@ public:
     static std::unique_ptr<TFichierOuvert> ouvrir(const QString& dossier, const QString& code,
                                                   TVerrouFichier::TType type)
     {
+        const QString code8 = CodeCoupe(code);
         for (int essai = 1;; ++essai) {
-            const QString chemin = entreeDuCode(dossier, CodeCoupe(code));
-            if (chemin.isEmpty())
-                return nullptr;
-            TDescripteur fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses);
-            if (!fd.estOuvert())
-                return nullptr;
-            auto fichier =
-                std::unique_ptr<TFichierOuvert>(new TFichierOuvert(chemin, std::move(fd), type));
-            // Another program may have replaced the file while we waited for the lock.
-            if (essai == essaisOuverture || EstToujoursLeFichier(fichier->descripteur(), chemin))
+            QString chemin;
+            TEtatOuvert ouvert;
+            TDescripteur fd;
+            std::unique_ptr<TVerrouFichier> verrou;
+            if (type == TVerrouFichier::TType::Exclusif) {
+                // The lock folder before the open: another machine never has the file open while
+                // we change it.
+                chemin = entreeDuCode(dossier, code8);
+                if (chemin.isEmpty())
+                    return nullptr;
+                auto dossierVerrou =
+                    std::make_unique<TVerrouDossier>(chemin, TVerrouFichier::attenteParDefaut);
+                fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, true, nullptr, &ouvert);
+                if (!fd.estOuvert())
+                    return nullptr;
+                verrou =
+                    std::make_unique<TVerrouFichier>(fd.fd(), chemin, std::move(dossierVerrou));
+            } else {
+                fd = ouvrirEntree(dossier, code8, chemin, ouvert);
+                if (!fd.estOuvert())
+                    return nullptr;
+                verrou = std::make_unique<TVerrouFichier>(fd.fd(), chemin, type);
+            }
+            auto fichier = std::unique_ptr<TFichierOuvert>(
+                new TFichierOuvert(chemin, std::move(fd), std::move(verrou)));
+            // Another program may have replaced the file while we waited for the lock; the size
+            // is the one under the lock.
+            const bool memeFichier = EstToujoursLeFichier(ouvert, chemin, fichier->m_taille);
+            if (essai == essaisOuverture || memeFichier)
                 return fichier;
+            fichier->m_taille = -1;
         }
     }
 
@@ -67,8 +131,10 @@ public:
         TDescripteur fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false, &erreur);
         if (!fd.estOuvert())
             return nullptr;
+        auto verrou =
+            std::make_unique<TVerrouFichier>(fd.fd(), chemin, TVerrouFichier::TType::Partage);
         return std::unique_ptr<TFichierOuvert>(
-            new TFichierOuvert(chemin, std::move(fd), TVerrouFichier::TType::Partage));
+            new TFichierOuvert(chemin, std::move(fd), std::move(verrou)));
     }
 
     const QString& chemin() const { return m_chemin; }
@@ -78,36 +144,42 @@ public:
     TFicheEleve lireFiche()
     {
         const QByteArray octets = LireA(m_fd.fd(), 0, TFicheEleve::taille, m_chemin);
-        if (octets.size() < TFicheEleve::taille) {
-            TracerEchec(traceScores, QStringLiteral("read (identity cut short)"), m_chemin, 0);
-            throw ErreurFichier(
-                QStringLiteral("Le fichier de scores « %1 » est trop court : l'identité de "
-                               "l'élève (%2 octets) est incomplète.")
-                    .arg(CheminAffichable(m_chemin))
-                    .arg(TFicheEleve::taille));
-        }
+        verifierIdentite(octets);
         return TFicheEleve::depuisOctets(octets);
     }
 
-    // Hands the bytes of each whole line after the identity to `traiter` until it returns true,
-    // or `maximum` lines have gone by. Returns the position after the last whole line read,
-    // and whether a whole line was left unread.
-    template <typename F> std::pair<qint64, bool> parcourirLignes(F&& traiter, qsizetype maximum)
+    // Reads the identity, then hands the bytes of each whole line after it to `traiter` until it
+    // returns true, or `maximum` lines have gone by. The identity comes with the first lines and
+    // the size known since the lock was taken ends the reading: one read for a usual file.
+    template <typename F> TParcours parcourir(F&& traiter, qsizetype maximum)
     {
-        qint64 position = TFicheEleve::taille;
+        TParcours parcours;
+        qint64 position = 0;
         qsizetype vues = 0;
         for (;;) {
+            const qint64 demande = aLire(position);
             const QByteArray bloc =
-                LireA(m_fd.fd(), position, lignesParBloc * TLigneScore::taille, m_chemin);
-            const qsizetype lignes = bloc.size() / TLigneScore::taille;
-            for (qsizetype i = 0; i < lignes; ++i, ++vues, position += TLigneScore::taille) {
-                if (vues == maximum)
-                    return {position, true};
-                if (traiter(bloc.constData() + i * TLigneScore::taille))
-                    return {position, false};
+                demande > 0 ? LireA(m_fd.fd(), position, demande, m_chemin) : QByteArray();
+            qsizetype debut = 0;
+            if (position == 0) {
+                verifierIdentite(bloc);
+                parcours.fiche = TFicheEleve::depuisOctets(bloc.left(TFicheEleve::taille));
+                debut = TFicheEleve::taille;
+                position = TFicheEleve::taille;
             }
+            const qsizetype lignes = (bloc.size() - debut) / TLigneScore::taille;
+            for (qsizetype i = 0; i < lignes; ++i, ++vues, position += TLigneScore::taille) {
+                parcours.position = position;
+                if (vues == maximum) {
+                    parcours.coupees = true;
+                    return parcours;
+                }
+                if (traiter(bloc.constData() + debut + i * TLigneScore::taille))
+                    return parcours;
+            }
+            parcours.position = position;
             if (lignes < lignesParBloc)
-                return {position, false};
+                return parcours;
         }
     }
 
@@ -137,12 +209,12 @@ public:
         return lecture;
     }
 
-    // The position of the first line of the pair of `cle`, or after the last whole line; the
-    // line found, if any.
-    std::pair<qint64, std::optional<TLigneScore>> chercher(const TLigneScore& cle)
+    // The identity, the position of the first line of the pair of `cle` (or after the last whole
+    // line) and the line found, if any.
+    std::pair<TParcours, std::optional<TLigneScore>> chercher(const TLigneScore& cle)
     {
         std::optional<TLigneScore> trouvee;
-        const auto [position, coupees] = parcourirLignes(
+        const TParcours parcours = parcourir(
             [&](const char* ligne) {
                 // Only the line found is decoded.
                 if (cle.memePaire(ligne))
@@ -150,8 +222,7 @@ public:
                 return trouvee.has_value();
             },
             std::numeric_limits<qsizetype>::max());
-        Q_UNUSED(coupees);
-        return {position, trouvee};
+        return {parcours, trouvee};
     }
 
     void ecrire(qint64 position, const QByteArray& octets)
@@ -186,16 +257,41 @@ private:
         }
     }
 
-    TFichierOuvert(const QString& chemin, TDescripteur fd, TVerrouFichier::TType type)
-        : m_chemin(chemin), m_fd(std::move(fd)),
-          m_verrou(std::make_unique<TVerrouFichier>(m_fd.fd(), m_chemin, type))
+    TFichierOuvert(const QString& chemin, TDescripteur fd, std::unique_ptr<TVerrouFichier> verrou)
+        : m_chemin(chemin), m_fd(std::move(fd)), m_verrou(std::move(verrou))
     {
+    }
+
+    // How many bytes to ask for at `position`: a block of lines (and the identity first), no
+    // further than the size of the file when it is known.
+    qint64 aLire(qint64 position) const
+    {
+        qint64 demande = lignesParBloc * TLigneScore::taille;
+        if (position == 0)
+            demande += TFicheEleve::taille;
+        if (m_taille >= 0)
+            demande = std::min(demande, std::max<qint64>(m_taille - position, 0));
+        return demande;
+    }
+
+    void verifierIdentite(const QByteArray& octets) const
+    {
+        if (octets.size() < TFicheEleve::taille) {
+            TracerEchec(traceScores, QStringLiteral("read (identity cut short)"), m_chemin, 0);
+            throw ErreurFichier(
+                QStringLiteral("Le fichier de scores « %1 » est trop court : l'identité de "
+                               "l'élève (%2 octets) est incomplète.")
+                    .arg(CheminAffichable(m_chemin))
+                    .arg(TFicheEleve::taille));
+        }
     }
 
     QString m_chemin;
     TDescripteur m_fd;
     // Declared after the descriptor: let go before the file is closed.
     std::unique_ptr<TVerrouFichier> m_verrou;
+    // The size of the file once it is locked, -1 when unknown.
+    qint64 m_taille = -1;
 };
 
 using TType = TVerrouFichier::TType;
@@ -206,23 +302,10 @@ void viderIdentite(TFicheEleve& fiche)
     fiche.Prenom.vider();
     fiche.Classe.vider();
 }
-
-// Writes `ligne` over the line of its pair or after the last whole line. A final fragment (a
-// line cut short) is written over: a line appended behind it would sit off the 22-byte grid,
-// where no program of the family would ever find it again.
-void ecrireLigneDansFichier(TFichierOuvert& fichier, const TLigneScore& ligne)
-{
-    fichier.lireFiche();
-    const qint64 position = fichier.chercher(ligne).first;
-    fichier.ecrire(position, ligne.versOctets());
-    SupprimerTemporairesAbandonnes(fichier.chemin());
-}
 } // namespace
 
-// The pupil's regular file, whatever the case of its name. The usual spellings are opened by
-// name first, so a folder that may be entered but not listed still finds them; they depend on
-// the code's letters only, so every spelling of a code reaches the same file. Then the first
-// match of the listing in name order, then the code as typed.
+// The pupil's regular file, whatever the case of its name. The usual spellings are looked at by
+// name first, so a folder that may be entered but not listed still finds them; then the listing.
 QString EntreeEleve(const QString& dossier, const QString& code, const QString& extension)
 {
     if (dossier.isEmpty() || !EstCodeEleve(code))
@@ -231,12 +314,7 @@ QString EntreeEleve(const QString& dossier, const QString& code, const QString& 
     for (const QString& nom : NomsUsuels(code, extension))
         if (EstFichierOrdinaire(repertoire.filePath(nom)))
             return repertoire.filePath(nom);
-    const QStringList listes =
-        repertoire.entryList({code + extension}, toutesLesEntrees, QDir::Name);
-    for (const QString& nom : listes + QStringList{code + extension})
-        if (EstFichierOrdinaire(repertoire.filePath(nom)))
-            return repertoire.filePath(nom);
-    return {};
+    return entreeListee(repertoire, code, extension);
 }
 
 void LireFiche(const QString& dossier, const QString& code, TFicheEleve& fiche)
@@ -350,18 +428,22 @@ void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& lig
     const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Partage);
     if (!fichier)
         return;
-    fiche = fichier->lireFiche();
-    if (const auto trouvee = fichier->chercher(ligne).second)
+    const auto [parcours, trouvee] = fichier->chercher(ligne);
+    fiche = parcours.fiche;
+    if (trouvee)
         ligne = *trouvee;
     fichier->fermer();
 }
 
+// Replaces the first line of the same pair, or adds `ligne` after the last whole line. A final
+// fragment (a line cut short) is written over: a line appended behind it would sit off the
+// 22-byte grid, where no program of the family would ever find it again.
 void EcrireLigne(const QString& dossier, const QString& code, const TLigneScore& ligne)
 {
     const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Exclusif);
     if (!fichier)
         return;
-    ecrireLigneDansFichier(*fichier, ligne);
+    fichier->ecrire(fichier->chercher(ligne).first.position, ligne.versOctets());
     fichier->fermer();
 }
 
@@ -371,9 +453,12 @@ bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& l
     ligne.NbEssais = 0;
     ligne.Resultat = 0;
     const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Exclusif);
+    qint64 position = 0;
     if (fichier) {
-        fiche = fichier->lireFiche();
-        if (const auto trouvee = fichier->chercher(ligne).second)
+        const auto [parcours, trouvee] = fichier->chercher(ligne);
+        fiche = parcours.fiche;
+        position = parcours.position;
+        if (trouvee)
             ligne = *trouvee;
     }
     // The count stops at its largest value rather than starting again from zero.
@@ -382,7 +467,8 @@ bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& l
     ligne.Resultat = note;
     if (!fichier)
         return false;
-    ecrireLigneDansFichier(*fichier, ligne);
+    // Where the line was read, or after the last whole line: the file is locked all along.
+    fichier->ecrire(position, ligne.versOctets());
     fichier->fermer();
     return true;
 }

@@ -6,10 +6,14 @@
 #include "TraceFichiers.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 using namespace std::chrono_literals;
@@ -57,6 +61,114 @@ TReponse demander(int descripteur, int commande, short type)
     }
 }
 
+using THorloge = std::chrono::steady_clock;
+
+const QString extensionVerrou = QStringLiteral(".lck");
+// Its creator's alone; it holds nothing anyway.
+constexpr mode_t modeDossierVerrou = 0700;
+// A lock folder removed by another program between two looks is simply tried again, this many
+// times in a row at most before waiting like for a held one.
+constexpr int essaisDossierVerrou = 3;
+
+[[noreturn]] void signalerOccupe(const QString& chemin, std::chrono::milliseconds attente)
+{
+    TracerEchec(traceScores, QStringLiteral("lock (held by another program)"), chemin, 0);
+    throw ErreurFichier(QStringLiteral("Le fichier « %1 » est occupé par un autre programme depuis "
+                                       "plus de %2 secondes. Réessaie dans un moment.")
+                            .arg(CheminAffichable(chemin))
+                            .arg(std::max<qint64>(1, attente.count() / 1000)));
+}
+
+// Waits before asking again, a little longer each time.
+class TPause
+{
+public:
+    void attendre()
+    {
+        std::this_thread::sleep_for(m_duree);
+        m_duree = std::min<THorloge::duration>(m_duree * 2, pauseMaximale);
+    }
+
+private:
+    THorloge::duration m_duree = premierePause;
+};
+
+enum class TDossierVerrou
+{
+    // We created it: the lock is ours.
+    Cree,
+    // Another program holds it.
+    Tenu,
+    // The share answered with an error that may pass: asked again, but never a reason to give up.
+    Erreur,
+    // No lock folder for us: the folder refuses new entries, something else has the name, or a
+    // lock folder left behind may not be removed by us. The fcntl lock alone is taken, as before.
+    Passe,
+};
+
+// The folder will not have the lock folder, whatever we wait: no lock folder then.
+bool estRefus(int erreur)
+{
+    return erreur == EACCES || erreur == EPERM || erreur == EROFS || erreur == ENOSPC ||
+           erreur == EDQUOT || erreur == ENOENT || erreur == ENOTDIR || erreur == ENAMETOOLONG ||
+           erreur == ENOSYS || erreur == EOPNOTSUPP;
+}
+
+// A lock folder left behind by a program that stopped while it held it.
+bool estAbandonne(const struct stat& etat)
+{
+    const auto age = std::time(nullptr) - etat.st_mtime;
+    const auto limite = std::time_t(TVerrouDossier::ageAbandonne.count());
+    // Dated far ahead: a clock that disagrees this much cannot tell its age; never wait forever.
+    return age > limite || age < -limite;
+}
+
+TDossierVerrou essayerDossierVerrou(const QByteArray& nom)
+{
+    for (int essai = 0; essai < essaisDossierVerrou; ++essai) {
+        // A new folder, not a file: through some clients (smbnetfs) an exclusive creation of a
+        // file succeeds on two machines at once, a folder's never does.
+        if (::mkdir(nom.constData(), modeDossierVerrou) == 0)
+            return TDossierVerrou::Cree;
+        if (errno == EINTR)
+            continue;
+        if (estRefus(errno))
+            return TDossierVerrou::Passe;
+        // Some clients answer a folder being removed at that moment with an error (smbnetfs:
+        // EIO): it is asked again like a held lock.
+        if (errno != EEXIST)
+            return TDossierVerrou::Erreur;
+        struct stat etat = {};
+        if (::lstat(nom.constData(), &etat) != 0) {
+            if (errno == ENOENT)
+                continue; // let go in the meantime
+            return TDossierVerrou::Erreur;
+        }
+        // A file, a link or a FIFO is nobody's lock, and is never removed.
+        if (!S_ISDIR(etat.st_mode))
+            return TDossierVerrou::Passe;
+        if (!estAbandonne(etat))
+            return TDossierVerrou::Tenu;
+        // In a sticky folder only its owner may remove it, and one holding anything is not ours:
+        // it is then passed over, left as it is.
+        if (::rmdir(nom.constData()) != 0 && errno != ENOENT)
+            return estRefus(errno) || errno == ENOTEMPTY || errno == EEXIST
+                       ? TDossierVerrou::Passe
+                       : TDossierVerrou::Erreur;
+    }
+    return TDossierVerrou::Tenu;
+}
+
+// Asks the server for the file's size once the lock is ours: a network client may keep an old
+// one for a while (smbnetfs, a second), and a writer appending at it would write over what
+// another machine has just added.
+void rafraichirTaille(int descripteur)
+{
+    struct statx etat = {};
+    [[maybe_unused]] const int rafraichi =
+        ::statx(descripteur, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &etat);
+}
+
 // The lock of the open file itself where the system has it, so that another descriptor of the
 // same program closing the file does not let it go; else the process lock.
 const int commandes[] = {
@@ -67,16 +179,65 @@ const int commandes[] = {
 };
 } // namespace
 
+QString TVerrouDossier::Chemin(const QString& chemin)
+{
+    return chemin + extensionVerrou;
+}
+
+TVerrouDossier::TVerrouDossier(const QString& chemin, std::chrono::milliseconds attente)
+{
+    const auto limite = THorloge::now() + attente;
+    const QByteArray nom = QFile::encodeName(Chemin(chemin));
+    TPause pause;
+    for (;;) {
+        const TDossierVerrou reponse = essayerDossierVerrou(nom);
+        if (reponse == TDossierVerrou::Cree)
+            m_nom = nom;
+        if (reponse == TDossierVerrou::Cree || reponse == TDossierVerrou::Passe)
+            return;
+        if (THorloge::now() >= limite) {
+            // A share that keeps failing has no lock folder: the fcntl lock alone, as before.
+            if (reponse == TDossierVerrou::Erreur)
+                return;
+            signalerOccupe(chemin, attente);
+        }
+        pause.attendre();
+    }
+}
+
+TVerrouDossier::~TVerrouDossier()
+{
+    if (!m_nom.isEmpty())
+        ::rmdir(m_nom.constData());
+}
+
 TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin, TType type,
                                std::chrono::milliseconds attente)
     : m_descripteur(descripteur)
 {
-    const short typeVerrou = type == TType::Exclusif ? F_WRLCK : F_RDLCK;
-    const auto limite = std::chrono::steady_clock::now() + attente;
-    auto pause = std::chrono::duration_cast<std::chrono::steady_clock::duration>(premierePause);
+    if (type == TType::Exclusif)
+        m_dossier = std::make_unique<TVerrouDossier>(chemin, attente);
+    poserFcntl(type == TType::Exclusif ? F_WRLCK : F_RDLCK, attente, chemin);
+    if (type == TType::Exclusif)
+        rafraichirTaille(descripteur);
+}
+
+TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin,
+                               std::unique_ptr<TVerrouDossier> dossier,
+                               std::chrono::milliseconds attente)
+    : m_descripteur(descripteur), m_dossier(std::move(dossier))
+{
+    poserFcntl(F_WRLCK, attente, chemin);
+}
+
+void TVerrouFichier::poserFcntl(short typeVerrou, std::chrono::milliseconds attente,
+                                const QString& chemin)
+{
+    const auto limite = THorloge::now() + attente;
+    TPause pause;
     for (const int commande : commandes) {
         for (;;) {
-            const TReponse reponse = demander(descripteur, commande, typeVerrou);
+            const TReponse reponse = demander(m_descripteur, commande, typeVerrou);
             if (reponse == TReponse::Echec) {
                 TracerEchec(traceScores, QStringLiteral("lock"), chemin, errno);
                 throw ErreurFichier(QStringLiteral("Impossible de verrouiller le fichier « %1 ».")
@@ -88,17 +249,9 @@ TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin, TType typ
             }
             if (reponse == TReponse::NonOffert)
                 break;
-            if (std::chrono::steady_clock::now() >= limite) {
-                TracerEchec(traceScores, QStringLiteral("lock (held by another program)"), chemin,
-                            0);
-                throw ErreurFichier(
-                    QStringLiteral("Le fichier « %1 » est occupé par un autre programme depuis "
-                                   "plus de %2 secondes. Réessaie dans un moment.")
-                        .arg(CheminAffichable(chemin))
-                        .arg(std::max<qint64>(1, attente.count() / 1000)));
-            }
-            std::this_thread::sleep_for(pause);
-            pause = std::min<std::chrono::steady_clock::duration>(pause * 2, pauseMaximale);
+            if (THorloge::now() >= limite)
+                signalerOccupe(chemin, attente);
+            pause.attendre();
         }
     }
     // No lock on this file system: the file is used as the family's other programs use it.

@@ -4,9 +4,57 @@
 // An advisory lock on a whole open file, held for the life of the object, so that two programs
 // of the family doing a read-modify-write of the same file take turns. It is the lock of fcntl:
 // it also works on network shares, and programs that take no lock are not stopped by it.
+//
+// Some network clients keep fcntl locks to themselves (smbnetfs, cifs mounted with nobrl): two
+// machines would then both hold them. So a writer also creates an empty lock folder beside the
+// file ("NAME.lck", mode 0700): creating a folder that exists fails on the server itself, so only
+// one machine has it; the writer removes it when it lets go. A lock folder older than
+// TVerrouDossier::ageAbandonne (by its modification time), or dated that much ahead of this
+// machine's clock, was left by a program that stopped before removing it: it is removed, or, where
+// the folder does not let us (a sticky folder, the lock of another account), passed over, as is
+// anything at that name that is not a folder, and a folder that refuses new entries.
 
+#include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <memory>
+
+// For the installation check: which mounts of a share keep their locks, for the administrator.
+inline constexpr char ConseilMontagePartage[] =
+    "Verrous : un partage monté avec cifs (sans l'option nobrl) ou NFS (sans nolock) transmet "
+    "les verrous au serveur.\n"
+    "smbnetfs, nobrl et nolock les gardent sur le poste : Cartilo se fie alors à ses dossiers "
+    ".lck, que le dossier des scores doit accepter.";
+
+// The lock folder beside a file, held for the life of the object. Taken before the file is
+// opened, it also keeps two machines from having the file open at once, which some clients
+// answer with errors or old content.
+class TVerrouDossier
+{
+public:
+    // A writer holds it for well under a second (the wait for the fcntl lock at most besides); the
+    // margin also covers clocks of the machines and the server that disagree by less than this.
+    static constexpr std::chrono::seconds ageAbandonne{60};
+
+    // The lock folder of the file `chemin`.
+    static QString Chemin(const QString& chemin);
+
+    // Takes the lock folder of `chemin`, waiting at most `attente` for another program to let it
+    // go; throws ErreurFichier, naming `chemin`, after that. Passes over what is not to be had
+    // (see above) and goes on without it.
+    TVerrouDossier(const QString& chemin, std::chrono::milliseconds attente);
+    ~TVerrouDossier();
+
+    TVerrouDossier(const TVerrouDossier&) = delete;
+    TVerrouDossier& operator=(const TVerrouDossier&) = delete;
+
+    // Whether this lock created the lock folder (and will remove it).
+    bool estTenu() const { return !m_nom.isEmpty(); }
+
+private:
+    // The system name of the lock folder this lock created, empty when it holds none.
+    QByteArray m_nom;
+};
 
 class TVerrouFichier
 {
@@ -23,10 +71,16 @@ public:
     static constexpr std::chrono::milliseconds attenteParDefaut{5000};
 
     // Locks the file open on `descripteur` (opened for writing when the lock is exclusive),
-    // waiting at most `attente`. Throws ErreurFichier, naming `chemin`, when another program keeps
-    // the file locked longer than that. On a file system without locks it goes on unlocked.
-    // Destroy the lock before closing the descriptor.
+    // waiting at most `attente`; an exclusive lock takes the lock folder first, and once held asks
+    // the server for the file's size, which a network client may have kept. Throws
+    // ErreurFichier, naming `chemin`, when another program keeps the file locked longer than
+    // that. On a file system without locks it goes on unlocked. Destroy the lock before closing
+    // the descriptor.
     TVerrouFichier(int descripteur, const QString& chemin, TType type = TType::Exclusif,
+                   std::chrono::milliseconds attente = attenteParDefaut);
+    // An exclusive lock whose lock folder `dossier` was taken before the file was opened. Unlike
+    // the other, it leaves asking the server for the file's size to the caller.
+    TVerrouFichier(int descripteur, const QString& chemin, std::unique_ptr<TVerrouDossier> dossier,
                    std::chrono::milliseconds attente = attenteParDefaut);
     ~TVerrouFichier();
 
@@ -35,9 +89,15 @@ public:
 
     // False when the file system offers no lock and the file is used unlocked.
     bool estPose() const { return m_commande != 0; }
+    // Whether this lock holds the lock folder beside the file (and will remove it).
+    bool tientDossierVerrou() const { return m_dossier && m_dossier->estTenu(); }
 
 private:
+    void poserFcntl(short typeVerrou, std::chrono::milliseconds attente, const QString& chemin);
+
     int m_descripteur;
     // The fcntl command that set the lock (open-file or process lock), 0 when none is held.
     int m_commande = 0;
+    // Let go after the fcntl lock: whoever takes it next finds the file free.
+    std::unique_ptr<TVerrouDossier> m_dossier;
 };

@@ -144,8 +144,8 @@ private Q_SLOTS:
     void folderRefusingNewFilesReRegistersInPlace_data();
     void folderRefusingNewFilesReRegistersInPlace();
     void replacementKeepsOwnerAndMode();
-    void temporaryFilesOfACrashAreRemoved_data();
-    void temporaryFilesOfACrashAreRemoved();
+    void temporaryFilesOfACrashGoAtTheNextReplacement_data();
+    void temporaryFilesOfACrashGoAtTheNextReplacement();
     void twoProgramsRecordingAtOnceLoseNothing();
     void newPupilFilesMirrorTheirFolder_data();
     void newPupilFilesMirrorTheirFolder();
@@ -960,17 +960,21 @@ void TestScoresStore::replacementKeepsOwnerAndMode()
     QCOMPARE(apres.st_mode, avant.st_mode);
 }
 
-void TestScoresStore::temporaryFilesOfACrashAreRemoved_data()
+void TestScoresStore::temporaryFilesOfACrashGoAtTheNextReplacement_data()
 {
     QTest::addColumn<Ecriture>("ecriture");
-    QTest::newRow("EcrireLigne") << Ecriture::EcrireLigne;
-    QTest::newRow("EnregistrerNote") << Ecriture::EnregistrerNote;
-    QTest::newRow("CreerFiche") << Ecriture::CreerFiche;
+    // Only a replacement leaves temporary files, and only it looks for them: a recording never
+    // lists the folder, which a far share makes slow.
+    QTest::addColumn<bool>("retires");
+    QTest::newRow("EcrireLigne") << Ecriture::EcrireLigne << false;
+    QTest::newRow("EnregistrerNote") << Ecriture::EnregistrerNote << false;
+    QTest::newRow("CreerFiche") << Ecriture::CreerFiche << true;
 }
 
-void TestScoresStore::temporaryFilesOfACrashAreRemoved()
+void TestScoresStore::temporaryFilesOfACrashGoAtTheNextReplacement()
 {
     QFETCH(Ecriture, ecriture);
+    QFETCH(bool, retires);
     ecrire(QStringLiteral("DUPONT.sco"), dupont);
     const QStringList abandonnes = {"DUPONT.sco.Ab12Cd", "DUPONT.sco.zzzzzz"};
     const QStringList gardes = {"DUPONT.sco.bak", "DUPONT.sco.Ab12Cd7", "DUPONT.sco.Ab-2Cd",
@@ -1009,6 +1013,8 @@ void TestScoresStore::temporaryFilesOfACrashAreRemoved()
     }
     QStringList attendus =
         gardes + QStringList{"DUPONT.sco", "DUPONT.sco.Lien00", "DUPONT.sco.Doss00"};
+    if (!retires)
+        attendus += abandonnes;
     attendus.sort();
     QCOMPARE(QDir(dossier()).entryList(
                  QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
