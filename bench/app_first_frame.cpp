@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program as the startup benchmark runs it: the same start, and an end once the map's first
 // frame is on the screen.
-#include "Lancement.h"
 #include "PremiereImage.h"
-#include "RapportErreur.h"
 
 #include <QWidget>
+#include <app/cartilo/Lancement.h>
+#include <commun/RapportErreur.h>
 
 int main(int argc, char* argv[])
 {

@@ -8,9 +8,6 @@
 // all see the same state of the machine; time ratios are those of the medians, memory ratios
 // those of the peaks. Needs a display; under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" build/bench/bench_app_startup
-#include "Enregistrements.h"
-#include "FichierScores.h"
-
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -19,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <scores/store/Enregistrements.h>
+#include <scores/store/FichierScores.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>

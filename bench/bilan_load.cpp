@@ -6,14 +6,6 @@
 // journals' bytes; and the import of a class list of 1,000 pupils into an empty folder (reading
 // the list, the preview's plan, the creation of the files) beside reading the list's bytes and
 // writing as many 53-byte files in a plain loop. The last lines give the ratios.
-#include "ErreursClasse.h"
-#include "FichierJournal.h"
-#include "ImportClasse.h"
-#include "ImpressionFiches.h"
-#include "LecteurClasse.h"
-#include "ModeleClasse.h"
-#include "ModeleErreurs.h"
-#include "ProductionFiches.h"
 #include "Releve.h"
 
 #include <QBuffer>
@@ -25,10 +17,18 @@
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <bilan/fiches/ImpressionFiches.h>
+#include <bilan/fiches/ProductionFiches.h>
+#include <bilan/model/ErreursClasse.h>
+#include <bilan/model/ImportClasse.h>
+#include <bilan/model/LecteurClasse.h>
+#include <bilan/model/ModeleClasse.h>
+#include <bilan/model/ModeleErreurs.h>
 #include <fcntl.h>
 #include <iomanip>
 #include <iostream>
 #include <random>
+#include <scores/store/FichierJournal.h>
 #include <unistd.h>
 
 namespace {

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One whole run of the rules, in each mode, with collaborators that show nothing.
-#include "Exercice.h"
-
 #include <QLocale>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <exercise/rules/Exercice.h>
 #include <random>
 
 namespace {

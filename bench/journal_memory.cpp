@@ -7,18 +7,17 @@
 //
 // Each journal is measured in a process of its own; the peak is the rise of its resident set
 // (VmHWM, reset through /proc/self/clear_refs before the reading) over what it was before.
-#include "FichierJournal.h"
-#include "JournalEleve.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <bilan/model/JournalEleve.h>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iomanip>
 #include <iostream>
+#include <scores/store/FichierJournal.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A pupil's run journal of 200 runs read whole into its lines, and one run appended to it, beside
 // a plain loop reading the same bytes, all measured in one run; the last lines give the ratios.
-#include "FichierJournal.h"
 #include "Releve.h"
 
 #include <QDir>
@@ -10,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <iomanip>
 #include <iostream>
+#include <scores/store/FichierJournal.h>
 
 namespace {
 constexpr int NombreRuns = 200;

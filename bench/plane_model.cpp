@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PlanModele.h"
-
 #include <benchmark/benchmark.h>
+#include <plane/model/PlanModele.h>
 
 namespace {
 

@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole paints of the exercise's map, each beside a plain memcpy of a buffer of the same size,
 // measured in one run; the last lines give the ratios.
-#include "Canevas.h"
 #include "CarteExercice.h"
-#include "FondCarte.h"
-#include "PlanModele.h"
-#include "PlanRendu.h"
-#include "QuorPlan.h"
 #include "Releve.h"
 
 #include <QApplication>
@@ -15,9 +10,14 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
+#include <exercise/window/FondCarte.h>
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <plane/model/PlanModele.h>
+#include <plane/widget/Canevas.h>
+#include <plane/widget/PlanRendu.h>
+#include <plane/widget/QuorPlan.h>
 #include <string>
 #include <vector>
 

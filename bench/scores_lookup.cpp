@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A score line looked up in a pupil's file of 100,000 lines, beside a plain loop reading the same
 // bytes in blocks, both measured in one run; the last lines give the ratios and the times.
-#include "FichierScores.h"
 #include "Releve.h"
 
 #include <QDir>
@@ -10,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <iomanip>
 #include <iostream>
+#include <scores/store/FichierScores.h>
 
 namespace {
 constexpr int NombreLignes = 100000;

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Apparence.h"
-#include "FenetreBilan.h"
-#include "LigneCommande.h"
-#include "NombresLocaux.h"
-#include "OptionsFront.h"
-#include "ProductionFiches.h"
-#include "RapportErreur.h"
-
 #include <QCoreApplication>
 #include <QDate>
 #include <QGuiApplication>
 #include <QScreen>
+#include <app/front/OptionsFront.h>
+#include <bilan/fiches/ProductionFiches.h>
+#include <bilan/model/LigneCommande.h>
+#include <bilan/window/FenetreBilan.h>
+#include <commun/Apparence.h>
+#include <commun/RapportErreur.h>
 #include <cstdio>
+#include <exercise/rules/NombresLocaux.h>
 #include <memory>
 
 namespace {

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Lancement.h"
 
-#include "Apparence.h"
-#include "NombresLocaux.h"
-#include "RapportErreur.h"
-#include "Unit1.h"
-
 #include <QCoreApplication>
 #include <QStringList>
+#include <commun/Apparence.h>
+#include <commun/RapportErreur.h>
+#include <exercise/rules/NombresLocaux.h>
+#include <exercise/window/Unit1.h>
 #include <memory>
 
 int LancerCartilo(TApplicationQuorvel& application)

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Lancement.h"
-#include "OptionsFront.h"
-#include "RapportErreur.h"
-#include "VerificationInstallation.h"
 
 #include <QByteArray>
 #include <QTextStream>
+#include <app/front/OptionsFront.h>
+#include <commun/RapportErreur.h>
 #include <cstdio>
+#include <scores/store/VerificationInstallation.h>
 
 namespace {
 QStringList ArgumentsDe(int argc, char* argv[])

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OptionsFront.h"
 
-#include "VerificationInstallation.h"
 #include "VersionCartilo.h"
 
 #include <QLatin1String>
 #include <array>
+#include <scores/store/VerificationInstallation.h>
 
 namespace {
 const QString NomProgramme = QStringLiteral("cartilo");

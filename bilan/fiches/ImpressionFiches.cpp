@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImpressionFiches.h"
 
-#include "Canevas.h"
-#include "Crayon.h"
-#include "Niveaux.h"
 #include "PagePdf.h"
-#include "PlanReglages.h"
-#include "PlanRendu.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <exercise/rules/Niveaux.h>
+#include <plane/model/PlanReglages.h>
+#include <plane/widget/Canevas.h>
+#include <plane/widget/Crayon.h>
+#include <plane/widget/PlanRendu.h>
 
 namespace {
 using namespace PagePdf;

@@ -7,11 +7,10 @@
 // text, and the seed in a corner; then the answer key «Corrigé», after each sheet or all at the
 // end. The PDF is vector: every text stays text.
 
-#include "FicheExercices.h"
-
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <bilan/model/FicheExercices.h>
 
 class QIODevice;
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImpressionParents.h"
 
-#include "PageParents.h"
 #include "PagePdf.h"
-#include "ThemesCartilo.h"
 
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
+#include <bilan/model/PageParents.h>
+#include <exercise/rules/ThemesCartilo.h>
 
 namespace {
 using namespace PagePdf;

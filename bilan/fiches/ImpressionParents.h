@@ -5,11 +5,10 @@
 // period, per theme the last and best result with a plain sentence, the chart of the journal's
 // scores with the pass mark, and what to practise at home. A vector PDF: every text stays text.
 
-#include "Classe.h"
-
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <bilan/model/Classe.h>
 
 class QIODevice;
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProductionFiches.h"
 
-#include "ExportCsv.h"
 #include "ImpressionFiches.h"
 #include "ImpressionParents.h"
-#include "LecteurClasse.h"
-#include "ModeleClasse.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <bilan/model/ExportCsv.h>
+#include <bilan/model/LecteurClasse.h>
+#include <bilan/model/ModeleClasse.h>
 #include <random>
 
 namespace {

@@ -5,12 +5,11 @@
 // when there is none), the i-th with the seed of the run plus i, written as one PDF. Used by the
 // command line and by the window.
 
-#include "FicheExercices.h"
-#include "LigneCommande.h"
-
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <bilan/model/FicheExercices.h>
+#include <bilan/model/LigneCommande.h>
 
 // The sheets for `eleves` in the order given, as `demande` asks, its seed being the run's.
 QList<TFiche> ComposerFiches(const QList<const TEleve*>& eleves, const TDemandeFiche& demande,

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BilanImprimable.h"
 
-#include "CheminAffichable.h"
 #include "ErreursClasse.h"
 #include "FormatBilan.h"
 
 #include <QDir>
+#include <scores/store/CheminAffichable.h>
 
 namespace {
 const QString AttributsTableau =

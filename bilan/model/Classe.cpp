@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Classe.h"
 
-#include "FichierJournal.h"
+#include <scores/store/FichierJournal.h>
 
 int IndexThemeCartilo(QByteArrayView theme, QByteArrayView programme)
 {

@@ -4,15 +4,14 @@
 // What the class overview knows of each pupil: the identity and score lines of the score file,
 // and what the run journal beside it adds (best result, last run, history, kinds of error).
 
-#include "Enregistrements.h"
-#include "GenreErreur.h"
-#include "ThemesCartilo.h"
-
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <array>
+#include <exercise/rules/GenreErreur.h>
+#include <exercise/rules/ThemesCartilo.h>
 #include <optional>
+#include <scores/store/Enregistrements.h>
 #include <utility>
 
 // The theme's position in ThemesCartilo() of a score line, or -1 for a line that is not one of

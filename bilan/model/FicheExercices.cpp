@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FicheExercices.h"
 
-#include "Niveaux.h"
-#include "NombresLocaux.h"
-
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <exercise/rules/Niveaux.h>
+#include <exercise/rules/NombresLocaux.h>
 #include <random>
 #include <utility>
 

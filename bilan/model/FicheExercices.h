@@ -7,11 +7,11 @@
 // kinds of error from the journal, still within the level.
 
 #include "Classe.h"
-#include "GenreErreur.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <exercise/rules/GenreErreur.h>
 #include <functional>
 #include <optional>
 

@@ -2,10 +2,10 @@
 #include "FormatBilan.h"
 
 #include "Classe.h"
-#include "ThemesCartilo.h"
 
 #include <QCollator>
 #include <QVariant>
+#include <exercise/rules/ThemesCartilo.h>
 
 namespace {
 constexpr int DecimalesMoyenne = 1;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IdentiteEleve.h"
 
-#include "CodePage.h"
-#include "FichierScores.h"
-
 #include <QStringList>
+#include <scores/store/CodePage.h>
+#include <scores/store/FichierScores.h>
 
 TFicheEleve FicheDe(const TIdentiteEleve& identite)
 {

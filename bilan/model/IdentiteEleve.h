@@ -4,10 +4,9 @@
 // A pupil's surname, first name and class as the screen shows them, and as the score file keeps
 // them (code page 850, cut to 20, 20 and 10 characters); correcting them in the pupil's file.
 
-#include "Enregistrements.h"
-
 #include <QList>
 #include <QString>
+#include <scores/store/Enregistrements.h>
 
 struct TIdentiteEleve
 {

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImportClasse.h"
 
-#include "Enregistrements.h"
-#include "ErreurFichier.h"
-#include "FichierScores.h"
 #include "FormatBilan.h"
 #include "IdentiteEleve.h"
 
 #include <QDir>
 #include <QHash>
 #include <algorithm>
+#include <scores/store/Enregistrements.h>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierScores.h>
 
 namespace {
 const QString codeParDefaut = QStringLiteral("ELEVE");

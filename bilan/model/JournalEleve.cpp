@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JournalEleve.h"
 
-#include "FichierJournal.h"
 #include "FormatBilan.h"
-#include "RaisonsFichier.h"
 
 #include <QByteArrayView>
 #include <algorithm>
 #include <array>
+#include <scores/store/FichierJournal.h>
+#include <scores/store/RaisonsFichier.h>
 
 namespace {
 constexpr int NombreGenres = int(TGenreErreur::Ecriture) + 1;

@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LectureDossier.h"
 
-#include "CheminAffichable.h"
-#include "CodePage.h"
-#include "FichierJournal.h"
 #include "JournalEleve.h"
 #include "TraceBilan.h"
-#include "TraceFichiers.h"
-#include "RaisonsFichier.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +10,11 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <scores/store/CheminAffichable.h>
+#include <scores/store/CodePage.h>
+#include <scores/store/FichierJournal.h>
+#include <scores/store/RaisonsFichier.h>
+#include <scores/store/TraceFichiers.h>
 #include <sys/stat.h>
 #include <vector>
 

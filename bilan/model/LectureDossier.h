@@ -11,12 +11,12 @@
 // simply gone.
 
 #include "Classe.h"
-#include "FichierScores.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <scores/store/FichierScores.h>
 
 // What changes when a file is written: compared between two listings to re-read only the
 // pupils whose files changed.

@@ -2,15 +2,15 @@
 #include "LigneCommande.h"
 
 #include "CartesEleves.h"
-#include "CheminAffichable.h"
-#include "DossierScores.h"
-#include "ErreurFichier.h"
 #include "ExportCsv.h"
 #include "ImportClasse.h"
 #include "LecteurClasse.h"
 #include "ModeleClasse.h"
 
 #include <QDir>
+#include <scores/store/CheminAffichable.h>
+#include <scores/store/DossierScores.h>
+#include <scores/store/ErreurFichier.h>
 
 namespace {
 const QString NomProgramme = QStringLiteral("cartilo-bilan");

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ListeClasse.h"
 
-#include "ErreurFichier.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <scores/store/ErreurFichier.h>
 
 namespace {
 // Windows-1252 where it differs from ISO-8859-1: 0x80 to 0x9F (0 where it has no character).

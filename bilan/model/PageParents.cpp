@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PageParents.h"
 
-#include "ThemesCartilo.h"
-
 #include <algorithm>
+#include <exercise/rules/ThemesCartilo.h>
 
 namespace {
 QString CeQuIlFaitEncore(TGenreErreur genre)

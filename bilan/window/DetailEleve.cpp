@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DetailEleve.h"
 
-#include "BoiteMessage.h"
-#include "CodePage.h"
-#include "FormatBilan.h"
-#include "JournalEleve.h"
 #include "ui_DetailEleve.h"
 
 #include <QChart>
@@ -17,7 +13,11 @@
 #include <QScrollBar>
 #include <QValueAxis>
 #include <algorithm>
+#include <bilan/model/FormatBilan.h>
+#include <bilan/model/JournalEleve.h>
+#include <commun/BoiteMessage.h>
 #include <limits>
+#include <scores/store/CodePage.h>
 
 namespace {
 constexpr int ColonneNumero = 0;

@@ -5,9 +5,8 @@
 // history of each Cartilo theme from the journal as a chart over time, and the kinds of error
 // the pupil makes most, with their counts.
 
-#include "Classe.h"
-
 #include <QDialog>
+#include <bilan/model/Classe.h>
 #include <memory>
 
 class QChart;

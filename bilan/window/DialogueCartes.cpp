@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogueCartes.h"
 
-#include "RapportErreur.h"
 #include "ui_DialogueCartes.h"
 
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <commun/RapportErreur.h>
 
 TDialogueCartes::TDialogueCartes(QList<TCarteEleve> cartes, TQuestions questions, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogueCartes>()),

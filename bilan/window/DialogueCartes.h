@@ -4,9 +4,8 @@
 // The code cards of the pupils shown or selected in the class table: saved as an A4 PDF file or
 // printed, with the class list sheet after them.
 
-#include "CartesEleves.h"
-
 #include <QDialog>
+#include <bilan/model/CartesEleves.h>
 #include <functional>
 #include <memory>
 

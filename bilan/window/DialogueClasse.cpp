@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogueClasse.h"
 
-#include "FormatBilan.h"
-#include "RapportErreur.h"
 #include "ui_DialogueClasse.h"
 
 #include <QSet>
 #include <algorithm>
+#include <bilan/model/FormatBilan.h>
+#include <commun/RapportErreur.h>
 
 namespace {
 const QString TitreClasse = QStringLiteral("Renommer une classe");

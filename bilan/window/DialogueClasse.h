@@ -4,10 +4,9 @@
 // Renaming a class for every pupil who has it («cm1» to «CM1»): the class chosen, the new name,
 // then a question naming the pupils; only a «Oui» writes their files, through the store.
 
-#include "BoiteMessage.h"
-#include "IdentiteEleve.h"
-
 #include <QDialog>
+#include <bilan/model/IdentiteEleve.h>
+#include <commun/BoiteMessage.h>
 #include <memory>
 
 namespace Ui {

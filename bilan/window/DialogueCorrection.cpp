@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogueCorrection.h"
 
-#include "RapportErreur.h"
 #include "ui_DialogueCorrection.h"
+
+#include <commun/RapportErreur.h>
 
 namespace {
 const QString TitreCorrection = QStringLiteral("Corriger la fiche d'un élève");

@@ -4,10 +4,9 @@
 // Correcting a pupil's surname, first name or class: the three texts, checked, then a question
 // naming the change; only a «Oui» writes the pupil's file, through the store.
 
-#include "BoiteMessage.h"
-#include "IdentiteEleve.h"
-
 #include <QDialog>
+#include <bilan/model/IdentiteEleve.h>
+#include <commun/BoiteMessage.h>
 #include <memory>
 
 namespace Ui {

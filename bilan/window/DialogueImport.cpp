@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogueImport.h"
 
-#include "RapportErreur.h"
 #include "ui_DialogueImport.h"
 
 #include <QDir>
 #include <QHeaderView>
 #include <QTableWidgetItem>
 #include <array>
+#include <commun/RapportErreur.h>
 
 namespace {
 QString texteAction(TActionImport action)

@@ -5,9 +5,8 @@
 // already there, line that cannot be read), the texts the score file will cut, and the proposed
 // codes, which the teacher may change. Nothing is written before «Créer les fiches».
 
-#include "ImportClasse.h"
-
 #include <QDialog>
+#include <bilan/model/ImportClasse.h>
 #include <memory>
 
 namespace Ui {

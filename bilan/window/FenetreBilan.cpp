@@ -1,27 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FenetreBilan.h"
 
-#include "BilanImprimable.h"
-#include "CheminAffichable.h"
 #include "DetailEleve.h"
-#include "ErreursClasse.h"
 #include "DialogueCartes.h"
 #include "DialogueClasse.h"
 #include "DialogueCorrection.h"
 #include "DialogueImport.h"
-#include "ExportCsv.h"
-#include "FiltreClasse.h"
-#include "FormatBilan.h"
-#include "ImpressionFiches.h"
-#include "ImpressionParents.h"
-#include "ModeleClasse.h"
-#include "ModeleErreurs.h"
-#include "ProductionFiches.h"
-#include "RapportErreur.h"
-#include "SuiviDossier.h"
-#include "SyntheseThemes.h"
-#include "TraceBilan.h"
-#include "TraceFichiers.h"
 #include "ui_FenetreBilan.h"
 
 #include <QDir>
@@ -40,6 +24,22 @@
 #include <QTextDocument>
 #include <QTime>
 #include <algorithm>
+#include <bilan/fiches/ImpressionFiches.h>
+#include <bilan/fiches/ImpressionParents.h>
+#include <bilan/fiches/ProductionFiches.h>
+#include <bilan/model/BilanImprimable.h>
+#include <bilan/model/ErreursClasse.h>
+#include <bilan/model/ExportCsv.h>
+#include <bilan/model/FiltreClasse.h>
+#include <bilan/model/FormatBilan.h>
+#include <bilan/model/ModeleClasse.h>
+#include <bilan/model/ModeleErreurs.h>
+#include <bilan/model/SuiviDossier.h>
+#include <bilan/model/SyntheseThemes.h>
+#include <bilan/model/TraceBilan.h>
+#include <commun/RapportErreur.h>
+#include <scores/store/CheminAffichable.h>
+#include <scores/store/TraceFichiers.h>
 
 namespace {
 const QString TitreCsv = QStringLiteral("Exporter en CSV");

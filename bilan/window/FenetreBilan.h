@@ -6,12 +6,12 @@
 // buttons for a pupil's detail, the CSV export, printing and the PDF report. It follows the
 // folder while it is open and never writes to it.
 
-#include "BoiteMessage.h"
 #include "DetailEleve.h"
 #include "DialogueFiches.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <commun/BoiteMessage.h>
 #include <functional>
 #include <memory>
 

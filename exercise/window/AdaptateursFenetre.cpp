@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AdaptateursFenetre.h"
 
-#include "FichierJournal.h"
-#include "QuorPlan.h"
-#include "Quorscor.h"
+#include <plane/widget/QuorPlan.h>
+#include <scores/dialogs/Quorscor.h>
+#include <scores/store/FichierJournal.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Collaborateurs.h"
+#include <exercise/rules/Collaborateurs.h>
 
 class TQuorPlan;
 class TQuorScore;

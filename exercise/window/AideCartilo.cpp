@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AideCartilo.h"
 
-#include "BoiteMessage.h"
-#include "TraceFichiers.h"
-
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -14,6 +11,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <commun/BoiteMessage.h>
+#include <scores/store/TraceFichiers.h>
 
 namespace {
 // The exercise's log of failed file operations: QT_LOGGING_RULES="cartilo.exercise.debug=true".

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CopieImage.h"
-
 #include <QSize>
+#include <plane/widget/CopieImage.h>
 #include <vector>
 
 // One unscaled copy of (part of) the map picture into the plane's back buffer.

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MarquesCarte.h"
 
-#include "CurseurClavier.h"
-#include "Exercice.h"
-#include "NombresLocaux.h"
-#include "QuorPlan.h"
-
 #include <QFontMetrics>
 #include <QPainter>
+#include <exercise/rules/CurseurClavier.h>
+#include <exercise/rules/Exercice.h>
+#include <exercise/rules/NombresLocaux.h>
+#include <plane/widget/QuorPlan.h>
 #include <utility>
 
 namespace {

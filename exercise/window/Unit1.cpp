@@ -2,15 +2,7 @@
 #include "Unit1.h"
 
 #include "AideCartilo.h"
-#include "BoiteMessage.h"
-#include "CadreFocus.h"
-#include "CheminAffichable.h"
 #include "FondCarte.h"
-#include "GenreErreur.h"
-#include "QuorPlan.h"
-#include "Quorscor.h"
-#include "RapportErreur.h"
-#include "ReglagesCartilo.h"
 #include "ui_Unit1.h"
 
 #include <QAccessible>
@@ -30,8 +22,16 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <commun/BoiteMessage.h>
+#include <commun/CadreFocus.h>
+#include <commun/RapportErreur.h>
+#include <exercise/rules/GenreErreur.h>
 #include <future>
 #include <limits>
+#include <plane/widget/QuorPlan.h>
+#include <scores/dialogs/Quorscor.h>
+#include <scores/store/CheminAffichable.h>
+#include <scores/store/ReglagesCartilo.h>
 #include <utility>
 
 namespace {

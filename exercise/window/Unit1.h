@@ -3,15 +3,15 @@
 
 #include "AdaptateursFenetre.h"
 #include "AideCartilo.h"
-#include "Collaborateurs.h"
-#include "CurseurClavier.h"
-#include "Exercice.h"
 #include "MarquesCarte.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <exercise/rules/Collaborateurs.h>
+#include <exercise/rules/CurseurClavier.h>
+#include <exercise/rules/Exercice.h>
 #include <functional>
 #include <memory>
 

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlanRendu.h"
 
-#include "FormatEtiquette.h"
-
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <plane/model/FormatEtiquette.h>
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include "Canevas.h"
 #include "Crayon.h"
-#include "PlanModele.h"
 
 #include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QRect>
+#include <plane/model/PlanModele.h>
 #include <vector>
 
 // What the picture takes from its control besides the geometry.

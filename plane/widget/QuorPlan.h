@@ -4,7 +4,6 @@
 #include "Canevas.h"
 #include "CopieImage.h"
 #include "Crayon.h"
-#include "PlanReglages.h"
 #include "PlanRendu.h"
 
 #include <QColor>
@@ -13,6 +12,7 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <plane/model/PlanReglages.h>
 
 // The coordinate-plane control: a rectangle of the plane, Xmin..Xmax by Ymin..Ymax, shown on the
 // widget's pixels with grid, axes, arrows and graduated labels, on which its owner draws in world

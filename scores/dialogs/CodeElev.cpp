@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CodeElev.h"
 
-#include "CodePage.h"
-#include "FichierScores.h"
 #include "Inscrip.h"
 #include "Listcode.h"
-#include "RapportErreur.h"
 #include "Scores.h"
 #include "ui_CodeElev.h"
 
 #include <QKeyEvent>
+#include <commun/RapportErreur.h>
+#include <scores/store/CodePage.h>
+#include <scores/store/FichierScores.h>
 
 namespace {
 constexpr ushort dernierCaractereGarde = 126;

@@ -4,11 +4,10 @@
 // What the pupil dialogs share: the register they work on, the way they put a question to the
 // pupil, and the command line that may name the pupil.
 
-#include "BoiteMessage.h"
-#include "Registre.h"
-
 #include <QString>
 #include <QStringList>
+#include <commun/BoiteMessage.h>
+#include <scores/store/Registre.h>
 
 class QWidget;
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Inscrip.h"
 
-#include "CodePage.h"
-#include "FichierScores.h"
-#include "RapportErreur.h"
 #include "ui_Inscrip.h"
 
 #include <QKeyEvent>
+#include <commun/RapportErreur.h>
+#include <scores/store/CodePage.h>
+#include <scores/store/FichierScores.h>
 
 namespace {
 const QString texteRubriquesVides =

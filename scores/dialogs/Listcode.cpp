@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Listcode.h"
 
-#include "FichierScores.h"
-#include "RapportErreur.h"
 #include "ui_Listcode.h"
 
 #include <QGuiApplication>
@@ -10,6 +8,8 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <algorithm>
+#include <commun/RapportErreur.h>
+#include <scores/store/FichierScores.h>
 
 namespace {
 // Rows of the list, in pixels, whatever the font's own line height.

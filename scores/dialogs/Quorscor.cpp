@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Quorscor.h"
 
-#include "CheminAffichable.h"
 #include "CodeElev.h"
-#include "DossierScores.h"
-#include "ErreurFichier.h"
-#include "FichierScores.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +10,10 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <optional>
+#include <scores/store/CheminAffichable.h>
+#include <scores/store/DossierScores.h>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierScores.h>
 
 namespace {
 const QString titreEtatScore = QStringLiteral("Etat du Score");

@@ -17,14 +17,14 @@
 // the caller; errors while the pupil works in a dialog go to the application's error report.
 
 #include "ContexteDialogues.h"
-#include "FichierJournal.h"
-#include "Registre.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <scores/store/FichierJournal.h>
+#include <scores/store/Registre.h>
 
 // What recording a run reached in the pupil's files.
 struct TEnregistrementPartie

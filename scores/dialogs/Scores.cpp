@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scores.h"
 
-#include "CodePage.h"
-#include "FichierScores.h"
-#include "RapportErreur.h"
 #include "ui_Scores.h"
 
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <commun/RapportErreur.h>
+#include <scores/store/CodePage.h>
+#include <scores/store/FichierScores.h>
 
 namespace {
 const QString margeResultat = QStringLiteral("   ");

@@ -5,8 +5,8 @@
 #include "ErreurFichier.h"
 #include "FichierDisque.h"
 #include "FichierScores.h"
-#include "TraceFichiers.h"
 #include "RaisonsFichier.h"
+#include "TraceFichiers.h"
 #include "VerrouFichier.h"
 
 #include <QDir>

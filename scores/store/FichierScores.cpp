@@ -3,8 +3,8 @@
 
 #include "CheminAffichable.h"
 #include "FichierDisque.h"
-#include "TraceFichiers.h"
 #include "RaisonsFichier.h"
+#include "TraceFichiers.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
@@ -528,8 +528,7 @@ QStringList TLectureScores::remarques() const
 
 TAccesFiche AccesFiche(const QString& dossier, const QString& code)
 {
-    const QString chemin =
-        entreeDuCode(dossier, CodeCoupe(code).section(pointFinal, 0, 0));
+    const QString chemin = entreeDuCode(dossier, CodeCoupe(code).section(pointFinal, 0, 0));
     if (chemin.isEmpty())
         return TAccesFiche::Absente;
     if (OuvrirFichierOrdinaire(chemin, TLiens::Refuses).estOuvert())

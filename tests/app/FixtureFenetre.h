@@ -4,14 +4,7 @@
 // What the main window's tests share: a scores folder of their own with one registered pupil,
 // a pupil who answers the modal boxes, and a window built as the program builds it.
 
-#include "Apparence.h"
-#include "Enregistrements.h"
-#include "FichierScores.h"
-#include "QuorPlan.h"
-#include "Quorscor.h"
-#include "RapportErreur.h"
 #include "TestFont.h"
-#include "Unit1.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -22,8 +15,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <commun/Apparence.h>
+#include <commun/RapportErreur.h>
+#include <exercise/window/Unit1.h>
 #include <functional>
 #include <memory>
+#include <plane/widget/QuorPlan.h>
+#include <scores/dialogs/Quorscor.h>
+#include <scores/store/Enregistrements.h>
+#include <scores/store/FichierScores.h>
 
 // One modal box as the pupil saw it.
 struct TBoiteVue

@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pupil's aids in the window: marking from the keyboard with its cursor on the map, and the
 // coaching after a wrong try that a teacher turns on in the family's ini file.
-#include "CodeElev.h"
 #include "FixtureFenetre.h"
-#include "Inscrip.h"
-#include "Listcode.h"
-#include "NombresLocaux.h"
-#include "Scores.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -14,6 +9,11 @@
 #include <QLocale>
 #include <QPainter>
 #include <cmath>
+#include <exercise/rules/NombresLocaux.h>
+#include <scores/dialogs/CodeElev.h>
+#include <scores/dialogs/Inscrip.h>
+#include <scores/dialogs/Listcode.h>
+#include <scores/dialogs/Scores.h>
 
 namespace {
 

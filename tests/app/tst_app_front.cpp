@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The options both programs answer before any window: which arguments are theirs, and the real
 // programs answering them without a display.
-#include "OptionsFront.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <app/front/OptionsFront.h>
 
 namespace {
 constexpr int DelaiMs = 30000;

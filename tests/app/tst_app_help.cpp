@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program finds its help file, and what the viewer shows of it.
-#include "AideCartilo.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
+#include <exercise/window/AideCartilo.h>
 
 class TestAide : public QObject
 {

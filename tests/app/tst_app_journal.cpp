@@ -2,12 +2,12 @@
 // The run journal as a recorded run leaves it beside the pupil's score file: one line per run,
 // with each question's target, tries, skip and kinds of error; a journal that cannot be written
 // is said once in the final message and changes nothing else.
-#include "FichierJournal.h"
 #include "FixtureFenetre.h"
 
 #include <QDir>
 #include <QLocale>
 #include <functional>
+#include <scores/store/FichierJournal.h>
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The map as the window dresses it, read pixel by pixel from the plane's back buffer: the planet
 // picture cropped or tiled under the grid, and the answer marks over it.
 #include "FixtureFenetre.h"
-#include "FondCarte.h"
 
 #include <cmath>
+#include <exercise/window/FondCarte.h>
 
 namespace {
 

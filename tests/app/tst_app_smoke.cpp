@@ -7,9 +7,6 @@
 // The display is Xvfb (which picks a free display number itself, so parallel runs never race),
 // the window manager openbox and the keys come from xdotool, all installed by scripts/deps.sh.
 // Every step waits for the window it expects (by its title), never for a fixed time.
-#include "Enregistrements.h"
-#include "FichierScores.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <scores/store/Enregistrements.h>
+#include <scores/store/FichierScores.h>
 
 namespace {
 

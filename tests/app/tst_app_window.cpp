@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program as a pupil meets it: identification, the two modes played to the end,
 // leaving, the score file afterwards, the help and the screenshots of the full window.
-#include "BoiteMessage.h"
-#include "CadreFocus.h"
 #include "FixtureFenetre.h"
 
 #include <QDir>
@@ -13,6 +11,8 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QWindow>
+#include <commun/BoiteMessage.h>
+#include <commun/CadreFocus.h>
 #include <utility>
 
 namespace {

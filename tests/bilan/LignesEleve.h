@@ -3,13 +3,12 @@
 
 // What the overview's tests write into a pupil's files and read back from a written one.
 
-#include "FichierJournal.h"
-#include "FichierScores.h"
-
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <scores/store/FichierJournal.h>
+#include <scores/store/FichierScores.h>
 
 inline QByteArray lire(const QString& chemin)
 {

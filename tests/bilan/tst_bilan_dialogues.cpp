@@ -3,15 +3,7 @@
 // the list chosen, a proposed code changed by keys, «Créer les fiches» clicked, cards for the
 // pupils selected. Writes the dialogs' screenshots to <build>/tests/bilan/captures/; on a real
 // display (xcb) the whole screen is taken, window manager included.
-#include "Apparence.h"
 #include "ClasseFixture.h"
-#include "DialogueCartes.h"
-#include "DialogueCorrection.h"
-#include "DialogueImport.h"
-#include "FenetreBilan.h"
-#include "FichierScores.h"
-#include "FiltreClasse.h"
-#include "ModeleClasse.h"
 #include "TestFont.h"
 
 #include <QAction>
@@ -24,8 +16,16 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
+#include <bilan/model/FiltreClasse.h>
+#include <bilan/model/ModeleClasse.h>
+#include <bilan/window/DialogueCartes.h>
+#include <bilan/window/DialogueCorrection.h>
+#include <bilan/window/DialogueImport.h>
+#include <bilan/window/FenetreBilan.h>
+#include <commun/Apparence.h>
 #include <functional>
 #include <memory>
+#include <scores/store/FichierScores.h>
 
 namespace {
 QString liste(const QString& nom)

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The class error table: counts and shares of each kind of error per pupil, the commonest kind,
 // the groups of need, codes a newer Cartilo may write, and the table as the window sorts it.
-#include "BilanImprimable.h"
 #include "ClasseFixture.h"
-#include "ErreursClasse.h"
-#include "LecteurClasse.h"
-#include "ModeleClasse.h"
-#include "ModeleErreurs.h"
-#include "PositionsLivret.h"
 
 #include <QSortFilterProxyModel>
 #include <QtTest>
+#include <bilan/model/BilanImprimable.h>
+#include <bilan/model/ErreursClasse.h>
+#include <bilan/model/LecteurClasse.h>
+#include <bilan/model/ModeleClasse.h>
+#include <bilan/model/ModeleErreurs.h>
+#include <bilan/model/PositionsLivret.h>
 
 Q_DECLARE_METATYPE(TGenreErreur)
 Q_DECLARE_METATYPE(std::optional<TGenreErreur>)

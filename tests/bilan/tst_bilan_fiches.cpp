@@ -4,13 +4,6 @@
 // as text (read back by pdftotext) with a grid of one centimetre per unit (measured on a page
 // rendered by pdftoppm).
 #include "ClasseFixture.h"
-#include "FicheExercices.h"
-#include "ImpressionFiches.h"
-#include "LigneCommande.h"
-#include "Niveaux.h"
-#include "NombresLocaux.h"
-#include "PageParents.h"
-#include "ProductionFiches.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -18,6 +11,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <bilan/fiches/ImpressionFiches.h>
+#include <bilan/fiches/ProductionFiches.h>
+#include <bilan/model/FicheExercices.h>
+#include <bilan/model/LigneCommande.h>
+#include <bilan/model/PageParents.h>
+#include <exercise/rules/Niveaux.h>
+#include <exercise/rules/NombresLocaux.h>
 
 Q_DECLARE_METATYPE(TGenreErreur)
 

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Importing a class list without a window: reading each kind of list in its real encoding, the
 // plan (matching, codes, cut names, unreadable lines) and the creation of the files by the store.
-#include "CodePage.h"
-#include "ErreurFichier.h"
-#include "FichierScores.h"
-#include "IdentiteEleve.h"
-#include "ImportClasse.h"
-#include "ListeClasse.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <bilan/model/IdentiteEleve.h>
+#include <bilan/model/ImportClasse.h>
+#include <bilan/model/ListeClasse.h>
+#include <scores/store/CodePage.h>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierScores.h>
 #include <sys/stat.h>
 
 namespace {

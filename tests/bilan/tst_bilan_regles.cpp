@@ -2,16 +2,16 @@
 // The overview shows what the rules record: a run's theme lands in the column of its level and
 // mode, and a result is below the bar exactly when the rules' final message says "Echec !". Both
 // follow the rules' own pass mark and themes, so that the two programs cannot drift apart.
-#include "Exercice.h"
 #include "FauxCollaborateurs.h"
-#include "FichierJournal.h"
-#include "FichierScores.h"
-#include "LecteurClasse.h"
-#include "ModeleClasse.h"
-#include "SyntheseThemes.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <bilan/model/LecteurClasse.h>
+#include <bilan/model/ModeleClasse.h>
+#include <bilan/model/SyntheseThemes.h>
+#include <exercise/rules/Exercice.h>
+#include <scores/store/FichierJournal.h>
+#include <scores/store/FichierScores.h>
 
 class TestBilanRegles : public QObject
 {

@@ -1,17 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Apparence.h"
 #include "ClasseFixture.h"
-#include "DetailEleve.h"
-#include "DialogueFiches.h"
-#include "FenetreBilan.h"
-#include "FichierJournal.h"
-#include "FichierScores.h"
-#include "FiltreClasse.h"
-#include "FormatBilan.h"
-#include "JournalEleve.h"
 #include "LignesEleve.h"
-#include "ModeleClasse.h"
-#include "ModeleErreurs.h"
 #include "TestFont.h"
 
 #include <QChart>
@@ -37,7 +26,18 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
+#include <bilan/model/FiltreClasse.h>
+#include <bilan/model/FormatBilan.h>
+#include <bilan/model/JournalEleve.h>
+#include <bilan/model/ModeleClasse.h>
+#include <bilan/model/ModeleErreurs.h>
+#include <bilan/window/DetailEleve.h>
+#include <bilan/window/DialogueFiches.h>
+#include <bilan/window/FenetreBilan.h>
+#include <commun/Apparence.h>
 #include <memory>
+#include <scores/store/FichierJournal.h>
+#include <scores/store/FichierScores.h>
 
 namespace {
 // Every button and one-line label shows its whole text.

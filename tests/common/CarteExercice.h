@@ -6,8 +6,6 @@
 // and applied in the file's order through the plane's properties, as uic applies them. The form
 // is the one place that holds them.
 
-#include "QuorPlan.h"
-
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -16,6 +14,7 @@
 #include <QPair>
 #include <QVariant>
 #include <QXmlStreamReader>
+#include <plane/widget/QuorPlan.h>
 
 namespace CarteExercice {
 

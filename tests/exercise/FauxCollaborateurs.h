@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Collaborateurs.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <exercise/rules/Collaborateurs.h>
 #include <functional>
 
 // Clamps as the score keeper does and remembers every recorded line.

@@ -2,13 +2,13 @@
 // Coaching after a wrong try, in the rules with fakes around them: the sentence for each kind of
 // error in both modes, the right point during a coached skip, and penalties, score and recorded
 // lines that do not depend on the setting.
-#include "Conseils.h"
-#include "Exercice.h"
 #include "FauxCollaborateurs.h"
 
 #include <QLocale>
 #include <QtTest>
 #include <cmath>
+#include <exercise/rules/Conseils.h>
+#include <exercise/rules/Exercice.h>
 
 namespace {
 

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard cursor of marking mode, without any window: its steps, Shift, the map's edges and
 // its text; and the map's accessible name.
-#include "CurseurClavier.h"
-
 #include <QLocale>
 #include <QtTest>
 #include <cmath>
+#include <exercise/rules/CurseurClavier.h>
 
 namespace {
 // The world rectangle a wide map shows, its edges off the cursor's steps.

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GenreErreur.h"
-
 #include <QSet>
 #include <QtTest>
+#include <exercise/rules/GenreErreur.h>
 
 Q_DECLARE_METATYPE(TGenreErreur)
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Exercice.h"
 #include "FauxCollaborateurs.h"
-#include "NombresLocaux.h"
 
 #include <QLocale>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+#include <exercise/rules/Exercice.h>
+#include <exercise/rules/NombresLocaux.h>
 #include <optional>
 #include <set>
 

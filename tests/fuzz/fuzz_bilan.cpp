@@ -3,14 +3,14 @@
 // file gives a pupil exactly when it holds a readable identity, and is named with a reason
 // otherwise; every whole, readable line is kept and each Cartilo theme shows its first line; the
 // journal's best results stay within 0..100; the pupil's CSV row has as many fields as the header.
-#include "ExportCsv.h"
-#include "LecteurClasse.h"
 #include "Propriete.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <bilan/model/ExportCsv.h>
+#include <bilan/model/LecteurClasse.h>
 
 namespace {
 constexpr int TailleMaxEntree = 4096;

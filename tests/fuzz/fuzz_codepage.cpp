@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 850: every byte reads as one character and writes back as the same byte; any text
 // writes as one byte per character, and those bytes read and write back unchanged.
-#include "CodePage.h"
 #include "Propriete.h"
 
 #include <QList>
 #include <QString>
+#include <scores/store/CodePage.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 {

@@ -2,14 +2,14 @@
 // The ini file: over any existing content, a value written (as text or as bytes) reads back whole;
 // every other line is kept byte for byte and every other key keeps its value; writing the same
 // value again changes nothing.
-#include "ErreurFichier.h"
-#include "FichierIni.h"
 #include "Propriete.h"
 
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QTemporaryDir>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierIni.h>
 
 namespace {
 // Section and key names as the family's programs use them: letters, digits, "_" and spaces inside.

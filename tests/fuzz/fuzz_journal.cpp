@@ -4,14 +4,14 @@
 // every line that read before. The summarising reader gives the same runs, state and damaged lines
 // as the full one. Half the inputs come after a quarter of a mebibyte, so that their lines run
 // across the end of a reading's first block.
-#include "ErreurFichier.h"
-#include "FichierJournal.h"
 #include "Propriete.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierJournal.h>
 
 namespace {
 

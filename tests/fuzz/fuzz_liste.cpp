@@ -4,12 +4,12 @@
 // folder gives every new pupil a code of 1 to 8 ASCII letters or digits that no other pupil of the
 // plan has, whatever the case; the preview has one line per pupil and per unreadable line, each
 // with the same number of fields.
-#include "ImportClasse.h"
-#include "ListeClasse.h"
 #include "Propriete.h"
 
 #include <QSet>
 #include <algorithm>
+#include <bilan/model/ImportClasse.h>
+#include <bilan/model/ListeClasse.h>
 
 namespace {
 bool estCode(const QString& code)

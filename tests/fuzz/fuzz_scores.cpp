@@ -5,15 +5,15 @@
 // is found again with its counts; no other byte changes and the file never shrinks. A damaged file
 // (shorter than an identity) is reported and left as it was. A new file holds the identity given
 // and reads it back.
-#include "Enregistrements.h"
-#include "ErreurFichier.h"
-#include "FichierScores.h"
 #include "Propriete.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <limits>
+#include <scores/store/Enregistrements.h>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierScores.h>
 
 namespace {
 const QString code = QStringLiteral("FUZZ");

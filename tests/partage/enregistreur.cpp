@@ -6,17 +6,16 @@
 // for FILE to exist before the first run, so that two programs start at the same moment. Every
 // run is framed by two look-ups of names that never exist, MarqueDebut and MarqueFin, so that a
 // trace of the system calls (strace) can be cut into runs. Prints how long a run took on average.
-#include "Enregistrements.h"
-#include "ErreurFichier.h"
-#include "FichierJournal.h"
-#include "FichierScores.h"
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <cstdio>
+#include <scores/store/Enregistrements.h>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierJournal.h>
+#include <scores/store/FichierScores.h>
 #include <unistd.h>
 
 namespace {

@@ -2,10 +2,6 @@
 // The store on a school's share: a Samba server on 127.0.0.1 reached by two classroom machines
 // through smbnetfs, a client that keeps its locks to itself (scripts/partage.sh). Runs as root
 // only, as CI does; skips with the reason otherwise.
-#include "ErreurFichier.h"
-#include "FichierJournal.h"
-#include "FichierScores.h"
-
 #include <QDir>
 #include <QProcess>
 #include <QSet>
@@ -13,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierJournal.h>
+#include <scores/store/FichierScores.h>
 #include <unistd.h>
 
 namespace {

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "CarteExercice.h"
-#include "QuorPlan.h"
 #include "TestFont.h"
 
 #include <QColor>
 #include <QImage>
+#include <plane/widget/QuorPlan.h>
 
 namespace PlanTest {
 

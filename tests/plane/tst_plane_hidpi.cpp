@@ -4,15 +4,15 @@
 // the screen's pixels, and every rule keeps to the widget's own pixels: each widget pixel is a
 // block of device pixels (edges at multiples of the ratio, rounded half up), in one colour, the
 // colour it has at ratio 1.
-#include "Canevas.h"
 #include "PlanFixture.h"
-#include "PlanRendu.h"
-#include "QuorPlan.h"
 #include "TestFont.h"
 
 #include <QApplication>
 #include <QtTest>
 #include <cmath>
+#include <plane/widget/Canevas.h>
+#include <plane/widget/PlanRendu.h>
+#include <plane/widget/QuorPlan.h>
 #include <vector>
 
 using namespace PlanTest;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FormatEtiquette.h"
-#include "PlanModele.h"
-
 #include <QtTest>
 #include <limits>
+#include <plane/model/FormatEtiquette.h>
+#include <plane/model/PlanModele.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlanFixture.h"
-#include "QuorPlan.h"
 #include "TestFont.h"
 
 #include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtTest>
+#include <plane/widget/QuorPlan.h>
 #include <random>
 
 using namespace PlanTest;

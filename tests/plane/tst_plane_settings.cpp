@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PlanReglages.h"
-
 #include <QStringList>
 #include <QtTest>
 #include <limits>
+#include <plane/model/PlanReglages.h>
 
 namespace {
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlanFixture.h"
-#include "QuorPlan.h"
 #include "TestFont.h"
 #include "ui_Unit1.h"
 
@@ -10,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <plane/widget/QuorPlan.h>
 
 using namespace PlanTest;
 

@@ -4,10 +4,6 @@
 // Test helpers for the pupil dialogs: temporary folders, score files written byte by byte,
 // messages recorded and answered, modal dialogs driven from a timer, error reports collected.
 
-#include "CodePage.h"
-#include "ContexteDialogues.h"
-#include "Enregistrements.h"
-#include "RapportErreur.h"
 #include "TestFont.h"
 
 #include <QDir>
@@ -16,8 +12,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <commun/RapportErreur.h>
 #include <functional>
 #include <memory>
+#include <scores/dialogs/ContexteDialogues.h>
+#include <scores/store/CodePage.h>
+#include <scores/store/Enregistrements.h>
 
 // The Quorvel folder (QUORVEL_WINDIR) and a scores folder named in its ini file.
 class TDossiersDeTest

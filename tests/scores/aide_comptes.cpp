@@ -9,19 +9,18 @@
 //                                                  and presses OK: prints each message shown,
 //                                                  then "accepte" or "refuse"
 //   aide_comptes verifier                          the installation check of cartilo --verifier
-#include "CodeElev.h"
-#include "CodePage.h"
-#include "DossierScores.h"
-#include "ErreurFichier.h"
-#include "FichierJournal.h"
-#include "FichierScores.h"
-#include "VerificationInstallation.h"
-
 #include <QApplication>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QTextStream>
 #include <cstdio>
+#include <scores/dialogs/CodeElev.h>
+#include <scores/store/CodePage.h>
+#include <scores/store/DossierScores.h>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierJournal.h>
+#include <scores/store/FichierScores.h>
+#include <scores/store/VerificationInstallation.h>
 
 namespace {
 constexpr int statutRefus = 1;

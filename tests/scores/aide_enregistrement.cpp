@@ -3,12 +3,11 @@
 //   aide_enregistrement FOLDER CODE PREFIX ROUNDS START_FILE
 // waits for START_FILE, then each round records a new pair PREFIX<round> and one more score for
 // the pair PARTAGE shared with the other program.
-#include "FichierScores.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 #include <cstdio>
+#include <scores/store/FichierScores.h>
 
 namespace {
 constexpr int attenteDepartMs = 60000;

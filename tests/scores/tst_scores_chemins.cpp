@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File names as the programs show them: on screen, on paper, on standard error and in the
 // store's error messages, with their control characters made visible.
-#include "CheminAffichable.h"
-#include "Enregistrements.h"
-#include "ErreurFichier.h"
-#include "FichierJournal.h"
-#include "FichierScores.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <scores/store/CheminAffichable.h>
+#include <scores/store/Enregistrements.h>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierJournal.h>
+#include <scores/store/FichierScores.h>
 
 namespace {
 // What a terminal or a text layout would act on instead of showing.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CodePage.h"
-
 #include <QtTest>
+#include <scores/store/CodePage.h>
 
 class TestCodePage : public QObject
 {

@@ -1,15 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pupil dialogs driven as a pupil would: typing, Enter, buttons, the list and the arrows.
-#include "BoiteMessage.h"
-#include "CodeElev.h"
-#include "ErreurFichier.h"
-#include "FichierScores.h"
-#include "Inscrip.h"
 #include "LimiteTaille.h"
-#include "Listcode.h"
 #include "OutilsDialogues.h"
-#include "RapportErreur.h"
-#include "Scores.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
@@ -22,8 +14,16 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <algorithm>
+#include <commun/BoiteMessage.h>
+#include <commun/RapportErreur.h>
 #include <initializer_list>
 #include <memory>
+#include <scores/dialogs/CodeElev.h>
+#include <scores/dialogs/Inscrip.h>
+#include <scores/dialogs/Listcode.h>
+#include <scores/dialogs/Scores.h>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierScores.h>
 
 namespace {
 const QString texteCodeVide =

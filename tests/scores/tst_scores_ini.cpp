@@ -1,7 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DossierScores.h"
-#include "ErreurFichier.h"
-#include "FichierIni.h"
 #include "LimiteTaille.h"
 #include "SansPrivileges.h"
 
@@ -11,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <scores/store/DossierScores.h>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierIni.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ErreurFichier.h"
-#include "FichierJournal.h"
 #include "LimiteTaille.h"
 
 #include <QDir>
@@ -10,6 +8,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierJournal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

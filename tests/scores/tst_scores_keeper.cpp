@@ -1,13 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The score keeper: its score, the pupil's identification at start and the recording of scores.
-#include "CodeElev.h"
-#include "DossierScores.h"
-#include "ErreurFichier.h"
-#include "FichierIni.h"
-#include "FichierScores.h"
 #include "OutilsDialogues.h"
-#include "Quorscor.h"
-#include "Scores.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -15,6 +8,13 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <memory>
+#include <scores/dialogs/CodeElev.h>
+#include <scores/dialogs/Quorscor.h>
+#include <scores/dialogs/Scores.h>
+#include <scores/store/DossierScores.h>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/FichierIni.h>
+#include <scores/store/FichierScores.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

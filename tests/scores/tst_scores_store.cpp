@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FichierJournal.h"
-#include "FichierScores.h"
 #include "LimiteTaille.h"
 #include "SansPrivileges.h"
 
@@ -13,6 +11,8 @@
 #include <QtEndian>
 #include <QtTest>
 #include <memory>
+#include <scores/store/FichierJournal.h>
+#include <scores/store/FichierScores.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The title bars of the pupil dialogs as an X11 window manager is told to draw them: the
 // identification and the registration show only their title, the list its close box too.
-#include "CodeElev.h"
-#include "Inscrip.h"
-#include "Listcode.h"
 #include "OutilsDialogues.h"
 
 #include <QtGui/qguiapplication_platform.h>
@@ -11,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <scores/dialogs/CodeElev.h>
+#include <scores/dialogs/Inscrip.h>
+#include <scores/dialogs/Listcode.h>
 #include <xcb/xcb.h>
 
 namespace {

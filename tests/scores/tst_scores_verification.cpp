@@ -2,7 +2,6 @@
 // The installation check of `cartilo --verifier`, on the set-ups an administrator meets. As root
 // it runs as the unprivileged user "nobody", for whom the folders' modes hold.
 #include "SansPrivileges.h"
-#include "VerificationInstallation.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <scores/store/VerificationInstallation.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

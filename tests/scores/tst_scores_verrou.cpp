@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ErreurFichier.h"
 #include "SansPrivileges.h"
-#include "VerrouFichier.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <scores/store/ErreurFichier.h>
+#include <scores/store/VerrouFichier.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>

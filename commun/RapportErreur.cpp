@@ -2,9 +2,9 @@
 #include "RapportErreur.h"
 
 #include "BoiteMessage.h"
-#include "ErreurFichier.h"
 
 #include <QScopeGuard>
+#include <scores/store/ErreurFichier.h>
 
 namespace {
 void afficherRapport(const QString& texte)
