@@ -317,6 +317,24 @@ struct TFichierEssai
     }
 };
 
+// The lock folder that recording takes beside a pupil's file, which keeps two machines apart
+// where the share keeps fcntl locks to each machine.
+void verifierDossierVerrou(TRapport& rapport, const QString& chemin)
+{
+    bool tenu = false;
+    {
+        const TVerrouDossier verrou(chemin, attenteVerrou);
+        tenu = verrou.estTenu();
+    }
+    if (tenu) {
+        rapport.ligne(QStringLiteral("dossier de verrou « %1 » : créé et retiré")
+                          .arg(QFileInfo(TVerrouDossier::Chemin(chemin)).fileName()));
+        return;
+    }
+    rapport.ligne(QStringLiteral("dossier de verrou : impossible à créer ici"));
+    rapport.attention(QString::fromUtf8(ConseilMontagePartage));
+}
+
 void verifierVerrou(TRapport& rapport, const TFichierEssai& essai, const QString& chemin)
 {
     try {
@@ -345,6 +363,7 @@ void verifierVerrou(TRapport& rapport, const TFichierEssai& essai, const QString
         }
         rapport.ligne(QStringLiteral("verrou sur un fichier d'essai : pris et relâché en %1")
                           .arg(texteDuree(duree)));
+        verifierDossierVerrou(rapport, chemin);
     } catch (const ErreurFichier& erreur) {
         rapport.ligne(QStringLiteral("verrou sur un fichier d'essai : impossible"));
         rapport.probleme(QStringLiteral("%1\nCartilo ne pourrait enregistrer aucun score. Sur un "

@@ -181,6 +181,7 @@ void TestVerification::reportsWhatToChange_data()
                        "on peut le lister : non (dossier de dépôt",
                        "on peut y écrire : oui",
                        "pris et relâché en ",
+                       ".lck » : créé et retiré",
                        "nouvelles fiches : -rw-rw---- (0660)",
                        "privées",
                        "[Cartilo] Coach = 1   (fichier du compte)",
