@@ -10,6 +10,7 @@
 #include <bilan/model/LecteurClasse.h>
 #include <bilan/model/ModeleClasse.h>
 #include <random>
+#include <scores/store/CheminAffichable.h>
 
 namespace {
 const QString NomProgramme = QStringLiteral("cartilo-bilan");
@@ -53,6 +54,20 @@ std::optional<QList<const TEleve*>> ElevesDemandes(const TOptionsFiches& options
     }
     return tous;
 }
+
+// The folder read once into `modele`, then the pupils the options name; nothing, with `raison`
+// said, when the folder cannot be read or the options name no pupil of it.
+std::optional<QList<const TEleve*>> ChargerEleves(const TOptionsFiches& options,
+                                                  TLecteurClasse& lecteur, TModeleClasse& modele,
+                                                  QString& raison)
+{
+    modele.appliquer(lecteur.actualiser());
+    if (!lecteur.dossierLisible()) {
+        raison = lecteur.raisonDossier();
+        return std::nullopt;
+    }
+    return ElevesDemandes(options, modele, raison);
+}
 } // namespace
 
 QList<TFiche> ComposerFiches(const QList<const TEleve*>& eleves, const TDemandeFiche& demande,
@@ -92,11 +107,8 @@ TSortieFiches ProduireFiches(const TOptionsFiches& options, const QString& dossi
         return Echec(QStringLiteral("les fiches ne s'écrivent pas dans le dossier des scores"));
     TLecteurClasse lecteur(dossier);
     TModeleClasse modele;
-    modele.appliquer(lecteur.actualiser());
-    if (!lecteur.dossierLisible())
-        return Echec(lecteur.raisonDossier());
     QString raison;
-    const auto eleves = ElevesDemandes(options, modele, raison);
+    const auto eleves = ChargerEleves(options, lecteur, modele, raison);
     if (!eleves)
         return Echec(raison);
     TDemandeFiche demande;
@@ -107,13 +119,13 @@ TSortieFiches ProduireFiches(const TOptionsFiches& options, const QString& dossi
     const QList<TFiche> fiches = ComposerFiches(*eleves, demande, date);
     if (!EcrireFichesPdf(options.fichier, fiches, options.corrigesALaFin, &raison))
         return Echec(QStringLiteral("impossible d'écrire « %1 » : %2")
-                         .arg(QDir::toNativeSeparators(options.fichier), raison));
+                         .arg(CheminAffichable(options.fichier), raison));
     TSortieFiches sortie;
     sortie.message = QStringLiteral("%1 fiche%2 et %3 corrigé%2 écrits dans %4 (graine %5)\n")
                          .arg(fiches.size())
                          .arg(fiches.size() > 1 ? QStringLiteral("s") : QString())
                          .arg(fiches.size())
-                         .arg(QDir::toNativeSeparators(options.fichier))
+                         .arg(CheminAffichable(options.fichier))
                          .arg(demande.graine);
     for (const TFichierIllisible& illisible : lecteur.illisibles())
         sortie.erreurs += QStringLiteral("%1 : fichier illisible %2 : %3\n")
@@ -128,22 +140,19 @@ TSortieFiches ProduirePagesParents(const TOptionsFiches& options, const QString&
         return Echec(QStringLiteral("les pages ne s'écrivent pas dans le dossier des scores"));
     TLecteurClasse lecteur(dossier);
     TModeleClasse modele;
-    modele.appliquer(lecteur.actualiser());
-    if (!lecteur.dossierLisible())
-        return Echec(lecteur.raisonDossier());
     QString raison;
-    const auto eleves = ElevesDemandes(options, modele, raison);
+    const auto eleves = ChargerEleves(options, lecteur, modele, raison);
     if (!eleves)
         return Echec(raison);
     if (eleves->isEmpty())
         return Echec(QStringLiteral("aucun élève dans le dossier"));
     if (!EcrirePagesParentsPdf(options.parents, *eleves, date, &raison))
         return Echec(QStringLiteral("impossible d'écrire « %1 » : %2")
-                         .arg(QDir::toNativeSeparators(options.parents), raison));
+                         .arg(CheminAffichable(options.parents), raison));
     TSortieFiches sortie;
     sortie.message = QStringLiteral("%1 page%2 pour les parents écrite%2 dans %3\n")
                          .arg(eleves->size())
                          .arg(eleves->size() > 1 ? QStringLiteral("s") : QString())
-                         .arg(QDir::toNativeSeparators(options.parents));
+                         .arg(CheminAffichable(options.parents));
     return sortie;
 }

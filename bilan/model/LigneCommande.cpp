@@ -122,6 +122,18 @@ QString VerifierTaches(const TLigneCommande& ligne)
     return {};
 }
 
+// The folder read into `modele`; false, with the reason and status 1 in `resultat`, when it
+// cannot be read.
+bool ChargerClasse(TLecteurClasse& lecteur, TModeleClasse& modele, TSortieCsv& resultat)
+{
+    modele.appliquer(lecteur.actualiser());
+    if (lecteur.dossierLisible())
+        return true;
+    resultat.statut = 1;
+    resultat.erreurs =
+        NomProgramme + QStringLiteral(" : ") + lecteur.raisonDossier() + QLatin1Char('\n');
+    return false;
+}
 } // namespace
 
 TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
@@ -249,13 +261,8 @@ TSortieCsv ProduireCsv(TLecteurClasse& lecteur)
 {
     TSortieCsv resultat;
     TModeleClasse modele;
-    modele.appliquer(lecteur.actualiser());
-    if (!lecteur.dossierLisible()) {
-        resultat.statut = 1;
-        resultat.erreurs =
-            NomProgramme + QStringLiteral(" : ") + lecteur.raisonDossier() + QLatin1Char('\n');
+    if (!ChargerClasse(lecteur, modele, resultat))
         return resultat;
-    }
     QList<const TEleve*> eleves;
     eleves.reserve(modele.rowCount());
     for (int ligne = 0; ligne < modele.rowCount(); ++ligne)
@@ -277,7 +284,7 @@ TSortieCsv ProduireImport(const QString& liste, const QString& dossier, bool app
     };
     if (!QDir(dossier).exists()) {
         echec(QStringLiteral("le dossier des scores « %1 » n'existe pas")
-                  .arg(QDir::toNativeSeparators(dossier)));
+                  .arg(CheminAffichable(dossier)));
         return resultat;
     }
     try {
@@ -308,13 +315,8 @@ TSortieCsv ProduireCartes(const QString& pdf, const QString& dossier)
     // The pupils the overview shows: a file that is no pupil's gets no card.
     TLecteurClasse lecteur(dossier);
     TModeleClasse modele;
-    modele.appliquer(lecteur.actualiser());
-    if (!lecteur.dossierLisible()) {
-        resultat.statut = 1;
-        resultat.erreurs =
-            NomProgramme + QStringLiteral(" : ") + lecteur.raisonDossier() + QLatin1Char('\n');
+    if (!ChargerClasse(lecteur, modele, resultat))
         return resultat;
-    }
     QList<TCarteEleve> cartes;
     for (int ligne = 0; ligne < modele.rowCount(); ++ligne) {
         const TEleve& eleve = modele.eleve(ligne);
@@ -323,7 +325,7 @@ TSortieCsv ProduireCartes(const QString& pdf, const QString& dossier)
     if (!EcrireCartesPdf(pdf, TrierCartes(cartes))) {
         resultat.statut = 1;
         resultat.erreurs = QStringLiteral("%1 : impossible d'écrire « %2 »\n")
-                               .arg(NomProgramme, QDir::toNativeSeparators(pdf));
+                               .arg(NomProgramme, CheminAffichable(pdf));
     }
     return resultat;
 }

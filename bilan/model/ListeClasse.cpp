@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <scores/store/CheminAffichable.h>
 #include <scores/store/ErreurFichier.h>
 
 namespace {
@@ -495,7 +496,7 @@ TListeClasse LireListeClasse(const QByteArray& octets)
 TListeClasse LireFichierListe(const QString& chemin)
 {
     QFile fichier(chemin);
-    const QString nomAffiche = QDir::toNativeSeparators(chemin);
+    const QString nomAffiche = CheminAffichable(chemin);
     // A FIFO or a device would keep the program waiting.
     if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly))
         throw ErreurFichier(QStringLiteral("Impossible de lire la liste « %1 ».").arg(nomAffiche));

@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <commun/RapportErreur.h>
+#include <scores/store/CheminAffichable.h>
 
 TDialogueCartes::TDialogueCartes(QList<TCarteEleve> cartes, TQuestions questions, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::DialogueCartes>()),
@@ -42,8 +43,7 @@ void TDialogueCartes::enregistrerPdf()
         return;
     if (!EcrireCartesPdf(chemin, m_cartes)) {
         m_questions.informer(
-            this,
-            QStringLiteral("Impossible d'écrire « %1 ».").arg(QDir::toNativeSeparators(chemin)));
+            this, QStringLiteral("Impossible d'écrire « %1 ».").arg(CheminAffichable(chemin)));
         return;
     }
     accept();

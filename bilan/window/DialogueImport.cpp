@@ -8,6 +8,7 @@
 #include <QTableWidgetItem>
 #include <array>
 #include <commun/RapportErreur.h>
+#include <scores/store/CheminAffichable.h>
 
 namespace {
 QString texteAction(TActionImport action)
@@ -104,8 +105,7 @@ void TDialogueImport::resumer()
     ui->LabelListe->setText(
         QStringLiteral("« %1 » (%2) vers le dossier « %3 » : %4 nouvel(s) élève(s), %5 déjà "
                        "là, %6 ligne(s) illisible(s).")
-            .arg(QDir::toNativeSeparators(m_liste), NomFormat(m_plan.format()),
-                 QDir::toNativeSeparators(m_dossier))
+            .arg(CheminAffichable(m_liste), NomFormat(m_plan.format()), CheminAffichable(m_dossier))
             .arg(m_plan.nombre(TActionImport::Nouveau))
             .arg(m_plan.nombre(TActionImport::DejaLa))
             .arg(m_plan.nombre(TActionImport::Illisible)));

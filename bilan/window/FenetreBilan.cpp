@@ -574,14 +574,14 @@ void TFenetreBilan::fichesExercices()
     QString raison;
     if (!EcrireFichesPdf(chemin, fiches, choix->corrigesALaFin, &raison)) {
         refuser(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
-                    .arg(QDir::toNativeSeparators(chemin), raison));
+                    .arg(CheminAffichable(chemin), raison));
         return;
     }
     statusBar()->showMessage(QStringLiteral("%1 fiche%2 (graine %3) : %4")
                                  .arg(fiches.size())
                                  .arg(fiches.size() > 1 ? QStringLiteral("s") : QString())
                                  .arg(demande.graine)
-                                 .arg(QDir::toNativeSeparators(chemin)),
+                                 .arg(CheminAffichable(chemin)),
                              MessageEtatMs);
 }
 
@@ -610,13 +610,13 @@ void TFenetreBilan::pagesParents()
     QString raison;
     if (!EcrirePagesParentsPdf(chemin, eleves, QDate::currentDate(), &raison)) {
         refuser(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
-                    .arg(QDir::toNativeSeparators(chemin), raison));
+                    .arg(CheminAffichable(chemin), raison));
         return;
     }
     statusBar()->showMessage(QStringLiteral("%1 page%2 pour les parents : %3")
                                  .arg(eleves.size())
                                  .arg(eleves.size() > 1 ? QStringLiteral("s") : QString())
-                                 .arg(QDir::toNativeSeparators(chemin)),
+                                 .arg(CheminAffichable(chemin)),
                              MessageEtatMs);
 }
 

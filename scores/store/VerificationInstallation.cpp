@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VerificationInstallation.h"
 
+#include "CheminAffichable.h"
 #include "DossierScores.h"
 #include "ErreurFichier.h"
 #include "FichierDisque.h"
@@ -45,9 +46,10 @@ QByteArray nomSysteme(const QString& chemin)
     return QFile::encodeName(chemin);
 }
 
+// Names the report shows: an administrator's terminal gets no control character of a name.
 QString natif(const QString& chemin)
 {
-    return QDir::toNativeSeparators(chemin);
+    return CheminAffichable(chemin);
 }
 
 // A path as an administrator may paste it into a shell.
