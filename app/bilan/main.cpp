@@ -33,7 +33,8 @@ int executerCsv(int argc, char* argv[], const TLigneCommande& ligne)
 {
     // No display is needed, nor opened.
     QCoreApplication application(argc, argv);
-    const TSortieCsv sortie = ProduireCsv(DossierAOuvrir(ligne), DebutPeriode(ligne.periode, QDate::currentDate()));
+    const TSortieCsv sortie =
+        ProduireCsv(DossierAOuvrir(ligne), DebutPeriode(ligne.periode, QDate::currentDate()));
     ecrire(stdout, sortie.sortie);
     ecrire(stderr, sortie.erreurs.toLocal8Bit());
     return std::fflush(stdout) == 0 ? sortie.statut : 1;

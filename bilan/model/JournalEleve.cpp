@@ -108,8 +108,8 @@ void RangerErreurs(const TComptesJournal& comptes, TEleve& eleve)
 TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve)
 {
     TComptesJournal comptes{};
-    TLectureJournal journal = ParcourirJournal(
-        chemin, [&eleve, &comptes](const TSeanceJournal& seance) {
+    TLectureJournal journal =
+        ParcourirJournal(chemin, [&eleve, &comptes](const TSeanceJournal& seance) {
             ajouterSeance(seance, comptes, eleve);
         });
     oublierLesPlusAnciennes(eleve);

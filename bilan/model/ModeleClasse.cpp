@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModeleClasse.h"
 
-#include "Periode.h"
-
 #include "FormatBilan.h"
+#include "Periode.h"
 
 #include <QSet>
 #include <algorithm>

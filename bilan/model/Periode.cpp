@@ -16,8 +16,8 @@ std::optional<QDate> PremierJourPeriode(TPeriode periode, QDate aujourdhui)
     case TPeriode::Mois:
         return QDate(aujourdhui.year(), aujourdhui.month(), 1);
     case TPeriode::Rentree: {
-        const int annee = aujourdhui.month() >= MoisRentree ? aujourdhui.year()
-                                                            : aujourdhui.year() - 1;
+        const int annee =
+            aujourdhui.month() >= MoisRentree ? aujourdhui.year() : aujourdhui.year() - 1;
         return QDate(annee, MoisRentree, 1);
     }
     }

@@ -373,6 +373,10 @@ TPeriode TFenetreBilan::periode() const
 void TFenetreBilan::choisirPeriode()
 {
     m_modele->definirDebutPeriode(DebutPeriode(periode(), m_dialogues.aujourdhui()));
+    // The detail shows the pupil over the same runs as the table.
+    if (m_detail)
+        if (const TEleve* eleve = m_modele->eleveParCle(m_detail->cle()))
+            m_detail->definir(*eleve);
 }
 
 void TFenetreBilan::actualiserClasses()

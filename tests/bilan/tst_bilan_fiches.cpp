@@ -410,9 +410,25 @@ void TestBilanFiches::commandLineRefusesTheScoresFolder()
          "« --eleves » ou « --classe », pas les deux"},
         {{"--fiches", "a.pdf", "--csv"},
          "--csv, --fiches, --parents, --importer et --cartes ne vont pas ensemble"},
+        {{"--fiches", "a.pdf", "--periode", "annee"},
+         "la période est « semaine », « mois », « rentree » ou « tout » (« annee »)"},
+        {{"--cartes", "a.pdf", "--periode", "mois"},
+         "--periode ne va qu'avec --csv, --fiches ou --parents"},
     };
     for (const auto& [arguments, erreur] : fautes)
         QCOMPARE(AnalyserLigneCommande(arguments).erreur, erreur);
+
+    const std::pair<QStringList, TPeriode> periodes[] = {
+        {{"--fiches", "a.pdf"}, TPeriode::Tout},
+        {{"--fiches", "a.pdf", "--periode", "rentree"}, TPeriode::Rentree},
+        {{"--parents", "p.pdf", "--classe", "CM1", "--periode", "semaine"}, TPeriode::Semaine},
+        {{"--periode", "mois", "--csv"}, TPeriode::Mois},
+    };
+    for (const auto& [arguments, periode] : periodes) {
+        const TLigneCommande ligne = AnalyserLigneCommande(arguments);
+        QCOMPARE(ligne.erreur, QString());
+        QCOMPARE(ligne.periode, periode);
+    }
 }
 
 void TestBilanFiches::parentsPageSaysWhatThePupilDoes()
@@ -482,6 +498,17 @@ void TestBilanFiches::commandLineWritesThePagesForTheParents()
     QVERIFY(dupont.contains(QStringLiteral("hésite encore sur les demi-unités")));
     QVERIFY(dupont.contains(QStringLiteral("À faire à la maison")));
     QVERIFY(textePage(pdf, 2).contains(QStringLiteral("Hélène LEFÈVRE")));
+
+    // Over the week of the 24th, DUPONT's runs of Monday and Tuesday only.
+    const QString semaine = sortie.filePath(QStringLiteral("semaine.pdf"));
+    const TLigneCommande pourLaSemaine = AnalyserLigneCommande(
+        {"--parents", semaine, "--eleves", "DUPONT", "--periode", "semaine", classe.dossier()});
+    QCOMPARE(ProduirePagesParents(pourLaSemaine.fiches, DossierAOuvrir(pourLaSemaine), Jour,
+                                  pourLaSemaine.periode)
+                 .statut,
+             0);
+    QVERIFY(textePage(semaine, 1)
+                .contains(QStringLiteral("Période : cette semaine, du 21/12/2026 au 22/12/2026")));
 }
 
 QTEST_MAIN(TestBilanFiches)
