@@ -238,7 +238,7 @@ void TModeleClasse::appliquer(TChangements changements)
         beginResetModel();
         m_eleves = std::move(changements.eleves);
         for (TEleve& eleve : m_eleves)
-            eleve = retenir(std::move(eleve));
+            eleve = retenir(eleve);
         reindexer();
         endResetModel();
     } else {
@@ -256,7 +256,7 @@ void TModeleClasse::appliquer(TChangements changements)
         if (!aRetirer.isEmpty())
             reindexer();
         for (TEleve& lu : changements.eleves) {
-            TEleve eleve = retenir(std::move(lu));
+            TEleve eleve = retenir(lu);
             if (const auto ligne = m_lignes.constFind(eleve.cle); ligne != m_lignes.constEnd()) {
                 m_eleves[*ligne] = std::move(eleve);
                 Q_EMIT dataChanged(index(*ligne, 0), index(*ligne, NombreColonnes - 1));
@@ -303,11 +303,11 @@ void TModeleClasse::reindexer()
         m_lignes.insert(m_eleves[ligne].cle, ligne);
 }
 
-TEleve TModeleClasse::retenir(TEleve&& eleve)
+TEleve TModeleClasse::retenir(const TEleve& eleve)
 {
-    TEleve vu = EleveSurPeriode(eleve, m_debut);
-    m_lus.insert(eleve.cle, std::move(eleve));
-    return vu;
+    // Shared copies: the runs are not copied.
+    m_lus.insert(eleve.cle, eleve);
+    return EleveSurPeriode(eleve, m_debut);
 }
 
 void TModeleClasse::definirDebutPeriode(const std::optional<QDateTime>& debut)

@@ -81,7 +81,7 @@ private:
     QVariant donneeTheme(const TEleve& eleve, int theme, int role) const;
     QVariant donneePosition(const TEleve& eleve, int competence, int role) const;
     void reindexer();
-    TEleve retenir(TEleve&& eleve);
+    TEleve retenir(const TEleve& eleve);
 
     // The pupils over the period, and as read, by key.
     QList<TEleve> m_eleves;
