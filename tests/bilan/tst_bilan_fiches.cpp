@@ -244,26 +244,35 @@ void TestBilanFiches::twoKindsShareTheAimedQuestions()
 void TestBilanFiches::levelSheetSaysWhy_data()
 {
     QTest::addColumn<bool>("journal");
+    QTest::addColumn<bool>("seances");
     QTest::addColumn<TComptes>("erreurs");
     QTest::addColumn<QString>("phrase");
     const QString niveau = QStringLiteral("Cette fiche fait travailler les points du niveau 1");
     using L = TComptes;
-    QTest::newRow("no journal") << false << L{} << niveau + " : l'élève n'a pas encore de journal.";
-    QTest::newRow("no error") << true << L{} << niveau + " : le journal ne montre pas d'erreur.";
+    QTest::newRow("no journal") << false << false << L{}
+                                << niveau + " : l'élève n'a pas encore de journal.";
+    QTest::newRow("no run in the period")
+        << true << false << L{}
+        << niveau + " : le journal ne compte aucune mission sur la période.";
+    QTest::newRow("no error") << true << true << L{}
+                              << niveau + " : le journal ne montre pas d'erreur.";
     // Signs and halves have no points at level 1; unknown codes count as «autre».
     QTest::newRow("nothing of this level")
-        << true << L{{G::SigneOrdonnee, 5}, {G::DemiUnite, 3}, {G::Autre, 2}}
+        << true << true << L{{G::SigneOrdonnee, 5}, {G::DemiUnite, 3}, {G::Autre, 2}}
         << niveau + " : les erreurs du journal ne se travaillent pas à ce niveau.";
 }
 
 void TestBilanFiches::levelSheetSaysWhy()
 {
     QFETCH(bool, journal);
+    QFETCH(bool, seances);
     QFETCH(TComptes, erreurs);
     QFETCH(QString, phrase);
     TEleve e = eleve(erreurs);
     if (!journal)
         e.fichierJournal.clear();
+    if (seances)
+        e.seances.append({QDateTime(Jour, QTime(9, 0)), 0, 60, true});
     const TFiche f = fiche(1, false, 5, &e);
     QVERIFY(f.vises.isEmpty());
     QCOMPARE(f.questions.size(), QuestionsParFicheDefaut);
