@@ -33,7 +33,8 @@ int executerCsv(int argc, char* argv[], const TLigneCommande& ligne)
 {
     // No display is needed, nor opened.
     QCoreApplication application(argc, argv);
-    const TSortieCsv sortie = ProduireCsv(DossierAOuvrir(ligne));
+    const TSortieCsv sortie =
+        ProduireCsv(DossierAOuvrir(ligne), DebutPeriode(ligne.periode, QDate::currentDate()));
     ecrire(stdout, sortie.sortie);
     ecrire(stderr, sortie.erreurs.toLocal8Bit());
     return std::fflush(stdout) == 0 ? sortie.statut : 1;
@@ -47,10 +48,11 @@ int executerFiches(int argc, char* argv[], const TLigneCommande& ligne)
     QGuiApplication application(argc, argv);
     // The sheets write their numbers as the exercise shows them: «2,5».
     ChoisirLocaleDesNombres();
+    const QDate aujourdhui = QDate::currentDate();
     const TSortieFiches sortie =
         ligne.fiches.parents.isEmpty()
-            ? ProduireFiches(ligne.fiches, DossierAOuvrir(ligne), QDate::currentDate())
-            : ProduirePagesParents(ligne.fiches, DossierAOuvrir(ligne), QDate::currentDate());
+            ? ProduireFiches(ligne.fiches, DossierAOuvrir(ligne), aujourdhui, ligne.periode)
+            : ProduirePagesParents(ligne.fiches, DossierAOuvrir(ligne), aujourdhui, ligne.periode);
     ecrire(stdout, sortie.message.toLocal8Bit());
     ecrire(stderr, sortie.erreurs.toLocal8Bit());
     return std::fflush(stdout) == 0 ? sortie.statut : 1;

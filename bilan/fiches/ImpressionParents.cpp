@@ -154,9 +154,9 @@ double DessinerCourbe(TPagePdf& page, const TEleve& eleve, double haut)
     return basLegende + 2 * HauteurLigne + EcartSection;
 }
 
-void DessinerPage(TPagePdf& page, const TEleve& eleve, const QDate& date)
+void DessinerPage(TPagePdf& page, const TEleve& eleve, const QDate& date, TPeriode periode)
 {
-    const TPageParents contenu = ComposerPageParents(eleve);
+    const TPageParents contenu = ComposerPageParents(eleve, periode);
     const double largeur = LargeurPageMm() - 2 * Marge;
     double haut = Marge;
     page.Ecrire(Marge, haut, QStringLiteral("Cartilo — repérage dans le plan"),
@@ -190,7 +190,7 @@ void DessinerPage(TPagePdf& page, const TEleve& eleve, const QDate& date)
 } // namespace
 
 bool EcrirePagesParentsPdf(QIODevice& sortie, const QList<const TEleve*>& eleves, const QDate& date,
-                           QString* raison)
+                           QString* raison, TPeriode periode)
 {
     if (eleves.isEmpty()) {
         if (raison)
@@ -210,7 +210,7 @@ bool EcrirePagesParentsPdf(QIODevice& sortie, const QList<const TEleve*>& eleves
     for (qsizetype i = 0; i < eleves.size(); ++i) {
         if (i > 0)
             pdf.newPage();
-        DessinerPage(page, *eleves.at(i), date);
+        DessinerPage(page, *eleves.at(i), date, periode);
     }
     if (!peintre.end()) {
         if (raison)
@@ -221,12 +221,12 @@ bool EcrirePagesParentsPdf(QIODevice& sortie, const QList<const TEleve*>& eleves
 }
 
 bool EcrirePagesParentsPdf(const QString& chemin, const QList<const TEleve*>& eleves,
-                           const QDate& date, QString* raison)
+                           const QDate& date, QString* raison, TPeriode periode)
 {
     return EcrireDansFichier(
         chemin,
         [&](QIODevice& sortie, QString* pourquoi) {
-            return EcrirePagesParentsPdf(sortie, eleves, date, pourquoi);
+            return EcrirePagesParentsPdf(sortie, eleves, date, pourquoi, periode);
         },
         raison);
 }

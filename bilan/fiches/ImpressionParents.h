@@ -9,11 +9,14 @@
 #include <QList>
 #include <QString>
 #include <bilan/model/Classe.h>
+#include <bilan/model/Periode.h>
 
 class QIODevice;
 
+// `eleves` are seen over `periode`, whose name is printed on the page.
 bool EcrirePagesParentsPdf(QIODevice& sortie, const QList<const TEleve*>& eleves, const QDate& date,
-                           QString* raison = nullptr);
+                           QString* raison = nullptr, TPeriode periode = TPeriode::Tout);
 // The same into a file, replaced only once it is complete.
 bool EcrirePagesParentsPdf(const QString& chemin, const QList<const TEleve*>& eleves,
-                           const QDate& date, QString* raison = nullptr);
+                           const QDate& date, QString* raison = nullptr,
+                           TPeriode periode = TPeriode::Tout);

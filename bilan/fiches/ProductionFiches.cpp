@@ -59,8 +59,10 @@ std::optional<QList<const TEleve*>> ElevesDemandes(const TOptionsFiches& options
 // said, when the folder cannot be read or the options name no pupil of it.
 std::optional<QList<const TEleve*>> ChargerEleves(const TOptionsFiches& options,
                                                   TLecteurClasse& lecteur, TModeleClasse& modele,
-                                                  QString& raison)
+                                                  QString& raison,
+                                                  const std::optional<QDateTime>& debut)
 {
+    modele.definirDebutPeriode(debut);
     modele.appliquer(lecteur.actualiser());
     if (!lecteur.dossierLisible()) {
         raison = lecteur.raisonDossier();
@@ -101,14 +103,15 @@ bool DansLeDossier(const QString& chemin, const QString& dossier)
 }
 
 TSortieFiches ProduireFiches(const TOptionsFiches& options, const QString& dossier,
-                             const QDate& date)
+                             const QDate& date, TPeriode periode)
 {
     if (DansLeDossier(options.fichier, dossier))
         return Echec(QStringLiteral("les fiches ne s'écrivent pas dans le dossier des scores"));
     TLecteurClasse lecteur(dossier);
     TModeleClasse modele;
     QString raison;
-    const auto eleves = ChargerEleves(options, lecteur, modele, raison);
+    const auto eleves =
+        ChargerEleves(options, lecteur, modele, raison, DebutPeriode(periode, date));
     if (!eleves)
         return Echec(raison);
     TDemandeFiche demande;
@@ -134,19 +137,20 @@ TSortieFiches ProduireFiches(const TOptionsFiches& options, const QString& dossi
 }
 
 TSortieFiches ProduirePagesParents(const TOptionsFiches& options, const QString& dossier,
-                                   const QDate& date)
+                                   const QDate& date, TPeriode periode)
 {
     if (DansLeDossier(options.parents, dossier))
         return Echec(QStringLiteral("les pages ne s'écrivent pas dans le dossier des scores"));
     TLecteurClasse lecteur(dossier);
     TModeleClasse modele;
     QString raison;
-    const auto eleves = ChargerEleves(options, lecteur, modele, raison);
+    const auto eleves =
+        ChargerEleves(options, lecteur, modele, raison, DebutPeriode(periode, date));
     if (!eleves)
         return Echec(raison);
     if (eleves->isEmpty())
         return Echec(QStringLiteral("aucun élève dans le dossier"));
-    if (!EcrirePagesParentsPdf(options.parents, *eleves, date, &raison))
+    if (!EcrirePagesParentsPdf(options.parents, *eleves, date, &raison, periode))
         return Echec(QStringLiteral("impossible d'écrire « %1 » : %2")
                          .arg(CheminAffichable(options.parents), raison));
     TSortieFiches sortie;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <bilan/model/FicheExercices.h>
 #include <bilan/model/LigneCommande.h>
+#include <bilan/model/Periode.h>
 
 // The sheets for `eleves` in the order given, as `demande` asks, its seed being the run's.
 QList<TFiche> ComposerFiches(const QList<const TEleve*>& eleves, const TDemandeFiche& demande,
@@ -30,10 +31,11 @@ struct TSortieFiches
     QString erreurs;
 };
 
-// Reads `dossier` and writes the parents' pages the options ask for (`options.parents`).
+// Reads `dossier` and writes the parents' pages the options ask for (`options.parents`), from the
+// journals' runs of `periode` up to `date`.
 TSortieFiches ProduirePagesParents(const TOptionsFiches& options, const QString& dossier,
-                                   const QDate& date);
+                                   const QDate& date, TPeriode periode = TPeriode::Tout);
 
-// Reads `dossier` and writes the sheets the options ask for.
+// Reads `dossier` and writes the sheets the options ask for, aimed at the errors of `periode`.
 TSortieFiches ProduireFiches(const TOptionsFiches& options, const QString& dossier,
-                             const QDate& date);
+                             const QDate& date, TPeriode periode = TPeriode::Tout);

@@ -32,7 +32,11 @@ struct TCelluleTheme
     bool pratique() const { return aLigne || meilleur >= 0; }
 };
 
-// One recorded run of the journal, for the history chart.
+// Every kind of error a run can record, Ecriture included.
+inline constexpr int NombreGenresSeance = int(TGenreErreur::Ecriture) + 1;
+using TComptesErreurs = std::array<quint16, NombreGenresSeance>;
+
+// One recorded run of the journal: the history chart, and what a period sums again.
 struct TSeance
 {
     QDateTime horodatage;
@@ -41,6 +45,9 @@ struct TSeance
     int score = 0;
     // Whether the fifth question was reached and answered.
     bool terminee = false;
+    // The run's wrong answers of each kind, and its answers right and wrong.
+    TComptesErreurs erreurs{};
+    int reponses = 0;
 };
 
 struct TEleve

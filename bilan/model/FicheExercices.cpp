@@ -118,6 +118,8 @@ QString Phrase(const TFiche& fiche, const TEleve* eleve)
         return niveau + QLatin1Char('.');
     if (eleve->fichierJournal.isEmpty())
         return niveau + QStringLiteral(" : l'élève n'a pas encore de journal.");
+    if (eleve->seances.isEmpty())
+        return niveau + QStringLiteral(" : le journal ne compte aucune mission sur la période.");
     if (eleve->erreurs.isEmpty())
         return niveau + QStringLiteral(" : le journal ne montre pas d'erreur.");
     return niveau + QStringLiteral(" : les erreurs du journal ne se travaillent pas à ce niveau.");

@@ -10,8 +10,7 @@
 #include <scores/store/RaisonsFichier.h>
 
 namespace {
-constexpr int NombreGenres = int(TGenreErreur::Ecriture) + 1;
-using TComptes = std::array<int, NombreGenres>;
+constexpr int NombreGenres = NombreGenresSeance;
 
 // Every kind's code, compared with the bytes of every error of every journal of the folder.
 const std::array<QByteArray, NombreGenres>& codesDesGenres()
@@ -25,7 +24,7 @@ const std::array<QByteArray, NombreGenres>& codesDesGenres()
     return codes;
 }
 
-void compterCode(QByteArrayView code, TComptes& comptes)
+void compterCode(QByteArrayView code, TComptesErreurs& comptes)
 {
     const auto& codes = codesDesGenres();
     // A kind a later version may add is counted with the others this one cannot name.
@@ -38,7 +37,7 @@ void compterCode(QByteArrayView code, TComptes& comptes)
                                    : std::size_t(TGenreErreur::Autre)];
 }
 
-void compterErreurs(const TSeanceJournal& seance, TComptes& comptes)
+void compterErreurs(const TSeanceJournal& seance, TComptesErreurs& comptes)
 {
     for (const QByteArrayView erreurs : seance.erreurs) {
         qsizetype debut = 0;
@@ -60,42 +59,61 @@ void oublierLesPlusAnciennes(TEleve& eleve)
     eleve.seancesOmises += enTrop;
 }
 
-void ajouterSeance(const TSeanceJournal& seance, TEleve& eleve)
+void ajouterSeance(const TSeanceJournal& lue, TComptesJournal& comptes, TEleve& eleve)
 {
-    if (seance.programme != QByteArrayView(ProgrammeJournal))
+    TSeance seance{lue.horodatage, -1, lue.score, lue.essais[NbQuestionsJournal - 1] > 0};
+    compterErreurs(lue, seance.erreurs);
+    for (const int essais : lue.essais)
+        seance.reponses += essais;
+    CumulerErreurs(seance, comptes, eleve);
+    if (lue.programme != QByteArrayView(ProgrammeJournal))
         return;
-    const int theme = IndexThemeCartilo(seance.theme);
-    if (theme < 0)
+    seance.theme = IndexThemeCartilo(lue.theme);
+    if (seance.theme < 0)
         return;
-    eleve.seances.append(
-        {seance.horodatage, theme, seance.score, seance.essais[NbQuestionsJournal - 1] > 0});
+    eleve.seances.append(seance);
     // Dropping the oldest half at a time keeps each run's cost constant.
     if (eleve.seances.size() == 2 * SeancesGardees)
         oublierLesPlusAnciennes(eleve);
-    TCelluleTheme& cellule = eleve.themes[theme];
+    CumulerTheme(seance, eleve);
+}
+} // namespace
+
+void CumulerTheme(const TSeance& seance, TEleve& eleve)
+{
+    TCelluleTheme& cellule = eleve.themes[std::size_t(seance.theme)];
     cellule.meilleur = std::max(cellule.meilleur, seance.score);
     if (!cellule.derniereSeance.isValid() || cellule.derniereSeance < seance.horodatage)
         cellule.derniereSeance = seance.horodatage;
 }
-} // namespace
 
-TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve)
+void CumulerErreurs(const TSeance& seance, TComptesJournal& comptes, TEleve& eleve)
 {
-    TComptes comptes{};
-    TLectureJournal journal =
-        ParcourirJournal(chemin, [&eleve, &comptes](const TSeanceJournal& seance) {
-            ajouterSeance(seance, eleve);
-            compterErreurs(seance, comptes);
-            for (const int essais : seance.essais)
-                eleve.reponses += essais;
-        });
-    oublierLesPlusAnciennes(eleve);
+    for (std::size_t i = 0; i < comptes.size(); ++i)
+        comptes[i] += seance.erreurs[i];
+    eleve.reponses += seance.reponses;
+}
+
+void RangerErreurs(const TComptesJournal& comptes, TEleve& eleve)
+{
+    eleve.erreurs.clear();
     for (int i = 0; i < NombreGenres; ++i)
         if (comptes[std::size_t(i)] > 0)
             eleve.erreurs.append({TGenreErreur(i), comptes[std::size_t(i)]});
     // Most frequent first; equal counts in the kinds' own order.
     std::stable_sort(eleve.erreurs.begin(), eleve.erreurs.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
+}
+
+TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve)
+{
+    TComptesJournal comptes{};
+    TLectureJournal journal =
+        ParcourirJournal(chemin, [&eleve, &comptes](const TSeanceJournal& seance) {
+            ajouterSeance(seance, comptes, eleve);
+        });
+    oublierLesPlusAnciennes(eleve);
+    RangerErreurs(comptes, eleve);
     return journal;
 }
 

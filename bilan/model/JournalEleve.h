@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
 struct TLectureJournal;
 
@@ -19,6 +20,16 @@ inline constexpr qsizetype SeancesGardees = 10000;
 // last SeancesGardees runs. Whether the journal was there and read, and its damaged lines, are in
 // the result (its `lignes` stay empty).
 TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve);
+
+// The counts of every kind of error over many runs.
+using TComptesJournal = std::array<int, NombreGenresSeance>;
+
+// What one run of a Cartilo theme adds to its theme's cell: the best result and the last run.
+void CumulerTheme(const TSeance& seance, TEleve& eleve);
+// What one run adds to the counts of errors and to the pupil's answers.
+void CumulerErreurs(const TSeance& seance, TComptesJournal& comptes, TEleve& eleve);
+// The pupil's errors from the counts, most frequent first.
+void RangerErreurs(const TComptesJournal& comptes, TEleve& eleve);
 
 // The French reasons of what could not be read of a journal.
 QStringList RaisonsJournal(const TLectureJournal& journal);

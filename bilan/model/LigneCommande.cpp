@@ -6,6 +6,7 @@
 #include "ImportClasse.h"
 #include "LecteurClasse.h"
 #include "ModeleClasse.h"
+#include "Periode.h"
 
 #include <QDir>
 #include <scores/store/CheminAffichable.h>
@@ -91,25 +92,34 @@ QString VerifierFiches(const TOptionsFiches& fiches, bool options)
         return QStringLiteral("« --eleves » ou « --classe », pas les deux");
     return {};
 }
-// The options naming a file of their own task: the class list to import, the cards' PDF.
+// The options of their own task (the class list to import, the cards' PDF) and the period.
 bool OptionFichier(const QString& argument)
 {
-    return argument == QLatin1String("--importer") || argument == QLatin1String("--cartes");
+    return argument == QLatin1String("--importer") || argument == QLatin1String("--cartes") ||
+           argument == QLatin1String("--periode");
 }
 
 QString LireValeur(const QString& option, const QString& valeur, TLigneCommande& ligne)
 {
-    if (option == QLatin1String("--importer"))
+    if (option == QLatin1String("--importer")) {
         ligne.importer = valeur;
-    else if (option == QLatin1String("--cartes"))
+    } else if (option == QLatin1String("--periode")) {
+        const auto periode = PeriodeDuMot(valeur);
+        if (!periode)
+            return QStringLiteral("la période est « semaine », « mois », « rentree » ou « tout » "
+                                  "(« %1 »)")
+                .arg(valeur);
+        ligne.periode = *periode;
+    } else if (option == QLatin1String("--cartes")) {
         ligne.cartes = valeur;
-    else
+    } else {
         return LireValeurFiches(option, valeur, ligne.fiches);
+    }
     return {};
 }
 
 // One task at a time: the CSV, the sheets, the import or the cards.
-QString VerifierTaches(const TLigneCommande& ligne)
+QString VerifierTaches(const TLigneCommande& ligne, bool periodeDonnee)
 {
     const bool fiches = !ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty();
     const int taches = int(ligne.csv) + int(fiches) + int(!ligne.importer.isEmpty()) +
@@ -119,13 +129,17 @@ QString VerifierTaches(const TLigneCommande& ligne)
                               "ensemble");
     if (ligne.appliquer && ligne.importer.isEmpty())
         return QStringLiteral("--appliquer ne va qu'avec --importer");
+    if (periodeDonnee && !ligne.csv && !fiches)
+        return QStringLiteral("--periode ne va qu'avec --csv, --fiches ou --parents");
     return {};
 }
 
 // The folder read into `modele`; false, with the reason and status 1 in `resultat`, when it
 // cannot be read.
-bool ChargerClasse(TLecteurClasse& lecteur, TModeleClasse& modele, TSortieCsv& resultat)
+bool ChargerClasse(TLecteurClasse& lecteur, TModeleClasse& modele, TSortieCsv& resultat,
+                   const std::optional<QDateTime>& debut = {})
 {
+    modele.definirDebutPeriode(debut);
     modele.appliquer(lecteur.actualiser());
     if (lecteur.dossierLisible())
         return true;
@@ -143,6 +157,7 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
     QStringList dossiers;
     QString optionEnAttente;
     bool optionsFiches = false;
+    bool periodeDonnee = false;
     for (const QString& argument : arguments) {
         if (!optionEnAttente.isEmpty()) {
             ligne.erreur = LireValeur(optionEnAttente, argument, ligne);
@@ -153,6 +168,7 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
         }
         if (!finDesOptions && (OptionAValeur(argument) || OptionFichier(argument))) {
             optionEnAttente = argument;
+            periodeDonnee = periodeDonnee || argument == QLatin1String("--periode");
             optionsFiches = optionsFiches ||
                             (OptionAValeur(argument) && argument != QLatin1String("--fiches") &&
                              argument != QLatin1String("--parents"));
@@ -184,7 +200,7 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
     }
     ligne.erreur = VerifierFiches(ligne.fiches, optionsFiches);
     if (ligne.erreur.isEmpty())
-        ligne.erreur = VerifierTaches(ligne);
+        ligne.erreur = VerifierTaches(ligne, periodeDonnee);
     if (!ligne.erreur.isEmpty())
         return ligne;
     if (dossiers.size() > 1) {
@@ -201,11 +217,12 @@ QString TexteAide()
 {
     return QStringLiteral(
         "Usage : cartilo-bilan [DOSSIER]\n"
-        "        cartilo-bilan --csv [DOSSIER]\n"
+        "        cartilo-bilan --csv [--periode P] [DOSSIER]\n"
         "        cartilo-bilan --fiches FICHIER.pdf [--niveau N] [--mode marquer|lire]\n"
         "                      [--questions K] [--graine G] [--eleves CODE,...|--classe C]\n"
-        "                      [--corriges-a-la-fin] [DOSSIER]\n"
-        "        cartilo-bilan --parents FICHIER.pdf [--eleves CODE,...|--classe C] [DOSSIER]\n"
+        "                      [--corriges-a-la-fin] [--periode P] [DOSSIER]\n"
+        "        cartilo-bilan --parents FICHIER.pdf [--eleves CODE,...|--classe C]\n"
+        "                      [--periode P] [DOSSIER]\n"
         "        cartilo-bilan --importer LISTE [--appliquer] [DOSSIER]\n"
         "        cartilo-bilan --cartes FICHIER.pdf [DOSSIER]\n"
         "        cartilo-bilan --aide | --version\n"
@@ -230,6 +247,9 @@ QString TexteAide()
         "  --parents   écrit une page pour les parents de chaque élève (PDF A4) : ses\n"
         "              résultats, la courbe de ses scores et ce qu'il peut travailler\n"
         "              à la maison ; --eleves et --classe choisissent les élèves\n"
+        "  --periode P avec --csv, --fiches ou --parents : les séances des journaux prises\n"
+        "              en compte, « semaine » (depuis lundi), « mois » (depuis le 1er),\n"
+        "              « rentree » (depuis le 1er septembre) ou « tout » (par défaut)\n"
         "  --importer LISTE\n"
         "              montre ce que l'import de la liste d'élèves ferait (export de la base\n"
         "              élèves, ElevesSansAdresses.xml ou liste de tableur avec nom, prénom\n"
@@ -251,17 +271,17 @@ QString DossierAOuvrir(const TLigneCommande& ligne)
     return LireDossierScores();
 }
 
-TSortieCsv ProduireCsv(const QString& dossier)
+TSortieCsv ProduireCsv(const QString& dossier, const std::optional<QDateTime>& debut)
 {
     TLecteurClasse lecteur(dossier);
-    return ProduireCsv(lecteur);
+    return ProduireCsv(lecteur, debut);
 }
 
-TSortieCsv ProduireCsv(TLecteurClasse& lecteur)
+TSortieCsv ProduireCsv(TLecteurClasse& lecteur, const std::optional<QDateTime>& debut)
 {
     TSortieCsv resultat;
     TModeleClasse modele;
-    if (!ChargerClasse(lecteur, modele, resultat))
+    if (!ChargerClasse(lecteur, modele, resultat, debut))
         return resultat;
     QList<const TEleve*> eleves;
     eleves.reserve(modele.rowCount());

@@ -3,18 +3,23 @@
 
 // The command line of cartilo-bilan:
 //     cartilo-bilan [DOSSIER]          the overview's window on a folder
-//     cartilo-bilan --csv [DOSSIER]    the class table as CSV on standard output, no window
+//     cartilo-bilan --csv [--periode P] [DOSSIER]
+//                                      the class table as CSV on standard output, no window
 //     cartilo-bilan --fiches FICHIER.pdf [--niveau N] [--mode marquer|lire] [--questions K]
-//                   [--graine G] [--eleves CODE,...|--classe C] [--corriges-a-la-fin] [DOSSIER]
+//                   [--graine G] [--eleves CODE,...|--classe C] [--corriges-a-la-fin]
+//                   [--periode P] [DOSSIER]
 //                                      worksheets as a PDF, no window
-//     cartilo-bilan --parents FICHIER.pdf [--eleves CODE,...|--classe C] [DOSSIER]
+//     cartilo-bilan --parents FICHIER.pdf [--eleves CODE,...|--classe C] [--periode P] [DOSSIER]
 //                                      a page for each pupil's parents as a PDF, no window
 //     cartilo-bilan --importer LISTE [--appliquer] [DOSSIER]
 //                                      the import's preview of a class list; with --appliquer,
 //                                      the new pupils' files are created
 //     cartilo-bilan --cartes FICHIER.pdf [DOSSIER]
 //                                      the pupils' code cards and the class list sheet as PDF
-// Without a folder, the scores folder of the family's ini file is read.
+// Without a folder, the scores folder of the family's ini file is read. The period P (semaine,
+// mois, rentree, tout) chooses the journal's runs, as in the window; tout by default.
+
+#include "Periode.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,6 +55,8 @@ struct TLigneCommande
     QString cartes;
     QString dossier;
     TOptionsFiches fiches;
+    // The runs of the journals the CSV, the sheets and the parents' pages are drawn from.
+    TPeriode periode = TPeriode::Tout;
     // Set when the arguments make no sense; the program then stops with status 2.
     QString erreur;
 };
@@ -74,9 +81,11 @@ class TLecteurClasse;
 
 // Reads `dossier` and gives the CSV of all its pupils in name order, or status 1 and a French
 // message when the folder cannot be read. Unreadable files are listed in `erreurs`, status 0.
-TSortieCsv ProduireCsv(const QString& dossier);
+// `debut` is the first instant of the period the journals' runs are taken from, or nothing for
+// every run.
+TSortieCsv ProduireCsv(const QString& dossier, const std::optional<QDateTime>& debut = {});
 // The same with the reader of the folder.
-TSortieCsv ProduireCsv(TLecteurClasse& lecteur);
+TSortieCsv ProduireCsv(TLecteurClasse& lecteur, const std::optional<QDateTime>& debut = {});
 
 // The import's preview on standard output («;»-separated lines); with `appliquer`, the files of
 // the new pupils are created. Status 1 when some lines could not be read (the others are still

@@ -2,6 +2,7 @@
 #include "ModeleClasse.h"
 
 #include "FormatBilan.h"
+#include "Periode.h"
 
 #include <QSet>
 #include <algorithm>
@@ -236,6 +237,8 @@ void TModeleClasse::appliquer(TChangements changements)
         // The first load in one go: views lay out once.
         beginResetModel();
         m_eleves = std::move(changements.eleves);
+        for (TEleve& eleve : m_eleves)
+            eleve = retenir(eleve);
         reindexer();
         endResetModel();
     } else {
@@ -245,13 +248,15 @@ void TModeleClasse::appliquer(TChangements changements)
                 aRetirer.append(*ligne);
         std::sort(aRetirer.begin(), aRetirer.end(), std::greater<int>());
         for (const int ligne : aRetirer) {
+            m_lus.remove(m_eleves[ligne].cle);
             beginRemoveRows({}, ligne, ligne);
             m_eleves.removeAt(ligne);
             endRemoveRows();
         }
         if (!aRetirer.isEmpty())
             reindexer();
-        for (TEleve& eleve : changements.eleves) {
+        for (TEleve& lu : changements.eleves) {
+            TEleve eleve = retenir(lu);
             if (const auto ligne = m_lignes.constFind(eleve.cle); ligne != m_lignes.constEnd()) {
                 m_eleves[*ligne] = std::move(eleve);
                 Q_EMIT dataChanged(index(*ligne, 0), index(*ligne, NombreColonnes - 1));
@@ -281,6 +286,7 @@ void TModeleClasse::vider()
 {
     beginResetModel();
     m_eleves.clear();
+    m_lus.clear();
     m_lignes.clear();
     endResetModel();
     if (!m_classes.isEmpty()) {
@@ -295,4 +301,22 @@ void TModeleClasse::reindexer()
     m_lignes.reserve(m_eleves.size());
     for (int ligne = 0; ligne < m_eleves.size(); ++ligne)
         m_lignes.insert(m_eleves[ligne].cle, ligne);
+}
+
+TEleve TModeleClasse::retenir(const TEleve& eleve)
+{
+    // Shared copies: the runs are not copied.
+    m_lus.insert(eleve.cle, eleve);
+    return EleveSurPeriode(eleve, m_debut);
+}
+
+void TModeleClasse::definirDebutPeriode(const std::optional<QDateTime>& debut)
+{
+    if (debut == m_debut)
+        return;
+    m_debut = debut;
+    for (TEleve& eleve : m_eleves)
+        eleve = EleveSurPeriode(m_lus.value(eleve.cle), m_debut);
+    if (!m_eleves.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_eleves.size()) - 1, NombreColonnes - 1));
 }

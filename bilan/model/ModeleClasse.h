@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 inline constexpr int NombreCompetencesClasse = NombreCompetences;
 
@@ -55,6 +56,9 @@ public:
     // Adds, replaces and removes rows as the reader found them.
     void appliquer(TChangements changements);
     void vider();
+    // The period the journal's runs are taken from: nothing for every run. Rows stay in place.
+    void definirDebutPeriode(const std::optional<QDateTime>& debut);
+    std::optional<QDateTime> debutPeriode() const { return m_debut; }
 
     const TEleve& eleve(int ligne) const { return m_eleves.at(ligne); }
     // Nothing when no pupil has this key.
@@ -77,8 +81,12 @@ private:
     QVariant donneeTheme(const TEleve& eleve, int theme, int role) const;
     QVariant donneePosition(const TEleve& eleve, int competence, int role) const;
     void reindexer();
+    TEleve retenir(const TEleve& eleve);
 
+    // The pupils over the period, and as read, by key.
     QList<TEleve> m_eleves;
+    QHash<QString, TEleve> m_lus;
+    std::optional<QDateTime> m_debut;
     QHash<QString, int> m_lignes;
     QStringList m_classes;
 };

@@ -95,13 +95,15 @@ QString CompetenceDuTheme(int theme)
                      : QStringLiteral("placer les points %1").arg(points);
 }
 
-TPageParents ComposerPageParents(const TEleve& eleve)
+TPageParents ComposerPageParents(const TEleve& eleve, TPeriode periode)
 {
     TPageParents page;
     page.nom = eleve.nom;
     page.prenom = eleve.prenom;
     page.classe = eleve.classe;
-    page.periode = Periode(eleve);
+    page.periode = periode == TPeriode::Tout
+                       ? Periode(eleve)
+                       : QStringLiteral("%1, %2").arg(NomPeriode(periode), Periode(eleve));
     for (int theme = 0; theme < NombreThemesCartilo; ++theme) {
         const TCelluleTheme& cellule = eleve.themes.at(std::size_t(theme));
         if (!cellule.pratique())

@@ -6,6 +6,7 @@
 // still gets wrong, and what to practise at home.
 
 #include "Classe.h"
+#include "Periode.h"
 
 #include <QDate>
 #include <QList>
@@ -28,7 +29,8 @@ struct TPageParents
     QString nom;
     QString prenom;
     QString classe;
-    // «du 14/12/2026 au 22/12/2026», or a sentence saying the journal holds no run.
+    // «du 14/12/2026 au 22/12/2026», or a sentence saying the journal holds no run; after the
+    // period's name («ce mois-ci, du 01/12/2026 au 22/12/2026») when one is chosen.
     QString periode;
     QList<TLigneParents> themes;
     // «Ce qui reste à travailler : confond encore l'abscisse et l'ordonnée.», or empty.
@@ -40,7 +42,8 @@ struct TPageParents
 // At most this many kinds of error are named to the parents.
 inline constexpr int GenresPourLesParents = 2;
 
-TPageParents ComposerPageParents(const TEleve& eleve);
+// `eleve` is seen over `periode`, named before the dates of its runs.
+TPageParents ComposerPageParents(const TEleve& eleve, TPeriode periode = TPeriode::Tout);
 
 // «placer les points à coordonnées entières positives»: what a theme trains.
 QString CompetenceDuTheme(int theme);

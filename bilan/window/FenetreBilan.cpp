@@ -144,6 +144,10 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
     preparerTable();
     preparerErreurs();
     ui->ComboClasse->addItem(QStringLiteral("Toutes les classes"), QString());
+    for (const TPeriode periode :
+         {TPeriode::Semaine, TPeriode::Mois, TPeriode::Rentree, TPeriode::Tout})
+        ui->ComboPeriode->addItem(NomPeriode(periode), int(periode));
+    ui->ComboPeriode->setCurrentIndex(ui->ComboPeriode->findData(int(TPeriode::Tout)));
 
     // Every handler stops at its own boundary: nothing may unwind through Qt.
     connect(ui->BoutonDossier, &QPushButton::clicked, this,
@@ -180,6 +184,8 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
     connect(ui->ComboClasse, &QComboBox::currentIndexChanged, this, EnSurete([this] {
                 m_filtre->definirClasse(ui->ComboClasse->currentData().toString());
             }));
+    connect(ui->ComboPeriode, &QComboBox::currentIndexChanged, this,
+            EnSurete(this, &TFenetreBilan::choisirPeriode));
     connect(m_modele.get(), &TModeleClasse::classesChangees, this,
             EnSurete(this, &TFenetreBilan::actualiserClasses));
     connect(m_suivi.get(), &TSuiviDossier::actualise, this,
@@ -359,6 +365,20 @@ void TFenetreBilan::apresActualisation()
         MessageEtatMs);
 }
 
+TPeriode TFenetreBilan::periode() const
+{
+    return TPeriode(ui->ComboPeriode->currentData().toInt());
+}
+
+void TFenetreBilan::choisirPeriode()
+{
+    m_modele->definirDebutPeriode(DebutPeriode(periode(), m_dialogues.aujourdhui()));
+    // The detail shows the pupil over the same runs as the table.
+    if (m_detail)
+        if (const TEleve* eleve = m_modele->eleveParCle(m_detail->cle()))
+            m_detail->definir(*eleve);
+}
+
 void TFenetreBilan::actualiserClasses()
 {
     const QString choisie = ui->ComboClasse->currentData().toString();
@@ -454,6 +474,8 @@ TContenuBilan TFenetreBilan::contenuAffiche() const
         selection << QStringLiteral("classe %1").arg(m_filtre->classe());
     if (!m_filtre->recherche().trimmed().isEmpty())
         selection << QStringLiteral("recherche « %1 »").arg(m_filtre->recherche().trimmed());
+    if (periode() != TPeriode::Tout)
+        selection << QStringLiteral("séances %1").arg(NomPeriode(periode()));
     contenu.selection = selection.join(QStringLiteral(", "));
     return contenu;
 }
@@ -570,7 +592,7 @@ void TFenetreBilan::fichesExercices()
     demande.lecture = choix->lecture;
     demande.questions = choix->questions;
     demande.graine = choix->graine ? *choix->graine : GraineAuHasard();
-    const QList<TFiche> fiches = ComposerFiches(eleves, demande, QDate::currentDate());
+    const QList<TFiche> fiches = ComposerFiches(eleves, demande, m_dialogues.aujourdhui());
     QString raison;
     if (!EcrireFichesPdf(chemin, fiches, choix->corrigesALaFin, &raison)) {
         refuser(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
@@ -608,7 +630,7 @@ void TFenetreBilan::pagesParents()
         return;
     }
     QString raison;
-    if (!EcrirePagesParentsPdf(chemin, eleves, QDate::currentDate(), &raison)) {
+    if (!EcrirePagesParentsPdf(chemin, eleves, m_dialogues.aujourdhui(), &raison, periode())) {
         refuser(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
                     .arg(CheminAffichable(chemin), raison));
         return;

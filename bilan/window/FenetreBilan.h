@@ -9,8 +9,10 @@
 #include "DetailEleve.h"
 #include "DialogueFiches.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QPointer>
+#include <bilan/model/Periode.h>
 #include <commun/BoiteMessage.h>
 #include <functional>
 #include <memory>
@@ -49,6 +51,8 @@ struct TDialoguesBilan
     std::function<QString(QWidget* parent)> choisirListe;
     // Runs one of the window's dialogs (import, cards) modally.
     std::function<int(QDialog& dialogue)> executer;
+    // The day the period is counted from.
+    std::function<QDate()> aujourdhui = [] { return QDate::currentDate(); };
 
     static TDialoguesBilan standard();
 };
@@ -100,6 +104,8 @@ private:
     void actualiserSynthese();
     void actualiserIllisibles();
     void actualiserNombre();
+    void choisirPeriode();
+    TPeriode periode() const;
     void ouvrirDetail(const QModelIndex& index);
     bool ecrireFichier(const QString& chemin, const QByteArray& octets, const QString& titre);
     void imprimerSur(QPrinter& imprimante);

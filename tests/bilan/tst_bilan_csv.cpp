@@ -33,6 +33,7 @@ private Q_SLOTS:
     void init();
 
     void writesTheClassTableToStandardOutput();
+    void periodIsAnOptionOfTheCsv();
     void readsTheFolderOfTheIniFileWithoutWritingIt();
     void fileNamesCannotForgeALineOrReachTheTerminal();
     void missingFolderFailsWithAFrenchMessage();
@@ -89,6 +90,18 @@ void TestBilanCsv::writesTheClassTableToStandardOutput()
     QCOMPARE(lignes.first(), QStringLiteral("cartilo-bilan : fichier illisible ABIME.sco : "
                                             "fichier trop court (30 octets) : l'identité d'un "
                                             "élève en occupe 53"));
+}
+
+// Which runs a period keeps is tested with a given day; here, that the option reaches the
+// program and that «tout» is the table as without it.
+void TestBilanCsv::periodIsAnOptionOfTheCsv()
+{
+    const TExecution tout = executer({"--csv", "--periode", "tout", m_classe->dossier()});
+    QCOMPARE(tout.statut, 0);
+    QCOMPARE(tout.sortie, lire(QStringLiteral(CARTILO_CSV_ATTENDU)));
+    const TExecution semaine = executer({"--periode", "semaine", "--csv", m_classe->dossier()});
+    QCOMPARE(semaine.statut, 0);
+    QVERIFY(semaine.sortie.startsWith(tout.sortie.left(tout.sortie.indexOf('\n') + 1)));
 }
 
 void TestBilanCsv::readsTheFolderOfTheIniFileWithoutWritingIt()
@@ -199,6 +212,15 @@ void TestBilanCsv::badArguments_data()
     QTest::newRow("two folders") << QStringList{"--csv", "a", "b"}
                                  << "cartilo-bilan : un seul dossier à la fois (« a » et « b »)\n"
                                     "Essayez « cartilo-bilan --aide ».\n";
+    QTest::newRow("unknown period")
+        << QStringList{"--csv", "--periode", "hier"}
+        << "cartilo-bilan : la période est « semaine », « mois », « rentree » ou « tout » "
+           "(« hier »)\n"
+           "Essayez « cartilo-bilan --aide ».\n";
+    QTest::newRow("period of the window") << QStringList{"--periode", "mois"}
+                                          << "cartilo-bilan : --periode ne va qu'avec --csv, "
+                                             "--fiches ou --parents\n"
+                                             "Essayez « cartilo-bilan --aide ».\n";
 }
 
 void TestBilanCsv::badArguments()
@@ -217,6 +239,7 @@ void TestBilanCsv::helpIsFrench()
     QCOMPARE(execution.statut, 0);
     QVERIFY(execution.sortie.startsWith("Usage : cartilo-bilan [DOSSIER]\n"));
     QVERIFY(execution.sortie.contains("--csv"));
+    QVERIFY(execution.sortie.contains("--periode P"));
 }
 
 QTEST_GUILESS_MAIN(TestBilanCsv)

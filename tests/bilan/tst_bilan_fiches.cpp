@@ -244,26 +244,35 @@ void TestBilanFiches::twoKindsShareTheAimedQuestions()
 void TestBilanFiches::levelSheetSaysWhy_data()
 {
     QTest::addColumn<bool>("journal");
+    QTest::addColumn<bool>("seances");
     QTest::addColumn<TComptes>("erreurs");
     QTest::addColumn<QString>("phrase");
     const QString niveau = QStringLiteral("Cette fiche fait travailler les points du niveau 1");
     using L = TComptes;
-    QTest::newRow("no journal") << false << L{} << niveau + " : l'élève n'a pas encore de journal.";
-    QTest::newRow("no error") << true << L{} << niveau + " : le journal ne montre pas d'erreur.";
+    QTest::newRow("no journal") << false << false << L{}
+                                << niveau + " : l'élève n'a pas encore de journal.";
+    QTest::newRow("no run in the period")
+        << true << false << L{}
+        << niveau + " : le journal ne compte aucune mission sur la période.";
+    QTest::newRow("no error") << true << true << L{}
+                              << niveau + " : le journal ne montre pas d'erreur.";
     // Signs and halves have no points at level 1; unknown codes count as «autre».
     QTest::newRow("nothing of this level")
-        << true << L{{G::SigneOrdonnee, 5}, {G::DemiUnite, 3}, {G::Autre, 2}}
+        << true << true << L{{G::SigneOrdonnee, 5}, {G::DemiUnite, 3}, {G::Autre, 2}}
         << niveau + " : les erreurs du journal ne se travaillent pas à ce niveau.";
 }
 
 void TestBilanFiches::levelSheetSaysWhy()
 {
     QFETCH(bool, journal);
+    QFETCH(bool, seances);
     QFETCH(TComptes, erreurs);
     QFETCH(QString, phrase);
     TEleve e = eleve(erreurs);
     if (!journal)
         e.fichierJournal.clear();
+    if (seances)
+        e.seances.append({QDateTime(Jour, QTime(9, 0)), 0, 60, true});
     const TFiche f = fiche(1, false, 5, &e);
     QVERIFY(f.vises.isEmpty());
     QCOMPARE(f.questions.size(), QuestionsParFicheDefaut);
@@ -410,9 +419,25 @@ void TestBilanFiches::commandLineRefusesTheScoresFolder()
          "« --eleves » ou « --classe », pas les deux"},
         {{"--fiches", "a.pdf", "--csv"},
          "--csv, --fiches, --parents, --importer et --cartes ne vont pas ensemble"},
+        {{"--fiches", "a.pdf", "--periode", "annee"},
+         "la période est « semaine », « mois », « rentree » ou « tout » (« annee »)"},
+        {{"--cartes", "a.pdf", "--periode", "mois"},
+         "--periode ne va qu'avec --csv, --fiches ou --parents"},
     };
     for (const auto& [arguments, erreur] : fautes)
         QCOMPARE(AnalyserLigneCommande(arguments).erreur, erreur);
+
+    const std::pair<QStringList, TPeriode> periodes[] = {
+        {{"--fiches", "a.pdf"}, TPeriode::Tout},
+        {{"--fiches", "a.pdf", "--periode", "rentree"}, TPeriode::Rentree},
+        {{"--parents", "p.pdf", "--classe", "CM1", "--periode", "semaine"}, TPeriode::Semaine},
+        {{"--periode", "mois", "--csv"}, TPeriode::Mois},
+    };
+    for (const auto& [arguments, periode] : periodes) {
+        const TLigneCommande ligne = AnalyserLigneCommande(arguments);
+        QCOMPARE(ligne.erreur, QString());
+        QCOMPARE(ligne.periode, periode);
+    }
 }
 
 void TestBilanFiches::parentsPageSaysWhatThePupilDoes()
@@ -482,6 +507,17 @@ void TestBilanFiches::commandLineWritesThePagesForTheParents()
     QVERIFY(dupont.contains(QStringLiteral("hésite encore sur les demi-unités")));
     QVERIFY(dupont.contains(QStringLiteral("À faire à la maison")));
     QVERIFY(textePage(pdf, 2).contains(QStringLiteral("Hélène LEFÈVRE")));
+
+    // Over the week of the 24th, DUPONT's runs of Monday and Tuesday only.
+    const QString semaine = sortie.filePath(QStringLiteral("semaine.pdf"));
+    const TLigneCommande pourLaSemaine = AnalyserLigneCommande(
+        {"--parents", semaine, "--eleves", "DUPONT", "--periode", "semaine", classe.dossier()});
+    QCOMPARE(ProduirePagesParents(pourLaSemaine.fiches, DossierAOuvrir(pourLaSemaine), Jour,
+                                  pourLaSemaine.periode)
+                 .statut,
+             0);
+    QVERIFY(textePage(semaine, 1)
+                .contains(QStringLiteral("Période : cette semaine, du 21/12/2026 au 22/12/2026")));
 }
 
 QTEST_MAIN(TestBilanFiches)

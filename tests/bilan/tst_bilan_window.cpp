@@ -68,6 +68,7 @@ private Q_SLOTS:
     void filtersByClassAndByName();
     void opensAPupilWithEnterOrADoubleClick();
     void showsTheClassErrorsInTheirTab();
+    void periodChosenByKeysChangesTheErrorTable();
     void printsWorksheetsForThePupilsShown();
     void worksheetDialogGivesTheTeachersChoices();
     void printsAPageForTheParentsOfThePupilsShown();
@@ -96,6 +97,7 @@ private:
     QString m_fichierAEcrire;
     std::optional<TChoixFiches> m_choixFiches;
     QStringList m_titresFichiers;
+    QDate m_aujourdhui;
     int m_imprimantesDemandees = 0;
     QList<TMessage> m_messages;
 };
@@ -114,6 +116,7 @@ void TestBilanWindow::init()
     m_titresFichiers.clear();
     m_messages.clear();
     m_imprimantesDemandees = 0;
+    m_aujourdhui = QDate::currentDate();
 }
 
 void TestBilanWindow::cleanup()
@@ -139,6 +142,7 @@ TFenetreBilan& TestBilanWindow::ouvrir()
         m_messages << message;
         return QMessageBox::Ok;
     };
+    dialogues.aujourdhui = [this] { return m_aujourdhui; };
     m_fenetre = std::make_unique<TFenetreBilan>(m_classe->dossier(), std::move(dialogues));
     m_fenetre->resize(1280, 720);
     m_fenetre->show();
@@ -704,6 +708,51 @@ void TestBilanWindow::saysWhatTheHistoryLeavesOut()
     table().setCurrentIndex(table().model()->index(ligneDe("DUPONT"), 0));
     fenetre.voirEleve();
     QVERIFY(detail->graphique()->title().isEmpty());
+}
+
+// The period is chosen by its mnemonic and the arrows: the older runs leave the error table, the
+// score lines' columns stay, and «tout» brings everything back.
+void TestBilanWindow::periodChosenByKeysChangesTheErrorTable()
+{
+    TLigneJournal ancienne =
+        runJournal(QDateTime(QDate(2026, 10, 12), QTime(9, 0)), QStringLiteral("CARTI1"), 1, 60);
+    for (TQuestionJournal& question : ancienne.questions) {
+        question.essais = 2;
+        question.erreurs = QStringList{QStringLiteral("signe_x")};
+    }
+    m_classe->ajouter(QStringLiteral("DUPONT.jnl"), FormaterLigneJournal(ancienne).toUtf8() + '\n');
+    m_aujourdhui = QDate(2026, 12, 26);
+    TFenetreBilan& fenetre = ouvrir();
+    fenetre.findChild<QTabWidget*>("Onglets")->setCurrentIndex(1);
+    auto& erreurs = *fenetre.findChild<QTableView*>("TableErreurs");
+    const int signeX = TModeleErreurs::colonneDuGenre(TGenreErreur::SigneAbscisse);
+    const auto signesDeDupont = [&erreurs, signeX] {
+        for (int ligne = 0; ligne < erreurs.model()->rowCount(); ++ligne)
+            if (erreurs.model()->index(ligne, TModeleErreurs::ColonneNom).data() == "DUPONT")
+                return erreurs.model()->index(ligne, signeX).data(TModeleErreurs::RoleTri).toInt();
+        return -1;
+    };
+    const auto dupont = [&fenetre] { return *fenetre.modele().eleveParCle("DUPONT"); };
+    const TCelluleTheme avant = dupont().themes[0];
+    QCOMPARE(signesDeDupont(), 5);
+
+    auto* periodes = fenetre.findChild<QComboBox*>("ComboPeriode");
+    QCOMPARE(periodes->accessibleName(), QStringLiteral("Période"));
+    QCOMPARE(periodes->currentText(), QStringLiteral("tout"));
+    QTest::keyClick(&fenetre, Qt::Key_O, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), periodes);
+    QTest::keyClick(periodes, Qt::Key_Up);
+    QCOMPARE(periodes->currentText(), QStringLiteral("depuis la rentrée"));
+    QCOMPARE(signesDeDupont(), 5);
+    QTest::keyClick(periodes, Qt::Key_Up);
+    QCOMPARE(periodes->currentText(), QStringLiteral("ce mois-ci"));
+    QCOMPARE(signesDeDupont(), 0);
+    QCOMPARE(dupont().themes[0].dernier, avant.dernier);
+    QCOMPARE(dupont().themes[0].nbEssais, avant.nbEssais);
+
+    QTest::keyClick(periodes, Qt::Key_End);
+    QCOMPARE(periodes->currentText(), QStringLiteral("tout"));
+    QCOMPARE(signesDeDupont(), 5);
 }
 
 QTEST_MAIN(TestBilanWindow)
