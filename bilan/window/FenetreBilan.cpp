@@ -21,7 +21,6 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
-#include <QTextDocument>
 #include <QTime>
 #include <algorithm>
 #include <bilan/fiches/ImpressionFiches.h>
@@ -50,7 +49,6 @@ const QString TitreParents = QStringLiteral("Page pour les parents");
 constexpr int LignesParCellule = 2;
 constexpr int MargeCellule = 8;
 constexpr int MessageEtatMs = 10000;
-constexpr qreal PoliceRapportPoints = 8;
 // What the window takes of the screen at most when it opens, leaving room for its frame.
 constexpr qreal ProportionEcranMax = 0.9;
 // The share of the splitter's height that the theme rows and unreadable files take at most.
@@ -495,12 +493,7 @@ void TFenetreBilan::exporterCsv()
 
 void TFenetreBilan::imprimerSur(QPrinter& imprimante)
 {
-    QTextDocument document;
-    QFont police = document.defaultFont();
-    police.setPointSizeF(PoliceRapportPoints);
-    document.setDefaultFont(police);
-    document.setHtml(BilanHtml(contenuAffiche()));
-    document.print(&imprimante);
+    DessinerBilan(imprimante, contenuAffiche());
 }
 
 void TFenetreBilan::imprimer()
