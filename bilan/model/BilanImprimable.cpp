@@ -69,6 +69,8 @@ QString celluleTheme(const TCelluleTheme& c)
     QString texte =
         c.aLigne ? QStringLiteral("%1 (%2)").arg(echapper(TexteResultat(c.dernier))).arg(c.nbEssais)
                  : QStringLiteral("—");
+    if (c.aLigne && c.dernierAbandonne)
+        texte += QStringLiteral(" <i>%1</i>").arg(MarqueAbandon());
     if (c.meilleur >= 0)
         texte += QStringLiteral("<br/>max %1").arg(c.meilleur);
     return cellule(texte, c.aLigne && c.dernier < NoteDeReussite);
@@ -185,8 +187,9 @@ QString bilanHtml(const TContenuBilan& contenu, const QSet<int>& coupures)
                .arg(echapper(entete)) +
            tableauSynthese(contenu.synthese) + tableauEleves(contenu.eleves, coupures) +
            QStringLiteral("<p>%1 · entre parenthèses : nombre d'essais · max : meilleur résultat "
-                          "du journal</p>")
-               .arg(echapper(LegendeSignes())) +
+                          "du journal · %2 : séance arrêtée avant la cinquième question, hors "
+                          "des moyennes</p>")
+               .arg(echapper(LegendeSignes()), MarqueAbandon()) +
            tableauErreurs(ErreursDesEleves(contenu.eleves)) +
            listeGroupes(ErreursDesEleves(contenu.eleves)) + listeIllisibles(contenu.illisibles) +
            QStringLiteral("</body></html>");

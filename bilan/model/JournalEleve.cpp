@@ -60,6 +60,33 @@ void oublierLesPlusAnciennes(TEleve& eleve)
     eleve.seancesOmises += enTrop;
 }
 
+// Equal dates: the later line of the journal is the later run.
+bool auMoinsAussiRecente(const QDateTime& quand, const QDateTime& reference)
+{
+    return !reference.isValid() || reference <= quand;
+}
+
+void noterSeance(const TSeanceJournal& seance, bool terminee, TCelluleTheme& cellule)
+{
+    if (auMoinsAussiRecente(seance.horodatage, cellule.derniereSeance)) {
+        cellule.derniereSeance = seance.horodatage;
+        cellule.dernierAbandonne = !terminee;
+    }
+    if (!terminee)
+        return;
+    // Of equal bests, the most recent one's date.
+    if (seance.score > cellule.meilleur ||
+        (seance.score == cellule.meilleur &&
+         auMoinsAussiRecente(seance.horodatage, cellule.dateMeilleur))) {
+        cellule.meilleur = seance.score;
+        cellule.dateMeilleur = seance.horodatage;
+    }
+    if (auMoinsAussiRecente(seance.horodatage, cellule.dateDernierTermine)) {
+        cellule.dateDernierTermine = seance.horodatage;
+        cellule.dernierTermine = seance.score;
+    }
+}
+
 void ajouterSeance(const TSeanceJournal& seance, TEleve& eleve)
 {
     if (seance.programme != QByteArrayView(ProgrammeJournal))
@@ -67,15 +94,12 @@ void ajouterSeance(const TSeanceJournal& seance, TEleve& eleve)
     const int theme = IndexThemeCartilo(seance.theme);
     if (theme < 0)
         return;
-    eleve.seances.append(
-        {seance.horodatage, theme, seance.score, seance.essais[NbQuestionsJournal - 1] > 0});
+    const bool terminee = seance.essais[NbQuestionsJournal - 1] > 0;
+    eleve.seances.append({seance.horodatage, theme, seance.score, terminee});
     // Dropping the oldest half at a time keeps each run's cost constant.
     if (eleve.seances.size() == 2 * SeancesGardees)
         oublierLesPlusAnciennes(eleve);
-    TCelluleTheme& cellule = eleve.themes[theme];
-    cellule.meilleur = std::max(cellule.meilleur, seance.score);
-    if (!cellule.derniereSeance.isValid() || cellule.derniereSeance < seance.horodatage)
-        cellule.derniereSeance = seance.horodatage;
+    noterSeance(seance, terminee, eleve.themes[theme]);
 }
 } // namespace
 

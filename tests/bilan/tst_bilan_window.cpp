@@ -445,7 +445,9 @@ void TestBilanWindow::opensAPupilWithEnterOrADoubleClick()
     QStringList series;
     for (const QAbstractSeries* serie : detail->graphique()->series())
         series << serie->name();
-    QCOMPARE(series, (QStringList{"Marquer 1", "Marquer 2", "Lire 1", "barre de 76"}));
+    // The run of Marquer 2 that stopped at its fourth question is framed.
+    QCOMPARE(series,
+             (QStringList{"Marquer 1", "Marquer 2", "Lire 1", "séance abandonnée", "barre de 76"}));
     const auto* marquer1 = qobject_cast<QLineSeries*>(detail->graphique()->series().first());
     QCOMPARE(marquer1->count(), 3);
     QCOMPARE(marquer1->at(2).y(), 84.0);
@@ -690,9 +692,11 @@ void TestBilanWindow::saysWhatTheHistoryLeavesOut()
                             "montre les %2 dernières.")
                  .arg(francais.toString(enTrop), francais.toString(SeancesGardees)));
     qsizetype points = 0;
+    // These runs stop at their first question: framed as well, over the themes' lines.
     for (const QAbstractSeries* serie : detail->graphique()->series())
-        if (serie->name() != QLatin1String("barre de 76"))
-            points += qobject_cast<const QLineSeries*>(serie)->count();
+        if (const auto* ligne = qobject_cast<const QLineSeries*>(serie);
+            ligne && serie->name() != QLatin1String("barre de 76"))
+            points += ligne->count();
     QCOMPARE(points, SeancesGardees);
     detail->resize(900, 640);
     QVERIFY(QDir().mkpath(QStringLiteral(CARTILO_CAPTURES_DIR)));
