@@ -222,6 +222,8 @@ void TFenetreBilan::preparerTable()
         2 * MargeCellule;
     for (int competence = 0; competence < NombreCompetences; ++competence)
         entete.resizeSection(TModeleClasse::PremiereColonnePosition + competence, largeurPosition);
+    // A code is what the pupil types: never cut.
+    entete.setSectionResizeMode(TModeleClasse::ColonneCode, QHeaderView::ResizeToContents);
     table.sortByColumn(TModeleClasse::ColonneNom, Qt::AscendingOrder);
     table.setMinimumHeight(hauteurPour(table, LignesVisiblesAuMoins));
 

@@ -7,6 +7,8 @@
 #include <bilan/model/BilanImprimable.h>
 #include <bilan/model/ExportCsv.h>
 #include <bilan/model/JournalEleve.h>
+#include <bilan/model/LecteurClasse.h>
+#include <bilan/model/ModeleClasse.h>
 #include <bilan/model/SyntheseThemes.h>
 #include <scores/store/FichierJournal.h>
 
@@ -118,6 +120,20 @@ void TestBilanAbandons::onlyFinishedRunsCount()
     QCOMPARE(champs[colonne], abandonne ? QByteArray("abandonnée") : QByteArray());
     QCOMPARE(champs[entete.indexOf(QByteArray("Marquer 3 dernier"))],
              QByteArray::number(runs.last().score));
+
+    // The table's cell: the last result marked, «max» dated by its own run.
+    TModeleClasse modele;
+    TChangements changements;
+    changements.eleves = {eleve};
+    modele.appliquer(changements);
+    const QString texte = modele.index(0, TModeleClasse::colonneDuTheme(theme)).data().toString();
+    QCOMPARE(texte.contains(QStringLiteral("abandonnée")), abandonne);
+    QCOMPARE(texte.contains(QStringLiteral("max")), meilleur >= 0);
+    if (meilleur >= 0)
+        QVERIFY2(texte.endsWith(QStringLiteral("max %1 · %2")
+                                    .arg(meilleur)
+                                    .arg(Lundi.addDays(jourMeilleur).toString(u"dd/MM/yy"))),
+                 qPrintable(texte));
 
     // The report shows the last result with its mark.
     TContenuBilan rapport;

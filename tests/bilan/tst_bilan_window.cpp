@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeAxis>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void printsAPageForTheParentsOfThePupilsShown();
     void showsAPupilWithoutJournal();
     void saysWhatTheHistoryLeavesOut();
+    void chartDatesDifferForFewSessions_data();
+    void chartDatesDifferForFewSessions();
     void exportsTheTableAsShown();
     void savesTheReportAsPdf();
     void followsTheFolderKeepingSortAndFilter();
@@ -441,6 +444,10 @@ void TestBilanWindow::opensAPupilWithEnterOrADoubleClick()
     auto* lignes = detail->findChild<QTableWidget*>("TableLignes");
     QCOMPARE(lignes->rowCount(), 4);
     QCOMPARE(lignes->item(1, 2)->text(), QStringLiteral("FRACTIX"));
+    // Cartilo's themes by their names, another program's by its code.
+    QCOMPARE(lignes->item(0, 1)->text(), QStringLiteral("Marquer 1"));
+    QCOMPARE(lignes->item(1, 1)->text(), QStringLiteral("FRACT2"));
+    QCOMPARE(lignes->item(3, 1)->text(), QStringLiteral("Lire 1"));
     QCOMPARE(lignes->item(2, 4)->text(), QStringLiteral("✘ 52"));
     QStringList series;
     for (const QAbstractSeries* serie : detail->graphique()->series())
@@ -708,6 +715,49 @@ void TestBilanWindow::saysWhatTheHistoryLeavesOut()
     table().setCurrentIndex(table().model()->index(ligneDe("DUPONT"), 0));
     fenetre.voirEleve();
     QVERIFY(detail->graphique()->title().isEmpty());
+}
+
+void TestBilanWindow::chartDatesDifferForFewSessions_data()
+{
+    QTest::addColumn<QList<int>>("heures");
+    QTest::newRow("one session") << QList<int>{0};
+    QTest::newRow("two sessions the same morning") << QList<int>{0, 2};
+    QTest::newRow("two weeks apart") << QList<int>{0, 14 * 24};
+}
+
+// Every date under the chart is a different day, however few the sessions.
+void TestBilanWindow::chartDatesDifferForFewSessions()
+{
+    QFETCH(QList<int>, heures);
+    const QDateTime debut(QDate(2027, 1, 6), QTime(9, 0));
+    QByteArray contenu = QByteArray(EnTeteJournal) + '\n';
+    for (const int heure : heures)
+        contenu += debut.addSecs(qint64(heure) * 3600).toString(Qt::ISODate).toLatin1() +
+                   ";CARTILO;CARTI3;marquer;3;80;1 1;1;0;;1 2;1;0;;1 3;1;0;;1 4;1;0;;1 5;1;0;\n";
+    QFile journal(m_classe->chemin(QStringLiteral("MARTIN.jnl")));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    QCOMPARE(journal.write(contenu), contenu.size());
+    journal.close();
+
+    TFenetreBilan& fenetre = ouvrir();
+    table().setCurrentIndex(table().model()->index(ligneDe("MARTIN"), 0));
+    fenetre.voirEleve();
+    TDetailEleve* detail = fenetre.detail();
+    QVERIFY(detail);
+    const QList<QAbstractAxis*> axes = detail->graphique()->axes(Qt::Horizontal);
+    QCOMPARE(axes.size(), 1);
+    const auto* dates = qobject_cast<const QDateTimeAxis*>(axes.first());
+    QVERIFY(dates);
+    const qint64 min = dates->min().toMSecsSinceEpoch();
+    const qint64 pas = (dates->max().toMSecsSinceEpoch() - min) / (dates->tickCount() - 1);
+    QStringList etiquettes;
+    for (int i = 0; i < dates->tickCount(); ++i)
+        etiquettes << QDateTime::fromMSecsSinceEpoch(min + i * pas).toString(dates->format());
+    QCOMPARE(QSet<QString>(etiquettes.begin(), etiquettes.end()).size(), etiquettes.size());
+    // Every session within the axis.
+    for (const int heure : heures)
+        QVERIFY(dates->min() < debut.addSecs(qint64(heure) * 3600) &&
+                debut.addSecs(qint64(heure) * 3600) < dates->max());
 }
 
 QTEST_MAIN(TestBilanWindow)
