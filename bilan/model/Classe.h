@@ -28,8 +28,8 @@ struct TCelluleTheme
     // From the journal: the best finished run and its date, -1 and an invalid date when it holds
     // none; the date of the last run, finished or not.
     int meilleur = -1;
-    QDateTime dateMeilleur;
     QDateTime derniereSeance;
+    QDateTime dateMeilleur;
     // The journal's last run of this theme stopped before its fifth question: the score line's
     // last result is that run's. The most recent finished run then stands in for it, if any.
     bool dernierAbandonne = false;
