@@ -10,11 +10,12 @@ namespace {
 QString texteCellule(const TCelluleTheme& cellule)
 {
     QStringList lignes;
-    if (cellule.aLigne)
-        lignes << QStringLiteral("%1%2 · %3 essai%4")
-                      .arg(TexteResultat(cellule.dernier), cellule.dernierAbandonne
-                                                               ? QLatin1Char(' ') + MarqueAbandon()
-                                                               : QString())
+    // The mark takes the place of the count (in the tooltip), which keeps the column narrow.
+    if (cellule.aLigne && cellule.dernierAbandonne)
+        lignes << TexteResultat(cellule.dernier) + QLatin1Char(' ') + MarqueAbandon();
+    else if (cellule.aLigne)
+        lignes << QStringLiteral("%1 · %2 essai%3")
+                      .arg(TexteResultat(cellule.dernier))
                       .arg(cellule.nbEssais)
                       .arg(cellule.nbEssais > 1 ? QStringLiteral("s") : QString());
     else

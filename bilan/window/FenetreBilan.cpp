@@ -56,6 +56,7 @@ constexpr qreal PartBasMax = 0.4;
 
 // The widest texts of a theme's cell, one per line.
 const QStringList LignesLesPlusLarges = {QStringLiteral("✘ 100 · 99 essais"),
+                                         QStringLiteral("✘ 100 abandonnée"),
                                          QStringLiteral("max 100 · 00/00/00")};
 // Rows of each table that stay in view however small the window.
 constexpr int LignesVisiblesAuMoins = 4;
