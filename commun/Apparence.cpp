@@ -2,6 +2,7 @@
 #include "Apparence.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
@@ -12,6 +13,29 @@
 namespace {
 const QColor Argent(192, 192, 192);
 const QString StyleCommun = QStringLiteral("Fusion");
+
+// Qt's French catalogue still names the file types under the class's Qt 5 name, so Qt's own file
+// dialog would say «Folder»: these few words, in French, under the name Qt 6 asks for.
+class TTypesDeFichiers : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* contexte, const char* source, const char* /*precision*/,
+                      int /*nombre*/) const override
+    {
+        if (qstrcmp(contexte, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const QHash<QByteArray, QString> francais{
+            {"Drive", QStringLiteral("Lecteur")},      {"File", QStringLiteral("Fichier")},
+            {"%1 File", QStringLiteral("Fichier %1")}, {"Folder", QStringLiteral("Dossier")},
+            {"Shortcut", QStringLiteral("Raccourci")}, {"Alias", QStringLiteral("Alias")},
+            {"Unknown", QStringLiteral("Inconnu")}};
+        return francais.value(QByteArray(source));
+    }
+};
 } // namespace
 
 void PreparerApparence(QApplication& application)
@@ -27,4 +51,5 @@ void PreparerApparence(QApplication& application)
     if (traduction->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(traduction);
+    application.installTranslator(new TTypesDeFichiers(&application));
 }

@@ -12,6 +12,11 @@
 #include <QList>
 #include <QString>
 
+class QPagedPaintDevice;
+
+// The report's type size: thirteen columns on A4 landscape.
+constexpr qreal PoliceBilanPoints = 8;
+
 struct TContenuBilan
 {
     QString dossier;
@@ -24,3 +29,7 @@ struct TContenuBilan
 };
 
 QString BilanHtml(const TContenuBilan& contenu);
+
+// Lays the report out on the device's pages, a pupil's row never split across two, with the
+// report's date and the page number at each page's foot. False when the device cannot be drawn on.
+bool DessinerBilan(QPagedPaintDevice& appareil, const TContenuBilan& contenu);

@@ -9,14 +9,26 @@ int IndexThemeCartilo(QByteArrayView theme, QByteArrayView programme)
     return programme == QByteArrayView(ProgrammeJournal) ? IndexThemeCartilo(theme) : -1;
 }
 
+std::optional<int> TCelluleTheme::resultatRetenu() const
+{
+    if (!aLigne)
+        return std::nullopt;
+    if (!dernierAbandonne)
+        return dernier;
+    if (dernierTermine >= 0)
+        return dernierTermine;
+    return std::nullopt;
+}
+
 std::optional<double> TEleve::moyenne() const
 {
     int somme = 0;
     int nombre = 0;
     for (const TCelluleTheme& cellule : themes) {
-        if (!cellule.aLigne)
+        const std::optional<int> resultat = cellule.resultatRetenu();
+        if (!resultat)
             continue;
-        somme += cellule.dernier;
+        somme += *resultat;
         ++nombre;
     }
     if (nombre == 0)

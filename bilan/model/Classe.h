@@ -25,11 +25,31 @@ struct TCelluleTheme
     bool aLigne = false;
     int nbEssais = 0;
     int dernier = 0;
-    // From the journal: -1 and an invalid date when it holds no run of this theme.
+    // From the journal: the best finished run and its date, -1 and an invalid date when it holds
+    // none; the date of the last run, finished or not.
     int meilleur = -1;
     QDateTime derniereSeance;
+    QDateTime dateMeilleur;
+    // The journal's last run of this theme stopped before its fifth question: the score line's
+    // last result is that run's. The most recent finished run then stands in for it, if any.
+    bool dernierAbandonne = false;
+    int dernierTermine = -1;
+    QDateTime dateDernierTermine;
 
     bool pratique() const { return aLigne || meilleur >= 0; }
+    // Forgets what the journal gave, keeping the score line's fields.
+    void oublierJournal()
+    {
+        const TCelluleTheme vide;
+        meilleur = vide.meilleur;
+        derniereSeance = vide.derniereSeance;
+        dateMeilleur = vide.dateMeilleur;
+        dernierAbandonne = vide.dernierAbandonne;
+        dernierTermine = vide.dernierTermine;
+        dateDernierTermine = vide.dateDernierTermine;
+    }
+    // The result the means and the theme rows count: an abandoned run is left out.
+    std::optional<int> resultatRetenu() const;
 };
 
 // Every kind of error a run can record, Ecriture included.

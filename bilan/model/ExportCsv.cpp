@@ -54,6 +54,9 @@ QStringList entete()
         champs << libelle + QStringLiteral(" livret") << libelle + QStringLiteral(" terminées")
                << libelle + QStringLiteral(" à 76 ou plus");
     }
+    // Added last, so that the columns before keep their places.
+    for (int theme = 0; theme < NombreThemesCartilo; ++theme)
+        champs << LibelleCourtTheme(theme) + QStringLiteral(" dernier état");
     return champs;
 }
 
@@ -99,6 +102,8 @@ QStringList ligne(const TEleve& eleve)
     }
     ajouterErreurs(eleve, champs);
     ajouterPositions(eleve, champs);
+    for (const TCelluleTheme& cellule : eleve.themes)
+        champs << (cellule.aLigne && cellule.dernierAbandonne ? MarqueAbandon() : QString());
     return champs;
 }
 } // namespace

@@ -129,3 +129,8 @@ bool NomContient(const TEleve& eleve, const QString& recherche)
     return SansAccents(eleve.prenom + QLatin1Char(' ') + eleve.nom).contains(cherche) ||
            SansAccents(eleve.nom + QLatin1Char(' ') + eleve.prenom).contains(cherche);
 }
+
+QString MarqueAbandon()
+{
+    return QStringLiteral("abandonnée");
+}

@@ -16,6 +16,8 @@ QLocale LocaleBilan();
 QString SigneResultat(int resultat);
 // «✘ 52», «✔ 84»: the sign says below or above the pass mark without colour.
 QString TexteResultat(int resultat);
+// «abandonnée»: beside a run that stopped before its fifth question.
+QString MarqueAbandon();
 // The pass mark in words: «sous la barre de 76», «barre de 76», «Sous 76» (a column header) and
 // the legend of the signs, «✘ sous la barre de 76 · ✔ 76 ou plus».
 QString LibelleSousLaBarre();

@@ -59,6 +59,12 @@ void oublierLesPlusAnciennes(TEleve& eleve)
     eleve.seancesOmises += enTrop;
 }
 
+// Equal dates: the later line of the journal is the later run.
+bool auMoinsAussiRecente(const QDateTime& quand, const QDateTime& reference)
+{
+    return !reference.isValid() || reference <= quand;
+}
+
 void ajouterSeance(const TSeanceJournal& lue, TComptesJournal& comptes, TEleve& eleve)
 {
     TSeance seance{lue.horodatage, -1, lue.score, lue.essais[NbQuestionsJournal - 1] > 0};
@@ -82,9 +88,23 @@ void ajouterSeance(const TSeanceJournal& lue, TComptesJournal& comptes, TEleve& 
 void CumulerTheme(const TSeance& seance, TEleve& eleve)
 {
     TCelluleTheme& cellule = eleve.themes[std::size_t(seance.theme)];
-    cellule.meilleur = std::max(cellule.meilleur, seance.score);
-    if (!cellule.derniereSeance.isValid() || cellule.derniereSeance < seance.horodatage)
+    if (auMoinsAussiRecente(seance.horodatage, cellule.derniereSeance)) {
         cellule.derniereSeance = seance.horodatage;
+        cellule.dernierAbandonne = !seance.terminee;
+    }
+    if (!seance.terminee)
+        return;
+    // Of equal bests, the most recent one's date.
+    if (seance.score > cellule.meilleur ||
+        (seance.score == cellule.meilleur &&
+         auMoinsAussiRecente(seance.horodatage, cellule.dateMeilleur))) {
+        cellule.meilleur = seance.score;
+        cellule.dateMeilleur = seance.horodatage;
+    }
+    if (auMoinsAussiRecente(seance.horodatage, cellule.dateDernierTermine)) {
+        cellule.dateDernierTermine = seance.horodatage;
+        cellule.dernierTermine = seance.score;
+    }
 }
 
 void CumulerErreurs(const TSeance& seance, TComptesJournal& comptes, TEleve& eleve)

@@ -11,7 +11,10 @@ namespace {
 QString texteCellule(const TCelluleTheme& cellule)
 {
     QStringList lignes;
-    if (cellule.aLigne)
+    // The mark takes the place of the count (in the tooltip), which keeps the column narrow.
+    if (cellule.aLigne && cellule.dernierAbandonne)
+        lignes << TexteResultat(cellule.dernier) + QLatin1Char(' ') + MarqueAbandon();
+    else if (cellule.aLigne)
         lignes << QStringLiteral("%1 · %2 essai%3")
                       .arg(TexteResultat(cellule.dernier))
                       .arg(cellule.nbEssais)
@@ -21,7 +24,7 @@ QString texteCellule(const TCelluleTheme& cellule)
     if (cellule.meilleur >= 0)
         lignes << QStringLiteral("max %1 · %2")
                       .arg(cellule.meilleur)
-                      .arg(cellule.derniereSeance.toString(QStringLiteral("dd/MM/yy")));
+                      .arg(cellule.dateMeilleur.toString(QStringLiteral("dd/MM/yy")));
     return lignes.join(QLatin1Char('\n'));
 }
 
@@ -33,16 +36,22 @@ QString bulleCellule(const TCelluleTheme& cellule, int theme)
     if (cellule.aLigne) {
         lignes << QStringLiteral("Dernier résultat : %1 sur 100 (%2)")
                       .arg(cellule.dernier)
-                      .arg(cellule.dernier < NoteDeReussite ? LibelleSousLaBarre()
-                                                            : QStringLiteral("réussi"));
+                      .arg(cellule.dernierAbandonne
+                               ? QStringLiteral("séance %1 avant la cinquième question, "
+                                                "laissée hors des moyennes")
+                                     .arg(MarqueAbandon())
+                           : cellule.dernier < NoteDeReussite ? LibelleSousLaBarre()
+                                                              : QStringLiteral("réussi"));
         lignes << QStringLiteral("Nombre d'essais : %1").arg(cellule.nbEssais);
     }
-    if (cellule.meilleur >= 0) {
-        lignes << QStringLiteral("Meilleur résultat du journal : %1").arg(cellule.meilleur);
+    const QString formatJour = QStringLiteral("dddd d MMMM yyyy 'à' HH:mm");
+    if (cellule.meilleur >= 0)
+        lignes << QStringLiteral("Meilleur résultat du journal : %1, le %2")
+                      .arg(cellule.meilleur)
+                      .arg(LocaleBilan().toString(cellule.dateMeilleur, formatJour));
+    if (cellule.derniereSeance.isValid())
         lignes << QStringLiteral("Dernière séance : %1")
-                      .arg(LocaleBilan().toString(cellule.derniereSeance,
-                                                  QStringLiteral("dddd d MMMM yyyy 'à' HH:mm")));
-    }
+                      .arg(LocaleBilan().toString(cellule.derniereSeance, formatJour));
     return lignes.join(QLatin1Char('\n'));
 }
 // What every result cell (the mean, a theme) answers alike: centred, and marked below the pass

@@ -68,10 +68,8 @@ TEleve EleveSurPeriode(const TEleve& eleve, const std::optional<QDateTime>& debu
     vu.seances.clear();
     vu.seancesOmises = 0;
     vu.reponses = 0;
-    for (TCelluleTheme& cellule : vu.themes) {
-        cellule.meilleur = -1;
-        cellule.derniereSeance = {};
-    }
+    for (TCelluleTheme& cellule : vu.themes)
+        cellule.oublierJournal();
     TComptesJournal comptes{};
     for (const TSeance& seance : eleve.seances) {
         if (seance.horodatage < *debut)

@@ -9,12 +9,12 @@ TSynthese CalculerSynthese(const QList<const TEleve*>& eleves)
     std::array<int, NombreThemesCartilo> sommes{};
     for (const TEleve* eleve : eleves)
         for (int theme = 0; theme < NombreThemesCartilo; ++theme) {
-            const TCelluleTheme& cellule = eleve->themes[theme];
-            if (!cellule.aLigne)
+            const std::optional<int> resultat = eleve->themes[theme].resultatRetenu();
+            if (!resultat)
                 continue;
             ++synthese[theme].eleves;
-            sommes[theme] += cellule.dernier;
-            if (cellule.dernier < NoteDeReussite)
+            sommes[theme] += *resultat;
+            if (*resultat < NoteDeReussite)
                 ++synthese[theme].sousLaBarre;
         }
     for (int theme = 0; theme < NombreThemesCartilo; ++theme)

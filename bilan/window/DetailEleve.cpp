@@ -10,6 +10,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QScrollBar>
 #include <QValueAxis>
 #include <algorithm>
@@ -31,6 +32,8 @@ constexpr qint64 MargeDatesMs = qint64(12) * 3600 * 1000;
 constexpr int LargeurTraitBarre = 2;
 constexpr int LargeurMinGraphique = 300;
 constexpr int HauteurMinGraphique = 240;
+constexpr qint64 JourMs = qint64(24) * 3600 * 1000;
+constexpr qreal TailleMarqueAbandon = 13;
 
 // One colour per theme; reading mode is dashed as well, so that print in black tells them apart.
 const QColor CouleursThemes[NombreThemesCartilo] = {
@@ -55,6 +58,31 @@ QString legende(const TEleve& eleve)
         parties << eleve.classe;
     parties << QStringLiteral("code %1").arg(eleve.code);
     return parties.join(QStringLiteral(" — "));
+}
+
+// Cartilo's themes by their names («Lire 3»), another program's by its own code.
+QString nomDuTheme(const TLigneScore& ligne)
+{
+    const int theme = IndexThemeCartilo(ligne.Theme.vue(), ligne.Programme.vue());
+    return theme >= 0 ? LibelleCourtTheme(theme) : OemVersAnsi(ligne.Theme);
+}
+
+// The runs that stopped before their fifth question, framed over the themes' lines; none
+// without such a run.
+std::unique_ptr<QScatterSeries> serieAbandons(const TEleve& eleve)
+{
+    auto serie = std::make_unique<QScatterSeries>();
+    serie->setName(QStringLiteral("séance %1").arg(MarqueAbandon()));
+    serie->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    serie->setMarkerSize(TailleMarqueAbandon);
+    serie->setColor(Qt::transparent);
+    serie->setBorderColor(Qt::black);
+    for (const TSeance& seance : eleve.seances)
+        if (!seance.terminee)
+            serie->append(qreal(seance.horodatage.toMSecsSinceEpoch()), seance.score);
+    if (serie->count() == 0)
+        return nullptr;
+    return serie;
 }
 
 QLineSeries* serieDuTheme(const TEleve& eleve, int theme)
@@ -120,10 +148,15 @@ void TDetailEleve::remplirLignes(const TEleve& eleve)
         const TLigneScore& ligne = eleve.lignes[i];
         const bool sousLaBarre = ligne.Resultat < NoteDeReussite;
         table.setItem(i, ColonneNumero, element(QString::number(i + 1), Qt::AlignRight));
-        table.setItem(i, ColonneTheme, element(OemVersAnsi(ligne.Theme), Qt::AlignLeft));
+        table.setItem(i, ColonneTheme, element(nomDuTheme(ligne), Qt::AlignLeft));
         table.setItem(i, ColonneProgramme, element(OemVersAnsi(ligne.Programme), Qt::AlignLeft));
         table.setItem(i, ColonneEssais, element(QString::number(ligne.NbEssais), Qt::AlignCenter));
-        QTableWidgetItem* resultat = element(TexteResultat(ligne.Resultat), Qt::AlignRight);
+        const int theme = IndexThemeCartilo(ligne.Theme.vue(), ligne.Programme.vue());
+        const bool abandonne = theme >= 0 && eleve.themes[theme].dernierAbandonne;
+        QTableWidgetItem* resultat =
+            element(TexteResultat(ligne.Resultat) +
+                        (abandonne ? QStringLiteral(" (%1)").arg(MarqueAbandon()) : QString()),
+                    Qt::AlignRight);
         if (sousLaBarre) {
             resultat->setBackground(FondSousLaBarre());
             resultat->setForeground(TexteSousLaBarre());
@@ -184,7 +217,20 @@ void TDetailEleve::remplirHistorique(const TEleve& eleve)
     }
     graphique->setTitle(RemarqueHistorique(eleve));
     const bool aHistorique = !eleve.seances.isEmpty();
+    if (std::unique_ptr<QScatterSeries> abandons = serieAbandons(eleve)) {
+        QScatterSeries* serie = abandons.release();
+        graphique->addSeries(serie);
+        serie->attachAxis(axeDates);
+        serie->attachAxis(axeScores);
+    }
     if (aHistorique) {
+        // A few days at least, so that the date ticks of a single session differ.
+        const qint64 manque =
+            (GraduationsDates - 1) * JourMs - (derniere - premiere) - 2 * MargeDatesMs;
+        if (manque > 0) {
+            premiere -= manque / 2;
+            derniere += manque - manque / 2;
+        }
         // The pass mark across the whole chart, named in the legend.
         auto* barre = new QLineSeries;
         barre->setName(LibelleBarre());

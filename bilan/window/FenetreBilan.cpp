@@ -21,7 +21,6 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
-#include <QTextDocument>
 #include <QTime>
 #include <algorithm>
 #include <bilan/fiches/ImpressionFiches.h>
@@ -50,7 +49,6 @@ const QString TitreParents = QStringLiteral("Page pour les parents");
 constexpr int LignesParCellule = 2;
 constexpr int MargeCellule = 8;
 constexpr int MessageEtatMs = 10000;
-constexpr qreal PoliceRapportPoints = 8;
 // What the window takes of the screen at most when it opens, leaving room for its frame.
 constexpr qreal ProportionEcranMax = 0.9;
 // The share of the splitter's height that the theme rows and unreadable files take at most.
@@ -58,6 +56,7 @@ constexpr qreal PartBasMax = 0.4;
 
 // The widest texts of a theme's cell, one per line.
 const QStringList LignesLesPlusLarges = {QStringLiteral("✘ 100 · 99 essais"),
+                                         QStringLiteral("✘ 100 abandonnée"),
                                          QStringLiteral("max 100 · 00/00/00")};
 // Rows of each table that stay in view however small the window.
 constexpr int LignesVisiblesAuMoins = 4;
@@ -230,6 +229,8 @@ void TFenetreBilan::preparerTable()
         2 * MargeCellule;
     for (int competence = 0; competence < NombreCompetences; ++competence)
         entete.resizeSection(TModeleClasse::PremiereColonnePosition + competence, largeurPosition);
+    // A code is what the pupil types: never cut.
+    entete.setSectionResizeMode(TModeleClasse::ColonneCode, QHeaderView::ResizeToContents);
     table.sortByColumn(TModeleClasse::ColonneNom, Qt::AscendingOrder);
     table.setMinimumHeight(hauteurPour(table, LignesVisiblesAuMoins));
 
@@ -517,12 +518,7 @@ void TFenetreBilan::exporterCsv()
 
 void TFenetreBilan::imprimerSur(QPrinter& imprimante)
 {
-    QTextDocument document;
-    QFont police = document.defaultFont();
-    police.setPointSizeF(PoliceRapportPoints);
-    document.setDefaultFont(police);
-    document.setHtml(BilanHtml(contenuAffiche()));
-    document.print(&imprimante);
+    DessinerBilan(imprimante, contenuAffiche());
 }
 
 void TFenetreBilan::imprimer()

@@ -8,6 +8,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileIconProvider>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +18,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <bilan/model/FiltreClasse.h>
 #include <bilan/model/ModeleClasse.h>
@@ -71,6 +75,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void fileDialogSpeaksFrench();
 
     void importsAListFromTheWindow();
     void changesAProposedCodeByKeys();
@@ -396,6 +401,25 @@ void TestBilanDialogues::screenshots()
         dialogue.reject();
     };
     fenetre.findChild<QAction*>("ActionClasse")->trigger();
+}
+
+// Qt's own file dialog, as the teacher sees it without a desktop's: a folder's type and the
+// buttons in French.
+void TestBilanDialogues::fileDialogSpeaksFrench()
+{
+    QTemporaryDir dossier;
+    QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("scores")));
+    const QFileIconProvider types;
+    QCOMPARE(types.type(QFileInfo(dossier.filePath(QStringLiteral("scores")))),
+             QStringLiteral("Dossier"));
+
+    QFileDialog dialogue(nullptr, QStringLiteral("Choisir"), dossier.path());
+    dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    dialogue.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogue));
+    const auto* boutons = dialogue.findChild<QDialogButtonBox*>();
+    QVERIFY(boutons);
+    QCOMPARE(boutons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuler"));
 }
 
 QTEST_MAIN(TestBilanDialogues)

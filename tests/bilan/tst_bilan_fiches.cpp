@@ -443,8 +443,10 @@ void TestBilanFiches::commandLineRefusesTheScoresFolder()
 void TestBilanFiches::parentsPageSaysWhatThePupilDoes()
 {
     TEleve e = eleve({{G::Autre, 9}, {G::InversionCoordonnees, 4}, {G::Origine, 3}, {G::Axe, 1}});
-    e.themes[0] = {true, 3, 84, 84, QDateTime(Jour, QTime(9, 0))};
-    e.themes[1] = {true, 2, 52, 80, QDateTime(Jour, QTime(10, 0))};
+    const QDateTime neufHeures(Jour, QTime(9, 0));
+    const QDateTime dixHeures(Jour, QTime(10, 0));
+    e.themes[0] = {true, 3, 84, 84, neufHeures, neufHeures, false, 84, neufHeures};
+    e.themes[1] = {true, 2, 52, 80, dixHeures, dixHeures, false, 52, dixHeures};
     e.themes[6].meilleur = 40;
     e.seances = {{QDateTime(QDate(2026, 12, 2), QTime(9, 0)), 0, 84},
                  {QDateTime(QDate(2026, 11, 30), QTime(9, 0)), 6, 40}};

@@ -58,7 +58,11 @@ std::array<TCelluleTheme, NombreThemesCartilo> themesDeLaLectureComplete(const Q
         if (ligne.programme != QLatin1String(ProgrammeJournal) || theme < 0)
             continue;
         TCelluleTheme& cellule = themes[theme];
-        cellule.meilleur = std::max(cellule.meilleur, ligne.score);
+        // The best result is a finished run's.
+        const bool terminee =
+            ligne.questions.size() == NbQuestionsJournal && ligne.questions.back().essais > 0;
+        if (terminee)
+            cellule.meilleur = std::max(cellule.meilleur, ligne.score);
         if (!cellule.derniereSeance.isValid() || cellule.derniereSeance < ligne.horodatage)
             cellule.derniereSeance = ligne.horodatage;
     }
@@ -323,12 +327,12 @@ void TestBilanModel::aJournalOfAnySizeIsReadWithItsRecentHistory()
         // Only the very first run of CARTI1 is a 100; CARTI2 is last practised at the end.
         const int theme = i == nbRuns - 1 ? 2 : 1;
         const int score = i == 0 ? 100 : 40 + i % 50;
-        contenu +=
-            debut.addSecs(qint64(i) * 60).toString(Qt::ISODate).toLatin1() +
-            QStringLiteral(";CARTILO;CARTI%1;marquer;%1;%2;1 1;2;0;inversion;;;;;;;;;;;;;;;;\n")
-                .arg(theme)
-                .arg(score)
-                .toLatin1();
+        contenu += debut.addSecs(qint64(i) * 60).toString(Qt::ISODate).toLatin1() +
+                   QStringLiteral(";CARTILO;CARTI%1;marquer;%1;%2;1 1;2;0;inversion;"
+                                  "1 2;1;0;;1 3;1;0;;1 4;1;0;;1 5;1;0;\n")
+                       .arg(theme)
+                       .arg(score)
+                       .toLatin1();
     }
     QVERIFY(contenu.size() > qsizetype(16) * 1024 * 1024);
     QFile journal(m_classe->chemin(QStringLiteral("DUPONT.jnl")));

@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeAxis>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void printsAPageForTheParentsOfThePupilsShown();
     void showsAPupilWithoutJournal();
     void saysWhatTheHistoryLeavesOut();
+    void chartDatesDifferForFewSessions_data();
+    void chartDatesDifferForFewSessions();
     void exportsTheTableAsShown();
     void savesTheReportAsPdf();
     void followsTheFolderKeepingSortAndFilter();
@@ -445,11 +448,17 @@ void TestBilanWindow::opensAPupilWithEnterOrADoubleClick()
     auto* lignes = detail->findChild<QTableWidget*>("TableLignes");
     QCOMPARE(lignes->rowCount(), 4);
     QCOMPARE(lignes->item(1, 2)->text(), QStringLiteral("FRACTIX"));
+    // Cartilo's themes by their names, another program's by its code.
+    QCOMPARE(lignes->item(0, 1)->text(), QStringLiteral("Marquer 1"));
+    QCOMPARE(lignes->item(1, 1)->text(), QStringLiteral("FRACT2"));
+    QCOMPARE(lignes->item(3, 1)->text(), QStringLiteral("Lire 1"));
     QCOMPARE(lignes->item(2, 4)->text(), QStringLiteral("✘ 52"));
     QStringList series;
     for (const QAbstractSeries* serie : detail->graphique()->series())
         series << serie->name();
-    QCOMPARE(series, (QStringList{"Marquer 1", "Marquer 2", "Lire 1", "barre de 76"}));
+    // The run of Marquer 2 that stopped at its fourth question is framed.
+    QCOMPARE(series,
+             (QStringList{"Marquer 1", "Marquer 2", "Lire 1", "séance abandonnée", "barre de 76"}));
     const auto* marquer1 = qobject_cast<QLineSeries*>(detail->graphique()->series().first());
     QCOMPARE(marquer1->count(), 3);
     QCOMPARE(marquer1->at(2).y(), 84.0);
@@ -694,9 +703,11 @@ void TestBilanWindow::saysWhatTheHistoryLeavesOut()
                             "montre les %2 dernières.")
                  .arg(francais.toString(enTrop), francais.toString(SeancesGardees)));
     qsizetype points = 0;
+    // These runs stop at their first question: framed as well, over the themes' lines.
     for (const QAbstractSeries* serie : detail->graphique()->series())
-        if (serie->name() != QLatin1String("barre de 76"))
-            points += qobject_cast<const QLineSeries*>(serie)->count();
+        if (const auto* ligne = qobject_cast<const QLineSeries*>(serie);
+            ligne && serie->name() != QLatin1String("barre de 76"))
+            points += ligne->count();
     QCOMPARE(points, SeancesGardees);
     detail->resize(900, 640);
     QVERIFY(QDir().mkpath(QStringLiteral(CARTILO_CAPTURES_DIR)));
@@ -753,6 +764,49 @@ void TestBilanWindow::periodChosenByKeysChangesTheErrorTable()
     QTest::keyClick(periodes, Qt::Key_End);
     QCOMPARE(periodes->currentText(), QStringLiteral("tout"));
     QCOMPARE(signesDeDupont(), 5);
+}
+
+void TestBilanWindow::chartDatesDifferForFewSessions_data()
+{
+    QTest::addColumn<QList<int>>("heures");
+    QTest::newRow("one session") << QList<int>{0};
+    QTest::newRow("two sessions the same morning") << QList<int>{0, 2};
+    QTest::newRow("two weeks apart") << QList<int>{0, 14 * 24};
+}
+
+// Every date under the chart is a different day, however few the sessions.
+void TestBilanWindow::chartDatesDifferForFewSessions()
+{
+    QFETCH(QList<int>, heures);
+    const QDateTime debut(QDate(2027, 1, 6), QTime(9, 0));
+    QByteArray contenu = QByteArray(EnTeteJournal) + '\n';
+    for (const int heure : heures)
+        contenu += debut.addSecs(qint64(heure) * 3600).toString(Qt::ISODate).toLatin1() +
+                   ";CARTILO;CARTI3;marquer;3;80;1 1;1;0;;1 2;1;0;;1 3;1;0;;1 4;1;0;;1 5;1;0;\n";
+    QFile journal(m_classe->chemin(QStringLiteral("MARTIN.jnl")));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    QCOMPARE(journal.write(contenu), contenu.size());
+    journal.close();
+
+    TFenetreBilan& fenetre = ouvrir();
+    table().setCurrentIndex(table().model()->index(ligneDe("MARTIN"), 0));
+    fenetre.voirEleve();
+    TDetailEleve* detail = fenetre.detail();
+    QVERIFY(detail);
+    const QList<QAbstractAxis*> axes = detail->graphique()->axes(Qt::Horizontal);
+    QCOMPARE(axes.size(), 1);
+    const auto* dates = qobject_cast<const QDateTimeAxis*>(axes.first());
+    QVERIFY(dates);
+    const qint64 min = dates->min().toMSecsSinceEpoch();
+    const qint64 pas = (dates->max().toMSecsSinceEpoch() - min) / (dates->tickCount() - 1);
+    QStringList etiquettes;
+    for (int i = 0; i < dates->tickCount(); ++i)
+        etiquettes << QDateTime::fromMSecsSinceEpoch(min + i * pas).toString(dates->format());
+    QCOMPARE(QSet<QString>(etiquettes.begin(), etiquettes.end()).size(), etiquettes.size());
+    // Every session within the axis.
+    for (const int heure : heures)
+        QVERIFY(dates->min() < debut.addSecs(qint64(heure) * 3600) &&
+                debut.addSecs(qint64(heure) * 3600) < dates->max());
 }
 
 QTEST_MAIN(TestBilanWindow)
