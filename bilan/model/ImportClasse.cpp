@@ -5,11 +5,13 @@
 #include "IdentiteEleve.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <algorithm>
 #include <scores/store/Enregistrements.h>
 #include <scores/store/ErreurFichier.h>
 #include <scores/store/FichierScores.h>
+#include <sys/stat.h>
 
 namespace {
 const QString codeParDefaut = QStringLiteral("ELEVE");
@@ -210,8 +212,35 @@ bool TPlanImport::changerCode(int index, const QString& code)
     return true;
 }
 
+namespace {
+// Other accounts may create in the folder but not list it: each pupil's file must be the pupil's
+// own, which a file created by this account would never be.
+bool estDossierDeDepot(const QString& dossier)
+{
+    struct stat etat = {};
+    return ::stat(QFile::encodeName(dossier).constData(), &etat) == 0 &&
+           (etat.st_mode & S_IWOTH) != 0 && (etat.st_mode & S_IROTH) == 0;
+}
+
+TResultatImport refusDuDepot(const TPlanImport& plan)
+{
+    TResultatImport resultat;
+    for (TLigneImport ligne : plan.lignes()) {
+        if (ligne.action != TActionImport::Nouveau)
+            continue;
+        ligne.raison = QStringLiteral("dans un dossier de dépôt, chaque élève crée sa fiche depuis "
+                                      "son propre compte (une fiche créée ici appartiendrait à ce "
+                                      "compte et l'élève ne pourrait pas y écrire)");
+        resultat.echecs << ligne;
+    }
+    return resultat;
+}
+} // namespace
+
 TResultatImport AppliquerImport(const QString& dossier, const TPlanImport& plan)
 {
+    if (estDossierDeDepot(dossier))
+        return refusDuDepot(plan);
     QList<TFicheACreer> fiches;
     QList<const TLigneImport*> lignes;
     for (const TLigneImport& ligne : plan.lignes()) {

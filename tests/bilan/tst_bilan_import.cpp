@@ -82,6 +82,7 @@ private Q_SLOTS:
     void editedCodesAreChecked();
     void showsTheCutAndTheUnreadableLines();
 
+    void createsNothingInADropBox();
     void createsByteExactFilesAndNothingOnReimport();
     void neverReplacesAFileCreatedMeanwhile();
     void storeCreatesOnlyWhereNothingHasTheName_data();
@@ -306,6 +307,22 @@ void TestBilanImport::showsTheCutAndTheUnreadableLines()
     QCOMPARE(apercu.size(), 6);
     QCOMPARE(plan.nombre(TActionImport::Nouveau), 4);
     QCOMPARE(plan.nombre(TActionImport::Illisible), 1);
+}
+
+// In a drop box every pupil's file must be the pupil's own: the teacher's import creates none.
+void TestBilanImport::createsNothingInADropBox()
+{
+    QTemporaryDir dossier;
+    QVERIFY(QFile::setPermissions(
+        dossier.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                            QFileDevice::WriteOther | QFileDevice::ExeOther));
+    const TPlanImport plan(LireFichierListe(liste("base-eleves.csv")),
+                           LireContenuDossier(dossier.path()));
+    const TResultatImport fait = AppliquerImport(dossier.path(), plan);
+    QCOMPARE(fait.creees, 0);
+    QCOMPARE(fait.echecs.size(), plan.nombre(TActionImport::Nouveau));
+    QVERIFY(fait.echecs.first().raison.contains(QStringLiteral("dossier de dépôt")));
+    QVERIFY(QDir(dossier.path()).entryList(QDir::Files).isEmpty());
 }
 
 void TestBilanImport::createsByteExactFilesAndNothingOnReimport()
