@@ -13,11 +13,10 @@
 #include <scores/store/CheminAffichable.h>
 
 namespace {
-const QString NomProgramme = QStringLiteral("cartilo-bilan");
 
 TSortieFiches Echec(const QString& raison)
 {
-    return {1, {}, NomProgramme + QStringLiteral(" : ") + raison + QLatin1Char('\n')};
+    return {1, {}, NomProgrammeBilan + QStringLiteral(" : ") + raison + QLatin1Char('\n')};
 }
 
 // The pupils the options name, in name order; a code that is no pupil's is an error.
@@ -130,9 +129,7 @@ TSortieFiches ProduireFiches(const TOptionsFiches& options, const QString& dossi
                          .arg(fiches.size())
                          .arg(CheminAffichable(options.fichier))
                          .arg(demande.graine);
-    for (const TFichierIllisible& illisible : lecteur.illisibles())
-        sortie.erreurs += QStringLiteral("%1 : fichier illisible %2 : %3\n")
-                              .arg(NomProgramme, illisible.fichier, illisible.raison);
+    sortie.erreurs = LignesIllisibles(lecteur.illisibles());
     return sortie;
 }
 

@@ -14,7 +14,7 @@
 #include <scores/store/ErreurFichier.h>
 
 namespace {
-const QString NomProgramme = QStringLiteral("cartilo-bilan");
+const QString& NomProgramme = NomProgrammeBilan;
 
 constexpr int NiveauMax = 4;
 constexpr int QuestionsMax = 12;
@@ -288,11 +288,17 @@ TSortieCsv ProduireCsv(TLecteurClasse& lecteur, const std::optional<QDateTime>& 
     for (int ligne = 0; ligne < modele.rowCount(); ++ligne)
         eleves << &modele.eleve(ligne);
     resultat.sortie = EcrireCsv(TrierParNom(eleves));
-    for (const TFichierIllisible& illisible : lecteur.illisibles())
-        resultat.erreurs +=
-            QStringLiteral("%1 : fichier illisible %2 : %3\n")
-                .arg(NomProgramme, CheminAffichable(illisible.fichier), illisible.raison);
+    resultat.erreurs += LignesIllisibles(lecteur.illisibles());
     return resultat;
+}
+
+QString LignesIllisibles(const QList<TFichierIllisible>& illisibles)
+{
+    QString lignes;
+    for (const TFichierIllisible& illisible : illisibles)
+        lignes += QStringLiteral("%1 : fichier illisible %2 : %3\n")
+                      .arg(NomProgramme, CheminAffichable(illisible.fichier), illisible.raison);
+    return lignes;
 }
 
 TSortieCsv ProduireImport(const QString& liste, const QString& dossier, bool appliquer)

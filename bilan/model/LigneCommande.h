@@ -78,6 +78,7 @@ struct TSortieCsv
 };
 
 class TLecteurClasse;
+struct TFichierIllisible;
 
 // Reads `dossier` and gives the CSV of all its pupils in name order, or status 1 and a French
 // message when the folder cannot be read. Unreadable files are listed in `erreurs`, status 0.
@@ -86,6 +87,12 @@ class TLecteurClasse;
 TSortieCsv ProduireCsv(const QString& dossier, const std::optional<QDateTime>& debut = {});
 // The same with the reader of the folder.
 TSortieCsv ProduireCsv(TLecteurClasse& lecteur, const std::optional<QDateTime>& debut = {});
+
+// The program's name, as its messages on standard error begin.
+inline const QString NomProgrammeBilan = QStringLiteral("cartilo-bilan");
+
+// One line on standard error per file the overview could not read, its name made visible.
+QString LignesIllisibles(const QList<TFichierIllisible>& illisibles);
 
 // The import's preview on standard output («;»-separated lines); with `appliquer`, the files of
 // the new pupils are created. Status 1 when some lines could not be read (the others are still
