@@ -2,9 +2,9 @@
 #include "RapportErreur.h"
 
 #include "BoiteMessage.h"
+#include "ErreurSignalee.h"
 
 #include <QScopeGuard>
-#include <scores/store/ErreurFichier.h>
 
 namespace {
 void afficherRapport(const QString& texte)
@@ -46,8 +46,8 @@ QString TApplicationQuorvel::texteErreur(const std::exception_ptr& erreur)
 {
     try {
         std::rethrow_exception(erreur);
-    } catch (const ErreurFichier& e) {
-        return e.message();
+    } catch (const TErreurSignalee& e) {
+        return e.Message();
     } catch (const std::exception& e) {
         return QStringLiteral("Erreur inattendue : %1").arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {

@@ -4,27 +4,12 @@
 // Finding the scores folder through the family's ini files: the account's own "quorvel.ini" and
 // the system-wide one that gives every account its defaults.
 
+#include "EmplacementsIni.h"
 #include "FichierIni.h"
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
-
-// The Quorvel folder, home of "quorvel.ini" and last fallback scores folder: the environment
-// variable QUORVEL_WINDIR, else the per-user data folder followed by "/quorvel".
-QString DossierQuorvel();
-
-// The full path of the account's "quorvel.ini". TFichierIni(CheminFichierIni()) reads each key
-// from it, else (missing or empty there) from the system-wide file: read every setting so
-// ("[Cartilo] Coach" too). Writes go to the account's file only.
-QString CheminFichierIni();
-
-// The folder of the system-wide "quorvel.ini": the environment variable QUORVEL_ETC, else
-// "/etc/quorvel".
-QString DossierSystemeQuorvel();
-
-// The full path of the system-wide "quorvel.ini", which is only ever read.
-QString CheminFichierIniSysteme();
 
 // Where the scores folder in use came from.
 enum class TSourceDossier

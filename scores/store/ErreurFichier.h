@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include <commun/ErreurSignalee.h>
 
 // A file step that had to succeed did not (short read, write, seek or close failure). The
 // message is French, names the file and says what failed; the application shows it once.
-class ErreurFichier : public std::runtime_error
+class ErreurFichier : public TErreurSignalee
 {
 public:
-    explicit ErreurFichier(const QString& message);
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using TErreurSignalee::TErreurSignalee;
 };
