@@ -644,24 +644,47 @@ QString CheminJournal(const QString& dossier, const QString& code)
     return EntreeEleve(dossier, CodeCoupe(code), QLatin1String(ExtensionJournal));
 }
 
-bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJournal& ligne)
+namespace {
+enum class TAjout
 {
-    const QString code8 = CodeCoupe(code);
+    Ecrit,
+    // The journal was moved or replaced while we waited for its lock: look for it again.
+    Deplace,
+    // The pupil's score file is gone (archived, merged into another): nothing is written.
+    SansFiche,
+};
+
+// Whether the pupil's files were taken away while we waited: the journal moved or replaced, or
+// the score file gone. A journal we have just created beside a score file that is gone is
+// removed again (it holds nothing), so that no journal is left without its pupil.
+std::optional<TAjout> verifierSousVerrou(const QString& dossier, const QString& code8, int fd,
+                                         const QString& chemin, const struct stat& etat)
+{
+    if (!EstToujoursLeFichier(fd, chemin))
+        return TAjout::Deplace;
+    if (!EntreeEleve(dossier, code8, QLatin1String(ExtensionScores)).isEmpty())
+        return std::nullopt;
+    if (etat.st_size == 0 && ::unlink(QFile::encodeName(chemin).constData()) != 0)
+        TracerEchec(traceScores, "unlink an empty journal without its score file", chemin, errno);
+    return TAjout::SansFiche;
+}
+
+TAjout ajouterUneFois(const QString& dossier, const QString& code8, const QByteArray& texte)
+{
     const QString fichierScores = EntreeEleve(dossier, code8, QLatin1String(ExtensionScores));
     if (fichierScores.isEmpty())
-        return false;
+        return TAjout::SansFiche;
     QString chemin = CheminJournal(dossier, code8);
     if (chemin.isEmpty()) {
         // A score file this account may not write is none of its own: no journal is created
         // beside it. A journal already there is checked by its own opening for writing.
         if (!OuvrirFichierOrdinaire(fichierScores, TLiens::Refuses).estOuvert())
-            return false;
+            return TAjout::SansFiche;
         // Beside the score file, with its spelling, so both sort together.
         chemin = fichierScores.chopped(qsizetype(std::size(ExtensionScores)) - 1) +
                  QLatin1String(ExtensionJournal);
     }
 
-    const QByteArray texte = FormaterLigneJournal(ligne).toUtf8();
     QString raison;
     if (!AnalyserLigne(texte, &raison))
         EchouerJournal(chemin, QStringLiteral("ligne incorrecte, %1").arg(raison));
@@ -682,6 +705,8 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
         // The size is read under the lock: another program may have just created the file.
         if (::fstat(fd, &etat) != 0)
             EchouerSysteme("stat", chemin, errno);
+        if (const auto ailleurs = verifierSousVerrou(dossier, code8, fd, chemin, etat))
+            return *ailleurs;
         QByteArray octets;
         if (etat.st_size == 0)
             octets = QByteArray(EnTeteJournal) + '\n';
@@ -698,7 +723,28 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
     }
     if (!descripteur.fermer())
         EchouerSysteme("close", chemin, errno);
-    return true;
+    return TAjout::Ecrit;
+}
+
+// A journal moved away while we waited is looked for again, this many times at most.
+constexpr int essaisAjout = 3;
+} // namespace
+
+bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJournal& ligne)
+{
+    const QString code8 = CodeCoupe(code);
+    const QByteArray texte = FormaterLigneJournal(ligne).toUtf8();
+    for (int essai = 0; essai < essaisAjout; ++essai) {
+        switch (ajouterUneFois(dossier, code8, texte)) {
+        case TAjout::Ecrit:
+            return true;
+        case TAjout::SansFiche:
+            return false;
+        case TAjout::Deplace:
+            break;
+        }
+    }
+    return false;
 }
 
 TLectureJournal LireJournal(const QString& chemin)
