@@ -234,10 +234,10 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
         }
     }
     if (!optionEnAttente.isEmpty()) {
-        ligne.erreur = optionEnAttente == SecondCodeFusion || optionEnAttente == QLatin1String(
-                                                                                 "--fusionner")
-                           ? QStringLiteral("« --fusionner » attend deux codes : GARDE FUSIONNE")
-                           : QStringLiteral("« %1 » attend une valeur").arg(optionEnAttente);
+        ligne.erreur =
+            optionEnAttente == SecondCodeFusion || optionEnAttente == QLatin1String("--fusionner")
+                ? QStringLiteral("« --fusionner » attend deux codes : GARDE FUSIONNE")
+                : QStringLiteral("« %1 » attend une valeur").arg(optionEnAttente);
         return ligne;
     }
     ligne.erreur = VerifierFiches(ligne.fiches, optionsFiches);

@@ -47,8 +47,8 @@ bool deplacerSansRemplacer(const QString& de, const QString& vers, int& erreur)
 {
     const QByteArray source = nomSysteme(de);
     const QByteArray cible = nomSysteme(vers);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, cible.constData(),
-                    RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, cible.constData(), RENAME_NOREPLACE) ==
+        0)
         return true;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
         erreur = errno;
@@ -172,8 +172,8 @@ QList<TEleveArchive> ListerArchives(const QString& dossier)
     const QString archives = DossierArchives(dossier);
     const QDir repertoire(archives);
     QList<TEleveArchive> eleves;
-    for (const QString& nom : repertoire.entryList(QDir::Files | QDir::Hidden | QDir::System,
-                                                   QDir::Name)) {
+    for (const QString& nom :
+         repertoire.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         const QRegularExpressionMatch forme = formeArchive().match(nom);
         if (!forme.hasMatch() || !EstFichierOrdinaire(repertoire.filePath(nom)))
             continue;
@@ -186,7 +186,8 @@ QList<TEleveArchive> ListerArchives(const QString& dossier)
             eleves.append(TEleveArchive{code, numero, {}, {}, {}, {}});
             eleve = eleves.end() - 1;
         }
-        const bool scores = forme.captured(3).compare(QLatin1String("sco"), Qt::CaseInsensitive) == 0;
+        const bool scores =
+            forme.captured(3).compare(QLatin1String("sco"), Qt::CaseInsensitive) == 0;
         QString& fichier = scores ? eleve->fichierScores : eleve->fichierJournal;
         // Two spellings of one file: the first in name order, as the store reaches them.
         if (fichier.isEmpty())
@@ -220,9 +221,9 @@ QSet<QString> CodesArchives(const QString& dossier)
     QSet<QString> codes;
     if (dossier.isEmpty())
         return codes;
-    for (const QString& nom : QDir(DossierArchives(dossier))
-                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                             QDir::NoDotAndDotDot)) {
+    for (const QString& nom :
+         QDir(DossierArchives(dossier))
+             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QRegularExpressionMatch forme = formeArchive().match(nom);
         if (forme.hasMatch())
             codes.insert(CleEleve(forme.captured(1)));

@@ -19,8 +19,8 @@ const QString natureJournal = QStringLiteral("le journal");
 [[noreturn]] void echouerJournal(const QString& quoi, const QString& chemin, int erreur)
 {
     TracerEchec(traceScores, quoi, chemin, erreur);
-    throw ErreurFichier(QStringLiteral("Impossible d'ouvrir le journal « %1 ».")
-                            .arg(CheminAffichable(chemin)));
+    throw ErreurFichier(
+        QStringLiteral("Impossible d'ouvrir le journal « %1 ».").arg(CheminAffichable(chemin)));
 }
 } // namespace
 
@@ -48,8 +48,8 @@ void TEleveVerrouille::verrouillerJournal(const QString& dossier)
 {
     const QString& scores = m_fiche->Chemin();
     // Where the store would create it: beside the score file, with its spelling.
-    const QString prevu = scores.chopped(qsizetype(std::size(ExtensionScores)) - 1) +
-                          QLatin1String(ExtensionJournal);
+    const QString prevu =
+        scores.chopped(qsizetype(std::size(ExtensionScores)) - 1) + QLatin1String(ExtensionJournal);
     const QString existant = ::CheminJournal(dossier, m_code);
     m_cheminJournal = existant.isEmpty() ? prevu : existant;
     m_dossierJournal =
@@ -69,8 +69,8 @@ void TEleveVerrouille::verrouillerJournal(const QString& dossier)
     if (!m_journal.estOuvert())
         echouerJournal(QStringLiteral("open"), m_cheminJournal, erreur);
     auto dossierVerrou = std::move(m_dossierJournal);
-    m_verrouJournal = std::make_unique<TVerrouFichier>(m_journal.fd(), m_cheminJournal,
-                                                       std::move(dossierVerrou));
+    m_verrouJournal =
+        std::make_unique<TVerrouFichier>(m_journal.fd(), m_cheminJournal, std::move(dossierVerrou));
     if (!EstToujoursLeFichier(m_journal.fd(), m_cheminJournal))
         echouerJournal(QStringLiteral("open (replaced while locking)"), m_cheminJournal, 0);
 }

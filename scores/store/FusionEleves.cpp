@@ -108,8 +108,8 @@ TApercuFusion preparer(const QString& dossier, const QString& garde, const QStri
     const QString codeGarde = CodeCoupe(garde);
     const QString codeFusionne = CodeCoupe(fusionne);
     if (CleEleve(codeGarde) == CleEleve(codeFusionne)) {
-        apercu.refus = QStringLiteral("Les deux codes désignent le même élève (« %1 »).")
-                           .arg(codeGarde);
+        apercu.refus =
+            QStringLiteral("Les deux codes désignent le même élève (« %1 »).").arg(codeGarde);
         return apercu;
     }
     const TElevesVerrouilles eleves(dossier, {codeGarde, codeFusionne});
@@ -235,8 +235,9 @@ TFusionJournaux FusionnerJournaux(const QByteArray& garde, const QByteArray& fus
     if (lignes.isEmpty() && autres.isEmpty())
         return fusion;
     lignes += autres;
-    std::stable_sort(lignes.begin(), lignes.end(),
-                     [](const TLigneDatee& a, const TLigneDatee& b) { return a.instant < b.instant; });
+    std::stable_sort(lignes.begin(), lignes.end(), [](const TLigneDatee& a, const TLigneDatee& b) {
+        return a.instant < b.instant;
+    });
     fusion.contenu = QByteArray(EnTeteJournal) + finDeLigne;
     for (const TLigneDatee& ligne : lignes)
         fusion.contenu += ligne.texte + finDeLigne;
@@ -249,8 +250,7 @@ TApercuFusion ApercevoirFusion(const QString& dossier, const QString& garde,
     return preparer(dossier, garde, fusionne, false);
 }
 
-TApercuFusion FusionnerEleves(const QString& dossier, const QString& garde,
-                              const QString& fusionne)
+TApercuFusion FusionnerEleves(const QString& dossier, const QString& garde, const QString& fusionne)
 {
     return preparer(dossier, garde, fusionne, true);
 }
@@ -272,8 +272,7 @@ QString TexteConfirmationFusion(const QString& garde, const QString& fusionne,
              CodeCoupe(fusionne));
 }
 
-QString TexteFusionFaite(const QString& garde, const QString& fusionne,
-                         const TApercuFusion& apercu)
+QString TexteFusionFaite(const QString& garde, const QString& fusionne, const TApercuFusion& apercu)
 {
     return QStringLiteral("L'élève au code « %1 » est fusionné dans « %2 » : %3, %4, %5. %6")
         .arg(CodeCoupe(fusionne), CodeCoupe(garde),

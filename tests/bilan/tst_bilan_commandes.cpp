@@ -114,9 +114,9 @@ private Q_SLOTS:
     {
         const TExecution e = bilan({"--aide"});
         QCOMPARE(e.statut, 0);
-        for (const char* ligne : {"cartilo-bilan --fusionner GARDE FUSIONNE [DOSSIER]",
-                                  "cartilo-bilan --archiver CODE [DOSSIER]",
-                                  "cartilo-bilan --retablir CODE [DOSSIER]"})
+        for (const char* ligne :
+             {"cartilo-bilan --fusionner GARDE FUSIONNE [DOSSIER]",
+              "cartilo-bilan --archiver CODE [DOSSIER]", "cartilo-bilan --retablir CODE [DOSSIER]"})
             QVERIFY2(e.sortie.contains(QLatin1String(ligne)), ligne);
     }
 };

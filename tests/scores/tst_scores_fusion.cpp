@@ -35,8 +35,8 @@ TFicheEleve Fiche(const char* nom, const char* prenom, const char* classe)
     return fiche;
 }
 
-QByteArray Scores(const QList<TLigne>& lignes, const TFicheEleve& fiche = Fiche("MARTIN", "Zoe",
-                                                                                    "CM1"))
+QByteArray Scores(const QList<TLigne>& lignes,
+                  const TFicheEleve& fiche = Fiche("MARTIN", "Zoe", "CM1"))
 {
     QByteArray octets = fiche.versOctets();
     for (const TLigne& l : lignes) {
@@ -210,8 +210,8 @@ private Q_SLOTS:
         const QByteArray b15 = Seance("CARTI2", 15, 30);
         const QByteArray b16 = Seance("CARTI2", 16, 40);
         const QByteArray b17 = Seance("CARTI2", 17, 50);
-        QTest::newRow("interleaved") << Journal({a14, a16}) << Journal({b15, b17})
-                                     << QList<QByteArray>{a14, b15, a16, b17};
+        QTest::newRow("interleaved")
+            << Journal({a14, a16}) << Journal({b15, b17}) << QList<QByteArray>{a14, b15, a16, b17};
         QTest::newRow("equal times: the kept pupil's first")
             << Journal({a14, a16}) << Journal({b16}) << QList<QByteArray>{a14, a16, b16};
         QTest::newRow("a damaged line stays after the run before it")
@@ -238,8 +238,8 @@ private Q_SLOTS:
     {
         QVERIFY(Ecrire(chemin("ZOE.sco"), Scores({{"CARTI1", 3, 60}})));
         QVERIFY(Ecrire(chemin("ZOE.jnl"), Journal({Seance("CARTI1", 14, 60)})));
-        const QByteArray autre = Scores({{"CARTI1", 1, 95}, {"CARTI2", 1, 40}},
-                                        Fiche("MARTIN", "Zoee", "CM1"));
+        const QByteArray autre =
+            Scores({{"CARTI1", 1, 95}, {"CARTI2", 1, 40}}, Fiche("MARTIN", "Zoee", "CM1"));
         const QByteArray journalAutre =
             Journal({Seance("CARTI1", 15, 95), Seance("CARTI2", 15, 40, "10:00:00")});
         QVERIFY(Ecrire(chemin("zoee.sco"), autre));
@@ -278,11 +278,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("garde");
         QTest::addColumn<QString>("fusionne");
         QTest::addColumn<QString>("refus");
-        QTest::newRow("the same pupil") << "ZOE" << "zoe" << "le même élève";
-        QTest::newRow("no such pupil kept") << "ABSENT" << "ZOE" << "« ABSENT » n'est pas";
-        QTest::newRow("no such pupil merged") << "ZOE" << "ABSENT" << "« ABSENT » n'est pas";
-        QTest::newRow("too short a file") << "ZOE" << "COURT" << "trop courte";
-        QTest::newRow("too many lines") << "ZOE" << "LONG" << "lignes de score";
+        QTest::newRow("the same pupil") << "ZOE"
+                                        << "zoe"
+                                        << "le même élève";
+        QTest::newRow("no such pupil kept") << "ABSENT"
+                                            << "ZOE"
+                                            << "« ABSENT » n'est pas";
+        QTest::newRow("no such pupil merged") << "ZOE"
+                                              << "ABSENT"
+                                              << "« ABSENT » n'est pas";
+        QTest::newRow("too short a file") << "ZOE"
+                                          << "COURT"
+                                          << "trop courte";
+        QTest::newRow("too many lines") << "ZOE"
+                                        << "LONG"
+                                        << "lignes de score";
     }
 
     void refusesAMergeThatCannotBeDone()
@@ -312,8 +322,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("garde");
         QTest::addColumn<QString>("fusionne");
-        QTest::newRow("kept code first") << "AZOE" << "ZOEE";
-        QTest::newRow("kept code last") << "ZOEE" << "AZOE";
+        QTest::newRow("kept code first") << "AZOE"
+                                         << "ZOEE";
+        QTest::newRow("kept code last") << "ZOEE"
+                                        << "AZOE";
     }
 
     void mergeWaitsForAnotherProgramsLock()
@@ -433,8 +445,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("preparation");
         QTest::addColumn<QString>("refus");
-        QTest::newRow("no such pupil") << "absent" << "n'est pas dans le dossier";
-        QTest::newRow("archives is a file") << "fichier" << "n'est pas un dossier";
+        QTest::newRow("no such pupil") << "absent"
+                                       << "n'est pas dans le dossier";
+        QTest::newRow("archives is a file") << "fichier"
+                                            << "n'est pas un dossier";
     }
 
     void refusesAnArchivingThatCannotBeDone()

@@ -486,9 +486,9 @@ private Q_SLOTS:
         QVERIFY(!issue.journalEcrit);
         QVERIFY(!QFileInfo::exists(m_dossiers->chemin(QStringLiteral("DUPONT.sco"))));
         QVERIFY(!QFileInfo::exists(m_dossiers->chemin(QStringLiteral("DUPONT.jnl"))));
-        QCOMPARE(QFileInfo(QDir(DossierArchives(dossier)).filePath(QStringLiteral("DUPONT.sco")))
-                     .size(),
-                 qint64(TFicheEleve::taille));
+        QCOMPARE(
+            QFileInfo(QDir(DossierArchives(dossier)).filePath(QStringLiteral("DUPONT.sco"))).size(),
+            qint64(TFicheEleve::taille));
         QCOMPARE(QFileInfo(m_dossiers->chemin(QStringLiteral("DUPONTE.sco"))).size(),
                  qint64(TFicheEleve::taille));
         QVERIFY(m_messages->recus().isEmpty());
