@@ -161,11 +161,15 @@ QString VerifierTaches(const TLigneCommande& ligne, bool periodeDonnee)
 {
     const bool fiches = !ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty();
     const int taches = int(ligne.csv) + int(fiches) + int(!ligne.importer.isEmpty()) +
-                       int(!ligne.cartes.isEmpty()) + int(!ligne.fusionGarde.isEmpty()) +
-                       int(!ligne.archiver.isEmpty()) + int(!ligne.retablir.isEmpty());
+                       int(!ligne.cartes.isEmpty());
+    const int tachesEleves = int(!ligne.fusionGarde.isEmpty()) + int(!ligne.archiver.isEmpty()) +
+                             int(!ligne.retablir.isEmpty());
+    if (tachesEleves > 0 && taches + tachesEleves > 1)
+        return QStringLiteral("--fusionner, --archiver et --retablir ne vont avec aucune autre "
+                              "tâche");
     if (taches > 1)
-        return QStringLiteral("--csv, --fiches, --parents, --importer, --cartes, --fusionner, "
-                              "--archiver et --retablir ne vont pas ensemble");
+        return QStringLiteral("--csv, --fiches, --parents, --importer et --cartes ne vont pas "
+                              "ensemble");
     if (ligne.appliquer && ligne.importer.isEmpty())
         return QStringLiteral("--appliquer ne va qu'avec --importer");
     if (periodeDonnee && !ligne.csv && !fiches)

@@ -654,19 +654,30 @@ enum class TAjout
     SansFiche,
 };
 
-// Whether the pupil's files were taken away while we waited: the journal moved or replaced, or
-// the score file gone. A journal we have just created beside a score file that is gone is
-// removed again (it holds nothing), so that no journal is left without its pupil.
-std::optional<TAjout> verifierSousVerrou(const QString& dossier, const QString& code8, int fd,
-                                         const QString& chemin, const struct stat& etat)
+// Looks at the journal's name under the lock, in place of the open file (`etat`, as it was
+// opened): the same file, whose size under the lock `etat` then receives, or nothing when the
+// journal was moved or replaced while we waited (the teacher archived or merged the pupil).
+bool toujoursANomSousVerrou(const QString& chemin, struct stat& etat)
 {
-    if (!EstToujoursLeFichier(fd, chemin))
-        return TAjout::Deplace;
-    if (!EntreeEleve(dossier, code8, QLatin1String(ExtensionScores)).isEmpty())
-        return std::nullopt;
-    if (etat.st_size == 0 && ::unlink(QFile::encodeName(chemin).constData()) != 0)
+    struct stat nomme = {};
+    if (::lstat(QFile::encodeName(chemin).constData(), &nomme) != 0 ||
+        nomme.st_dev != etat.st_dev || nomme.st_ino != etat.st_ino)
+        return false;
+    etat = nomme;
+    return true;
+}
+
+// An empty journal (one we may have just created) beside a score file that is gone holds
+// nothing: it is removed again, so that no journal is left without its pupil. A journal with
+// lines is moved with its score file, never without it: its name alone tells.
+bool estSansFiche(const QString& dossier, const QString& code8, const QString& chemin,
+                  const struct stat& etat)
+{
+    if (etat.st_size != 0 || !EntreeEleve(dossier, code8, QLatin1String(ExtensionScores)).isEmpty())
+        return false;
+    if (::unlink(QFile::encodeName(chemin).constData()) != 0)
         TracerEchec(traceScores, "unlink an empty journal without its score file", chemin, errno);
-    return TAjout::SansFiche;
+    return true;
 }
 
 TAjout ajouterUneFois(const QString& dossier, const QString& code8, const QByteArray& texte)
@@ -703,10 +714,10 @@ TAjout ajouterUneFois(const QString& dossier, const QString& code8, const QByteA
     {
         const TVerrouFichier verrou(fd, chemin, TVerrouFichier::TType::Exclusif);
         // The size is read under the lock: another program may have just created the file.
-        if (::fstat(fd, &etat) != 0)
-            EchouerSysteme("stat", chemin, errno);
-        if (const auto ailleurs = verifierSousVerrou(dossier, code8, fd, chemin, etat))
-            return *ailleurs;
+        if (!toujoursANomSousVerrou(chemin, etat))
+            return TAjout::Deplace;
+        if (estSansFiche(dossier, code8, chemin, etat))
+            return TAjout::SansFiche;
         QByteArray octets;
         if (etat.st_size == 0)
             octets = QByteArray(EnTeteJournal) + '\n';
