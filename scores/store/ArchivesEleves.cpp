@@ -76,7 +76,7 @@ QString refusDeplacement(const QString& chemin, int erreur)
 // The archive folder, created with the mode of the scores folder when there is none.
 QString preparerArchives(const QString& dossier, QString& refus)
 {
-    const QString archives = DossierArchives(dossier);
+    QString archives = DossierArchives(dossier);
     struct stat etat = {};
     if (::lstat(nomSysteme(archives).constData(), &etat) == 0) {
         if (!S_ISDIR(etat.st_mode))

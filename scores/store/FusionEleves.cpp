@@ -5,6 +5,7 @@
 #include "CodePage.h"
 #include "CodesEleves.h"
 #include "EleveVerrouille.h"
+#include "ErreurFichier.h"
 #include "FichierJournal.h"
 #include "FichierScores.h"
 
@@ -151,15 +152,27 @@ TApercuFusion preparer(const QString& dossier, const QString& garde, const QStri
     apercu.journaux = FusionnerJournaux(journalGarde, journalFusionne);
     if (!ecrire)
         return apercu;
-    if (apercu.journaux.ajoutees > 0)
-        eleveGarde.EcrireJournal(apercu.journaux.contenu);
-    if (apercu.scores.contenu != scoresGarde)
-        eleveGarde.Fiche().Remplacer(apercu.scores.contenu);
+    // The other pupil's files go first: a merge never written twice, even when the archive
+    // refuses them (its pupil stays as it was), and nothing lost when a write fails after.
     const TIssueArchive archive = ArchiverEleveVerrouille(dossier, eleveFusionne);
-    if (!archive.estFaite())
-        apercu.refus = QStringLiteral("Les résultats sont fusionnés, mais les fichiers de l'élève "
-                                      "au code « %1 » restent dans le dossier : %2")
+    if (!archive.estFaite()) {
+        apercu.refus = QStringLiteral("Les fichiers de l'élève au code « %1 » ne peuvent pas être "
+                                      "archivés : rien n'est fusionné. %2")
                            .arg(codeFusionne, archive.refus);
+        return apercu;
+    }
+    try {
+        if (apercu.journaux.ajoutees > 0)
+            eleveGarde.EcrireJournal(apercu.journaux.contenu);
+        if (apercu.scores.contenu != scoresGarde)
+            eleveGarde.Fiche().Remplacer(apercu.scores.contenu);
+    } catch (const ErreurFichier& echec) {
+        throw ErreurFichier(echec.message() +
+                            QStringLiteral(" Les fichiers de l'élève au code « %1 » sont dans les "
+                                           "archives : rétablissez-le, puis recommencez la "
+                                           "fusion.")
+                                .arg(codeFusionne));
+    }
     apercu.archive = archive.compteRendu;
     return apercu;
 }

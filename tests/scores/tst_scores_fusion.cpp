@@ -310,10 +310,18 @@ private Q_SLOTS:
             longue += ligne.versOctets();
         }
         QVERIFY(Ecrire(chemin("LONG.sco"), longue));
+        const QByteArray autre = Scores({{"CARTI1", 1, 90}});
+        if (fusionne == "AUTRE") {
+            QVERIFY(Ecrire(chemin("AUTRE.sco"), autre));
+            QVERIFY(Ecrire(DossierArchives(dossier()), "pas un dossier"));
+        }
         const TApercuFusion fusion = FusionnerEleves(dossier(), garde, fusionne);
         QVERIFY2(fusion.refus.contains(refus), qPrintable(fusion.refus));
         QCOMPARE(Lire(chemin("ZOE.sco")), zoe);
-        QVERIFY(!QFileInfo::exists(DossierArchives(dossier())));
+        if (fusionne == "AUTRE")
+            QCOMPARE(Lire(chemin("AUTRE.sco")), autre);
+        else
+            QVERIFY(!QFileInfo::exists(DossierArchives(dossier())));
     }
 
     // Another program holding the merged-away pupil's file: the merge waits, and what that program
