@@ -10,6 +10,7 @@
 #include "FichierScores.h"
 
 #include <QList>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 #include <limits>
@@ -206,19 +207,19 @@ TFusionScores FusionnerScores(const QByteArray& garde, const QByteArray& fusionn
     const qsizetype lignesGarde = lignesEntieres(garde);
     QByteArray contenu = garde.left(TFicheEleve::taille + lignesGarde * TLigneScore::taille);
     QByteArray ajout;
-    QList<QByteArray> vues;
+    // The first line of each pair is the one every program reads; the others are never seen.
+    QHash<QByteArray, qsizetype> premieres;
+    for (qsizetype g = lignesGarde - 1; g >= 0; --g)
+        premieres[clePaire(TLigneScore::depuisOctets(ligneA(garde, g)))] = g;
+    QSet<QByteArray> vues;
     for (qsizetype k = 0; k < lignesEntieres(fusionne); ++k) {
         const char* autre = ligneA(fusionne, k);
         const TLigneScore ligne = TLigneScore::depuisOctets(autre);
-        // The first line of a pair is the one every program reads; the others are never seen.
         const QByteArray cle = clePaire(ligne);
         if (vues.contains(cle))
             continue;
-        vues.append(cle);
-        qsizetype trouvee = -1;
-        for (qsizetype g = 0; g < lignesGarde && trouvee < 0; ++g)
-            if (ligne.memePaire(ligneA(garde, g)))
-                trouvee = g;
+        vues.insert(cle);
+        const qsizetype trouvee = premieres.value(cle, -1);
         if (trouvee < 0) {
             ajout.append(autre, TLigneScore::taille);
             ++fusion.ajoutees;

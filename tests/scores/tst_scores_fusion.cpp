@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <memory>
 #include <scores/store/ArchivesEleves.h>
 #include <scores/store/EleveVerrouille.h>
 #include <scores/store/ErreurFichier.h>
@@ -123,8 +124,8 @@ class TestScoresFusion : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dossier;
-    QString dossier() const { return m_dossier.path(); }
+    std::unique_ptr<QTemporaryDir> m_dossier;
+    QString dossier() const { return m_dossier->path(); }
     QString chemin(const QString& nom) const { return QDir(dossier()).filePath(nom); }
     QString archive(const QString& nom) const
     {
@@ -134,9 +135,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dossier.remove();
-        new (&m_dossier) QTemporaryDir();
-        QVERIFY(m_dossier.isValid());
+        m_dossier = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dossier->isValid());
     }
 
     void mergesScoreLines_data()
