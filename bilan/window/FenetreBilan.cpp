@@ -721,11 +721,16 @@ void TFenetreBilan::renommerClasse()
 
 void TFenetreBilan::fusionnerEleves()
 {
+    // Every pupil of the folder: a duplicate may have been typed in another class.
     QList<TEleveIdentifie> eleves;
-    for (int ligne = 0; ligne < m_filtre->rowCount(); ++ligne) {
-        const TEleve& eleve = m_filtre->eleve(m_filtre->index(ligne, 0));
+    for (int ligne = 0; ligne < m_modele->rowCount(); ++ligne) {
+        const TEleve& eleve = m_modele->eleve(ligne);
         eleves << TEleveIdentifie{eleve.code, {eleve.nom, eleve.prenom, eleve.classe}};
     }
+    std::sort(eleves.begin(), eleves.end(), [](const TEleveIdentifie& a, const TEleveIdentifie& b) {
+        return QString::localeAwareCompare(a.identite.nom + a.identite.prenom,
+                                           b.identite.nom + b.identite.prenom) < 0;
+    });
     // The current pupil is kept; another selected pupil is the one merged into it.
     const QModelIndex courant = ui->TableClasse->currentIndex();
     const QString garde = courant.isValid() ? m_filtre->eleve(courant).code : QString();

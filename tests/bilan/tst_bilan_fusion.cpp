@@ -87,6 +87,9 @@ private Q_SLOTS:
         QTRY_VERIFY(contientCode(fenetre.modele(), "MARTIN"));
         const QByteArray dupont = lire(m_classe->chemin("DUPONT.sco"));
         const QByteArray martin = lire(m_classe->chemin("MARTIN.sco"));
+        // The duplicate may be hidden by the filter: it is offered all the same.
+        fenetre.filtre().definirRecherche("dupont");
+        QTest::qWait(20);
         choisirPupille("DUPONT");
         m_dansLeDialogue = [&](QDialog& dialogue) {
             auto* garde = dialogue.findChild<QComboBox*>("ComboGarde");
