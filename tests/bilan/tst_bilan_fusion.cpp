@@ -94,8 +94,10 @@ private Q_SLOTS:
         m_dansLeDialogue = [&](QDialog& dialogue) {
             auto* garde = dialogue.findChild<QComboBox*>("ComboGarde");
             QVERIFY(garde->currentText().startsWith("DUPONT — Jean DUPONT"));
-            choisirAuClavier(*dialogue.findChild<QComboBox*>("ComboFusionne"), "MARTIN");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            auto* fusionne = dialogue.findChild<QComboBox*>("ComboFusionne");
+            choisirAuClavier(*fusionne, "MARTIN");
+            // Enter presses the default button, «Fusionner…».
+            QTest::keyClick(fusionne, Qt::Key_Return);
         };
         fenetre.findChild<QAction*>("ActionFusionner")->trigger();
         QVERIFY(!m_messages.isEmpty());
@@ -259,9 +261,7 @@ private:
         };
         dialogues.executer = [this](QDialog& dialogue) {
             dialogue.show();
-            // Its shortcuts reach it only once it is the active window.
-            dialogue.activateWindow();
-            [[maybe_unused]] const bool actif = QTest::qWaitForWindowActive(&dialogue);
+            QTest::qWait(10);
             m_dansLeDialogue(dialogue);
             return dialogue.result();
         };
