@@ -63,22 +63,21 @@ struct TLigneDatee
 };
 
 // The lines of a journal after its header, each dated by its run or, when damaged, by the run
-// before it; empty lines are no line.
+// before it; empty lines are no line. A line is kept byte for byte, its '\r' too.
 QList<TLigneDatee> lignesDatees(const QByteArray& journal)
 {
     QList<TLigneDatee> lignes;
     qint64 instant = std::numeric_limits<qint64>::min();
     bool premiere = true;
-    for (QByteArray texte : journal.split(finDeLigne)) {
-        if (texte.endsWith('\r'))
-            texte.chop(1);
+    for (const QByteArray& brut : journal.split(finDeLigne)) {
+        const QByteArray texte = brut.endsWith('\r') ? brut.chopped(1) : brut;
         const bool entete = premiere && texte == QByteArrayView(EnTeteJournal);
         premiere = false;
-        if (texte.isEmpty() || entete)
+        if (brut.isEmpty() || entete)
             continue;
         if (const auto seance = AnalyserLigneJournal(QString::fromUtf8(texte)))
             instant = seance->horodatage.toMSecsSinceEpoch();
-        lignes.append({texte, instant});
+        lignes.append({brut, instant});
     }
     return lignes;
 }

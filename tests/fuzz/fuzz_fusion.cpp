@@ -24,10 +24,9 @@ QHash<QByteArray, int> lignesDe(const QByteArray& journal)
 {
     QHash<QByteArray, int> lignes;
     bool premiere = true;
-    for (QByteArray ligne : journal.split('\n')) {
-        if (ligne.endsWith('\r'))
-            ligne.chop(1);
-        const bool entete = premiere && ligne == QByteArrayView(EnTeteJournal);
+    for (const QByteArray& ligne : journal.split('\n')) {
+        const bool entete =
+            premiere && (ligne.endsWith('\r') ? ligne.chopped(1) : ligne) == EnTeteJournal;
         premiere = false;
         if (!ligne.isEmpty() && !entete)
             ++lignes[ligne];

@@ -219,7 +219,7 @@ private Q_SLOTS:
             << QList<QByteArray>{a14, "abimee;1", b15, a16};
         QTest::newRow("an unfinished last line and a CRLF end")
             << Journal({a14}) + a16.left(30) << Journal({b15 + '\r'})
-            << QList<QByteArray>{a14, a16.left(30), b15};
+            << QList<QByteArray>{a14, a16.left(30), b15 + '\r'};
         QTest::newRow("the kept pupil has no journal")
             << QByteArray() << Journal({b15, b17}) << QList<QByteArray>{b15, b17};
         QTest::newRow("neither has one") << QByteArray() << QByteArray() << QList<QByteArray>{};
