@@ -293,6 +293,9 @@ private Q_SLOTS:
         QTest::newRow("too many lines") << "ZOE"
                                         << "LONG"
                                         << "lignes de score";
+        QTest::newRow("the archive refuses the other pupil") << "ZOE"
+                                                             << "AUTRE"
+                                                             << "rien n'est fusionné";
     }
 
     void refusesAMergeThatCannotBeDone()
