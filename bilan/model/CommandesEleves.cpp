@@ -17,7 +17,7 @@ TSortieCsv produire(const std::function<std::pair<QString, QString>()>& faire)
     try {
         std::tie(refus, compteRendu) = faire();
     } catch (const ErreurFichier& echec) {
-        refus = echec.message();
+        refus = echec.Message();
     }
     if (refus.isEmpty()) {
         sortie.sortie = (compteRendu + QLatin1Char('\n')).toUtf8();

@@ -36,7 +36,7 @@ const QRegularExpression& formeArchive()
     return forme;
 }
 
-QByteArray nomSysteme(const QString& chemin)
+QByteArray NomSysteme(const QString& chemin)
 {
     return QFile::encodeName(chemin);
 }
@@ -45,8 +45,8 @@ QByteArray nomSysteme(const QString& chemin)
 // cannot rename so, a second name is given and the first removed: one file all along.
 bool deplacerSansRemplacer(const QString& de, const QString& vers, int& erreur)
 {
-    const QByteArray source = nomSysteme(de);
-    const QByteArray cible = nomSysteme(vers);
+    const QByteArray source = NomSysteme(de);
+    const QByteArray cible = NomSysteme(vers);
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, cible.constData(), RENAME_NOREPLACE) ==
         0)
         return true;
@@ -78,7 +78,7 @@ QString preparerArchives(const QString& dossier, QString& refus)
 {
     QString archives = DossierArchives(dossier);
     struct stat etat = {};
-    if (::lstat(nomSysteme(archives).constData(), &etat) == 0) {
+    if (::lstat(NomSysteme(archives).constData(), &etat) == 0) {
         if (!S_ISDIR(etat.st_mode))
             refus = QStringLiteral("« %1 » n'est pas un dossier : les fiches ne peuvent pas y "
                                    "être rangées.")
@@ -86,8 +86,8 @@ QString preparerArchives(const QString& dossier, QString& refus)
         return archives;
     }
     struct stat parent = {};
-    if (::stat(nomSysteme(dossier).constData(), &parent) != 0 ||
-        (::mkdir(nomSysteme(archives).constData(), parent.st_mode & bitsDeMode) != 0 &&
+    if (::stat(NomSysteme(dossier).constData(), &parent) != 0 ||
+        (::mkdir(NomSysteme(archives).constData(), parent.st_mode & bitsDeMode) != 0 &&
          errno != EEXIST)) {
         TracerEchec(traceScores, QStringLiteral("mkdir"), archives, errno);
         refus = QStringLiteral("Le dossier des archives « %1 » n'a pas pu être créé : %2.")
@@ -95,7 +95,7 @@ QString preparerArchives(const QString& dossier, QString& refus)
         return archives;
     }
     // The umask took bits away: the archive is as open as the scores folder, never more.
-    if (::chmod(nomSysteme(archives).constData(), parent.st_mode & bitsDeMode) != 0)
+    if (::chmod(NomSysteme(archives).constData(), parent.st_mode & bitsDeMode) != 0)
         TracerEchec(traceScores, QStringLiteral("chmod"), archives, errno);
     return archives;
 }
@@ -300,7 +300,7 @@ TIssueArchive RetablirEleve(const QString& dossier, const QString& code, int num
                                "l'autre élève).")
                     .arg(archive.code),
                 {}};
-    const QDir depuis(DossierArchives(dossier));
+    const QDir Depuis(DossierArchives(dossier));
     const QDir vers(dossier);
     TIssueArchive issue;
     // The journal first: the pupil appears whole once the score file is back.

@@ -40,7 +40,7 @@ TEleveVerrouille::~TEleveVerrouille()
 {
     // The fcntl lock before the descriptor, the lock folder last.
     m_verrouJournal.reset();
-    m_journal.fermer();
+    m_journal.Fermer();
     m_dossierJournal.reset();
 }
 
@@ -66,23 +66,23 @@ void TEleveVerrouille::verrouillerJournal(const QString& dossier)
     }
     int erreur = 0;
     m_journal = OuvrirFichierOrdinaire(m_cheminJournal, TLiens::Refuses, true, &erreur);
-    if (!m_journal.estOuvert())
+    if (!m_journal.EstOuvert())
         echouerJournal(QStringLiteral("open"), m_cheminJournal, erreur);
     auto dossierVerrou = std::move(m_dossierJournal);
     m_verrouJournal =
-        std::make_unique<TVerrouFichier>(m_journal.fd(), m_cheminJournal, std::move(dossierVerrou));
-    if (!EstToujoursLeFichier(m_journal.fd(), m_cheminJournal))
+        std::make_unique<TVerrouFichier>(m_journal.Fd(), m_cheminJournal, std::move(dossierVerrou));
+    if (!EstToujoursLeFichier(m_journal.Fd(), m_cheminJournal))
         echouerJournal(QStringLiteral("open (replaced while locking)"), m_cheminJournal, 0);
 }
 
 QByteArray TEleveVerrouille::LireJournal() const
 {
-    if (!m_journal.estOuvert())
+    if (!m_journal.EstOuvert())
         return {};
     struct stat etat = {};
-    if (::fstat(m_journal.fd(), &etat) != 0)
+    if (::fstat(m_journal.Fd(), &etat) != 0)
         echouerJournal(QStringLiteral("stat"), m_cheminJournal, errno);
-    return LireA(m_journal.fd(), 0, qint64(etat.st_size), m_cheminJournal);
+    return LireA(m_journal.Fd(), 0, qint64(etat.st_size), m_cheminJournal);
 }
 
 void TEleveVerrouille::EcrireJournal(const QByteArray& contenu)

@@ -33,7 +33,7 @@ public:
     const TFicheVerrouillee& Fiche() const { return *m_fiche; }
     // The journal's path: where it is, or where the store would create it.
     const QString& CheminJournal() const { return m_cheminJournal; }
-    bool AJournal() const { return m_journal.estOuvert(); }
+    bool AJournal() const { return m_journal.EstOuvert(); }
     // The whole journal, empty when there is none.
     QByteArray LireJournal() const;
     // Makes `contenu` the whole journal, creating it with its folder's mode when there is none.

@@ -32,7 +32,7 @@ void ecrire16(char* octets, quint16 valeur)
 
 QByteArray clePaire(const TLigneScore& ligne)
 {
-    return ClePaire(ligne.Theme.vue(), ligne.Programme.vue());
+    return ClePaire(ligne.Theme.Vue(), ligne.Programme.Vue());
 }
 
 qsizetype lignesEntieres(const QByteArray& fichier)
@@ -84,7 +84,7 @@ QList<TLigneDatee> lignesDatees(const QByteArray& journal)
 
 TFicheEleve ficheDe(const QByteArray& fichier)
 {
-    return fichier.size() >= TFicheEleve::taille ? TFicheEleve::depuisOctets(fichier)
+    return fichier.size() >= TFicheEleve::taille ? TFicheEleve::DepuisOctets(fichier)
                                                  : TFicheEleve();
 }
 
@@ -167,7 +167,7 @@ TApercuFusion preparer(const QString& dossier, const QString& garde, const QStri
         if (apercu.scores.contenu != scoresGarde)
             eleveGarde.Fiche().Remplacer(apercu.scores.contenu);
     } catch (const ErreurFichier& echec) {
-        throw ErreurFichier(echec.message() +
+        throw ErreurFichier(echec.Message() +
                             QStringLiteral(" Les fichiers de l'élève au code « %1 » sont dans les "
                                            "archives : rétablissez-le, puis recommencez la "
                                            "fusion.")
@@ -209,11 +209,11 @@ TFusionScores FusionnerScores(const QByteArray& garde, const QByteArray& fusionn
     // The first line of each pair is the one every program reads; the others are never seen.
     QHash<QByteArray, qsizetype> premieres;
     for (qsizetype g = lignesGarde - 1; g >= 0; --g)
-        premieres[clePaire(TLigneScore::depuisOctets(ligneA(garde, g)))] = g;
+        premieres[clePaire(TLigneScore::DepuisOctets(ligneA(garde, g)))] = g;
     QSet<QByteArray> vues;
     for (qsizetype k = 0; k < lignesEntieres(fusionne); ++k) {
         const char* autre = ligneA(fusionne, k);
-        const TLigneScore ligne = TLigneScore::depuisOctets(autre);
+        const TLigneScore ligne = TLigneScore::DepuisOctets(autre);
         const QByteArray cle = clePaire(ligne);
         if (vues.contains(cle))
             continue;

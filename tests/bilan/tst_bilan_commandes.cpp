@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(classe.pret());
         const QString d = classe.dossier();
         const QString archives = QDir(d).filePath(QStringLiteral("archives"));
-        const QByteArray martin = lire(classe.chemin("MARTIN.sco"));
+        const QByteArray martin = lire(classe.Chemin("MARTIN.sco"));
         struct TEtape
         {
             QStringList arguments;
@@ -79,7 +79,7 @@ private Q_SLOTS:
             if (etape.statut == 1)
                 QVERIFY(e.erreurs.startsWith("cartilo-bilan : "));
         }
-        QVERIFY(!QFile::exists(classe.chemin("MARTIN.sco")));
+        QVERIFY(!QFile::exists(classe.Chemin("MARTIN.sco")));
         QCOMPARE(lire(QDir(archives).filePath("MARTIN.sco")), martin);
         QVERIFY(QFile::exists(QDir(archives).filePath("MARTIN.jnl")));
         // The merged class reads as before, without MARTIN, whose runs are DUPONT's now.

@@ -85,8 +85,8 @@ private Q_SLOTS:
         m_reponse = QMessageBox::StandardButton(reponse);
         TFenetreBilan& fenetre = ouvrir();
         QTRY_VERIFY(contientCode(fenetre.modele(), "MARTIN"));
-        const QByteArray dupont = lire(m_classe->chemin("DUPONT.sco"));
-        const QByteArray martin = lire(m_classe->chemin("MARTIN.sco"));
+        const QByteArray dupont = lire(m_classe->Chemin("DUPONT.sco"));
+        const QByteArray martin = lire(m_classe->Chemin("MARTIN.sco"));
         // The duplicate may be hidden by the filter: it is offered all the same.
         fenetre.filtre().definirRecherche("dupont");
         QTest::qWait(20);
@@ -108,14 +108,14 @@ private Q_SLOTS:
         const QString archive = QDir(DossierArchives(m_classe->dossier())).filePath("MARTIN.sco");
         if (m_reponse == QMessageBox::No) {
             QCOMPARE(m_messages.size(), 1);
-            QCOMPARE(lire(m_classe->chemin("DUPONT.sco")), dupont);
-            QCOMPARE(lire(m_classe->chemin("MARTIN.sco")), martin);
+            QCOMPARE(lire(m_classe->Chemin("DUPONT.sco")), dupont);
+            QCOMPARE(lire(m_classe->Chemin("MARTIN.sco")), martin);
             return;
         }
         QCOMPARE(m_messages.size(), 2);
         QCOMPARE(m_messages[1].icone, QMessageBox::Information);
         QCOMPARE(lire(archive), martin);
-        QVERIFY(lire(m_classe->chemin("DUPONT.sco")).size() > dupont.size());
+        QVERIFY(lire(m_classe->Chemin("DUPONT.sco")).size() > dupont.size());
         QTRY_VERIFY(!contientCode(fenetre.modele(), "MARTIN"));
     }
 
@@ -150,18 +150,18 @@ private Q_SLOTS:
         m_reponse = QMessageBox::StandardButton(reponse);
         TFenetreBilan& fenetre = ouvrir();
         QTRY_VERIFY(contientCode(fenetre.modele(), "MARTIN"));
-        const QByteArray martin = lire(m_classe->chemin("MARTIN.sco"));
+        const QByteArray martin = lire(m_classe->Chemin("MARTIN.sco"));
         choisirPupille("MARTIN");
         fenetre.findChild<QAction*>("ActionArchiver")->trigger();
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].texte.contains("« MARTIN — Léa MARTIN, CM2 B »"),
                  qPrintable(m_messages[0].texte));
         if (m_reponse == QMessageBox::No) {
-            QCOMPARE(lire(m_classe->chemin("MARTIN.sco")), martin);
+            QCOMPARE(lire(m_classe->Chemin("MARTIN.sco")), martin);
             QVERIFY(!QFileInfo::exists(DossierArchives(m_classe->dossier())));
             return;
         }
-        QVERIFY(!QFile::exists(m_classe->chemin("MARTIN.sco")));
+        QVERIFY(!QFile::exists(m_classe->Chemin("MARTIN.sco")));
         QTRY_VERIFY(!contientCode(fenetre.modele(), "MARTIN"));
 
         m_messages.clear();
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].texte.contains("« MARTIN (Léa MARTIN, CM2 B) »"),
                  qPrintable(m_messages[0].texte));
-        QCOMPARE(lire(m_classe->chemin("MARTIN.sco")), martin);
+        QCOMPARE(lire(m_classe->Chemin("MARTIN.sco")), martin);
         QTRY_VERIFY(contientCode(fenetre.modele(), "MARTIN"));
     }
 
@@ -188,7 +188,7 @@ private Q_SLOTS:
     void bringingBackOverAPupilOfTheSameCodeIsRefused()
     {
         QVERIFY(ArchiverEleve(m_classe->dossier(), "MARTIN").estFaite());
-        QFile nouveau(m_classe->chemin("martin.sco"));
+        QFile nouveau(m_classe->Chemin("martin.sco"));
         QVERIFY(nouveau.open(QIODevice::WriteOnly) && nouveau.write(QByteArray(53, '\0')) == 53);
         nouveau.close();
         TFenetreBilan& fenetre = ouvrir();
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages[1].icone, QMessageBox::Warning);
         QVERIFY2(refus.contains("de nouveau un fichier au code « MARTIN »"), qPrintable(refus));
         QVERIFY(QFile::exists(QDir(DossierArchives(m_classe->dossier())).filePath("MARTIN.sco")));
-        QCOMPARE(lire(m_classe->chemin("martin.sco")), QByteArray(53, '\0'));
+        QCOMPARE(lire(m_classe->Chemin("martin.sco")), QByteArray(53, '\0'));
     }
 
     void screenshots_data()

@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
         EXIGER(scores.contenu.size() == TFicheEleve::taille + scores.lignes * TLigneScore::taille);
     QSet<QByteArray> paires;
     for (qsizetype k = 0; k < lignesEntieres(fusionne); ++k) {
-        const TLigneScore ligne = TLigneScore::depuisOctets(
+        const TLigneScore ligne = TLigneScore::DepuisOctets(
             fusionne.constData() + TFicheEleve::taille + k * TLigneScore::taille);
-        paires.insert(ClePaire(ligne.Theme.vue(), ligne.Programme.vue()));
+        paires.insert(ClePaire(ligne.Theme.Vue(), ligne.Programme.Vue()));
     }
     EXIGER(scores.combinees + scores.ajoutees == paires.size());
     for (qsizetype k = 0; k < lignesGarde; ++k) {

@@ -39,12 +39,12 @@ TFicheEleve Fiche(const char* nom, const char* prenom, const char* classe)
 QByteArray Scores(const QList<TLigne>& lignes,
                   const TFicheEleve& fiche = Fiche("MARTIN", "Zoe", "CM1"))
 {
-    QByteArray octets = fiche.versOctets();
+    QByteArray octets = fiche.VersOctets();
     for (const TLigne& l : lignes) {
-        TLigneScore ligne = TLigneScore::pour(QLatin1String(l.theme), Programme);
+        TLigneScore ligne = TLigneScore::Pour(QLatin1String(l.theme), Programme);
         ligne.NbEssais = l.essais;
         ligne.Resultat = l.resultat;
-        octets += ligne.versOctets();
+        octets += ligne.VersOctets();
     }
     return octets;
 }
@@ -72,7 +72,7 @@ QList<TLigneScore> Lignes(const QByteArray& fichier)
     QList<TLigneScore> lignes;
     for (qsizetype p = TFicheEleve::taille; p + TLigneScore::taille <= fichier.size();
          p += TLigneScore::taille)
-        lignes << TLigneScore::depuisOctets(fichier.mid(p, TLigneScore::taille));
+        lignes << TLigneScore::DepuisOctets(fichier.mid(p, TLigneScore::taille));
     return lignes;
 }
 
@@ -81,7 +81,7 @@ QString Texte(const QList<TLigneScore>& lignes)
     QStringList textes;
     for (const TLigneScore& l : lignes)
         textes << QStringLiteral("%1:%2:%3")
-                      .arg(QString::fromLatin1(l.Theme.octets()))
+                      .arg(QString::fromLatin1(l.Theme.Octets()))
                       .arg(l.NbEssais)
                       .arg(l.Resultat);
     return textes.join(QLatin1Char(' '));
@@ -309,8 +309,8 @@ private Q_SLOTS:
         // One line more than a file may hold once merged.
         QByteArray longue = Scores({});
         for (qsizetype i = 0; i < maxLignesLues; ++i) {
-            TLigneScore ligne = TLigneScore::pour(QString::number(i), Programme);
-            longue += ligne.versOctets();
+            TLigneScore ligne = TLigneScore::Pour(QString::number(i), Programme);
+            longue += ligne.VersOctets();
         }
         QVERIFY(Ecrire(chemin("LONG.sco"), longue));
         const QByteArray autre = Scores({{"CARTI1", 1, 90}});
@@ -372,7 +372,7 @@ private Q_SLOTS:
         std::atomic<bool> fini{false};
         std::thread eleve([&] {
             for (int i = 0; i < 200 && !fini; ++i) {
-                TLigneScore ligne = TLigneScore::pour(QStringLiteral("CARTI1"), Programme);
+                TLigneScore ligne = TLigneScore::Pour(QStringLiteral("CARTI1"), Programme);
                 TFicheEleve fiche;
                 try {
                     if (!EnregistrerNote(dossier(), "ZOEE", ligne, 80, fiche))
@@ -417,7 +417,7 @@ private Q_SLOTS:
         const QList<TEleveArchive> archives = ListerArchives(dossier());
         QCOMPARE(archives.size(), 1);
         QCOMPARE(archives[0].code, QStringLiteral("Zoe"));
-        QCOMPARE(archives[0].fiche.Prenom.octets(), QByteArray("Zoe"));
+        QCOMPARE(archives[0].fiche.Prenom.Octets(), QByteArray("Zoe"));
 
         const TIssueArchive retour = RetablirEleve(dossier(), "zoe");
         QVERIFY2(retour.estFaite(), qPrintable(retour.refus));
@@ -532,7 +532,7 @@ private Q_SLOTS:
             const auto verrous = TEleveVerrouille::Verrouiller(dossier(), "ZOE");
             QVERIFY(verrous);
             eleve.emplace([&] {
-                TLigneScore ligne = TLigneScore::pour(QStringLiteral("CARTI1"), Programme);
+                TLigneScore ligne = TLigneScore::Pour(QStringLiteral("CARTI1"), Programme);
                 TFicheEleve fiche;
                 ecrit = recordeur == TRecordeur::Score
                             ? EnregistrerNote(dossier(), "ZOE", ligne, 90, fiche)

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(m_gardien->CodeEleve().isEmpty());
         QVERIFY(m_gardien->Nom().isEmpty());
         // Building the keeper does not touch the ini file.
-        QCOMPARE(TFichierIni(CheminFichierIni()).lireTexte("Installation", "Scores", {}),
+        QCOMPARE(TFichierIni(CheminFichierIni()).LireTexte("Installation", "Scores", {}),
                  QDir::toNativeSeparators(m_dossiers->dossierScores()));
     }
 
@@ -189,7 +189,7 @@ private Q_SLOTS:
             dossier = QDir(dossier).filePath(cas);
         if (cas == QLatin1String("fichier")) {
             m_dossiers->ecrire(QStringLiteral("NOTES.TXT"), "notes");
-            dossier = m_dossiers->chemin(QStringLiteral("NOTES.TXT"));
+            dossier = m_dossiers->Chemin(QStringLiteral("NOTES.TXT"));
         }
         const auto retablir = qScopeGuard([this] {
             QFile::setPermissions(m_dossiers->dossierScores(),
@@ -206,7 +206,7 @@ private Q_SLOTS:
             }
         }
         TFichierIni(CheminFichierIni())
-            .ecrireTexte("Installation", "Scores", QDir::toNativeSeparators(dossier));
+            .EcrireTexte("Installation", "Scores", QDir::toNativeSeparators(dossier));
         ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"));
         m_gardien->setArguments({QStringLiteral("DUPONT")});
         // Named on the command line, the pupil is accepted without the dialog where the file can
@@ -357,9 +357,9 @@ private Q_SLOTS:
         m_gardien->EnregistrerScore();
         const QByteArray fichier = m_dossiers->lire(QStringLiteral("DUPONT.sco"));
         QCOMPARE(fichier.size(), TFicheEleve::taille + TLigneScore::taille);
-        const TLigneScore ligne = TLigneScore::depuisOctets(fichier.mid(TFicheEleve::taille));
-        QCOMPARE(ligne.Theme.octets(), QByteArray("REPERAGE"));
-        QCOMPARE(ligne.Programme.octets(), programme().toLatin1());
+        const TLigneScore ligne = TLigneScore::DepuisOctets(fichier.mid(TFicheEleve::taille));
+        QCOMPARE(ligne.Theme.Octets(), QByteArray("REPERAGE"));
+        QCOMPARE(ligne.Programme.Octets(), programme().toLatin1());
         QCOMPARE(ligne.NbEssais, quint16(2));
         QCOMPARE(ligne.Resultat, quint16(70));
 
@@ -382,7 +382,7 @@ private Q_SLOTS:
         m_gardien->setNote(20);
         m_gardien->EnregistrerScore();
         const QByteArray fichier = m_dossiers->lire(QStringLiteral("DUPONT.sco"));
-        const TLigneScore ligne = TLigneScore::depuisOctets(fichier.mid(TFicheEleve::taille));
+        const TLigneScore ligne = TLigneScore::DepuisOctets(fichier.mid(TFicheEleve::taille));
         QCOMPARE(ligne.NbEssais, quint16(65535));
         QCOMPARE(ligne.Resultat, quint16(20));
     }
@@ -426,7 +426,7 @@ private Q_SLOTS:
             m_gardien->setDossierScores(m_dossiers->dossierScores());
             ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"));
         }
-        const QString journal = m_dossiers->chemin(QStringLiteral("DUPONT.jnl"));
+        const QString journal = m_dossiers->Chemin(QStringLiteral("DUPONT.jnl"));
         if (journalDossier)
             QVERIFY(QDir().mkdir(journal));
         m_gardien->setTheme(QStringLiteral("CARTI2Lu+"));
@@ -484,12 +484,12 @@ private Q_SLOTS:
         const TEnregistrementPartie issue = m_gardien->EnregistrerPartie(ligne);
         QVERIFY(!issue.scoreEnregistre);
         QVERIFY(!issue.journalEcrit);
-        QVERIFY(!QFileInfo::exists(m_dossiers->chemin(QStringLiteral("DUPONT.sco"))));
-        QVERIFY(!QFileInfo::exists(m_dossiers->chemin(QStringLiteral("DUPONT.jnl"))));
+        QVERIFY(!QFileInfo::exists(m_dossiers->Chemin(QStringLiteral("DUPONT.sco"))));
+        QVERIFY(!QFileInfo::exists(m_dossiers->Chemin(QStringLiteral("DUPONT.jnl"))));
         QCOMPARE(
             QFileInfo(QDir(DossierArchives(dossier)).filePath(QStringLiteral("DUPONT.sco"))).size(),
             qint64(TFicheEleve::taille));
-        QCOMPARE(QFileInfo(m_dossiers->chemin(QStringLiteral("DUPONTE.sco"))).size(),
+        QCOMPARE(QFileInfo(m_dossiers->Chemin(QStringLiteral("DUPONTE.sco"))).size(),
                  qint64(TFicheEleve::taille));
         QVERIFY(m_messages->recus().isEmpty());
     }
@@ -520,7 +520,7 @@ private Q_SLOTS:
         m_dossiers->ecrire(QStringLiteral("DUPONT.sco"), QByteArray(30, 'x'));
         QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->EnregistrerScore());
         QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->EnregistrerPartie({}));
-        QVERIFY(!QFileInfo::exists(m_dossiers->chemin(QStringLiteral("DUPONT.jnl"))));
+        QVERIFY(!QFileInfo::exists(m_dossiers->Chemin(QStringLiteral("DUPONT.jnl"))));
         QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->AfficherScore());
         QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->VoirScores());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
