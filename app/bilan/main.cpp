@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <app/front/OptionsFront.h>
 #include <bilan/fiches/ProductionFiches.h>
+#include <bilan/model/CommandesEleves.h>
 #include <bilan/model/LigneCommande.h>
 #include <bilan/window/FenetreBilan.h>
 #include <commun/Apparence.h>
@@ -68,6 +69,16 @@ int executerImport(int argc, char* argv[], const TLigneCommande& ligne)
     return std::fflush(stdout) == 0 ? sortie.statut : 1;
 }
 
+// Merging, archiving or bringing back a pupil: no display is needed.
+int executerTacheEleves(int argc, char* argv[], const TLigneCommande& ligne)
+{
+    QCoreApplication application(argc, argv);
+    const std::optional<TSortieCsv> sortie = ProduireTacheEleves(ligne);
+    ecrire(stdout, sortie->sortie);
+    ecrire(stderr, sortie->erreurs.toLocal8Bit());
+    return std::fflush(stdout) == 0 ? sortie->statut : 1;
+}
+
 int executerCartes(int argc, char* argv[], const TLigneCommande& ligne)
 {
     // Fonts are needed, a display is not.
@@ -105,6 +116,8 @@ int main(int argc, char* argv[])
         return executerImport(argc, argv, ligne);
     if (!ligne.cartes.isEmpty())
         return executerCartes(argc, argv, ligne);
+    if (!ligne.fusionGarde.isEmpty() || !ligne.archiver.isEmpty() || !ligne.retablir.isEmpty())
+        return executerTacheEleves(argc, argv, ligne);
 
     TApplicationQuorvel application(argc, argv);
     application.setApplicationName(QStringLiteral("cartilo-bilan"));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <scores/store/ArchivesEleves.h>
 #include <scores/store/Enregistrements.h>
 #include <scores/store/ErreurFichier.h>
 #include <scores/store/FichierScores.h>
@@ -108,6 +109,8 @@ TContenuDossier LireContenuDossier(const QString& dossier)
         if (point > 0 && extensionsDuCode.contains(entree.mid(point + 1).toLower()))
             contenu.codesPris.insert(entree.left(point).toUpper());
     }
+    // An archived pupil keeps the code, so that the pupil can be brought back.
+    contenu.codesPris.unite(CodesArchives(dossier));
     for (const QString& code : ListerCodes(dossier)) {
         TFicheEleve fiche;
         try {

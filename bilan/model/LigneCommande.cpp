@@ -9,7 +9,9 @@
 #include "Periode.h"
 
 #include <QDir>
+#include <optional>
 #include <scores/store/CheminAffichable.h>
+#include <scores/store/CodesEleves.h>
 #include <scores/store/DossierScores.h>
 #include <scores/store/ErreurFichier.h>
 
@@ -96,11 +98,47 @@ QString VerifierFiches(const TOptionsFiches& fiches, bool options)
 bool OptionFichier(const QString& argument)
 {
     return argument == QLatin1String("--importer") || argument == QLatin1String("--cartes") ||
-           argument == QLatin1String("--periode");
+           argument == QLatin1String("--periode") || argument == QLatin1String("--fusionner") ||
+           argument == QLatin1String("--archiver") || argument == QLatin1String("--retablir");
+}
+
+// The second value of --fusionner, read as an option of its own.
+const QString SecondCodeFusion = QStringLiteral("--fusionner FUSIONNE");
+
+// The option whose value comes next, after the value of `option`.
+QString OptionSuivante(const QString& option)
+{
+    return option == QLatin1String("--fusionner") ? SecondCodeFusion : QString();
+}
+
+QString LireCode(const QString& valeur, QString& code)
+{
+    if (!EstCodeEleve(valeur))
+        return QStringLiteral("« %1 » n'est pas un code d'élève (1 à 8 lettres ou chiffres)")
+            .arg(CheminAffichable(valeur));
+    code = valeur;
+    return {};
+}
+
+// The codes of the pupils' tasks: merging, archiving, bringing back.
+std::optional<QString> LireValeurEleves(const QString& option, const QString& valeur,
+                                        TLigneCommande& ligne)
+{
+    if (option == QLatin1String("--fusionner"))
+        return LireCode(valeur, ligne.fusionGarde);
+    if (option == SecondCodeFusion)
+        return LireCode(valeur, ligne.fusionFusionne);
+    if (option == QLatin1String("--archiver"))
+        return LireCode(valeur, ligne.archiver);
+    if (option == QLatin1String("--retablir"))
+        return LireCode(valeur, ligne.retablir);
+    return std::nullopt;
 }
 
 QString LireValeur(const QString& option, const QString& valeur, TLigneCommande& ligne)
 {
+    if (const auto erreur = LireValeurEleves(option, valeur, ligne))
+        return *erreur;
     if (option == QLatin1String("--importer")) {
         ligne.importer = valeur;
     } else if (option == QLatin1String("--periode")) {
@@ -124,6 +162,11 @@ QString VerifierTaches(const TLigneCommande& ligne, bool periodeDonnee)
     const bool fiches = !ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty();
     const int taches = int(ligne.csv) + int(fiches) + int(!ligne.importer.isEmpty()) +
                        int(!ligne.cartes.isEmpty());
+    const int tachesEleves = int(!ligne.fusionGarde.isEmpty()) + int(!ligne.archiver.isEmpty()) +
+                             int(!ligne.retablir.isEmpty());
+    if (tachesEleves > 0 && taches + tachesEleves > 1)
+        return QStringLiteral("--fusionner, --archiver et --retablir ne vont avec aucune autre "
+                              "tâche");
     if (taches > 1)
         return QStringLiteral("--csv, --fiches, --parents, --importer et --cartes ne vont pas "
                               "ensemble");
@@ -163,7 +206,7 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
             ligne.erreur = LireValeur(optionEnAttente, argument, ligne);
             if (!ligne.erreur.isEmpty())
                 return ligne;
-            optionEnAttente.clear();
+            optionEnAttente = OptionSuivante(optionEnAttente);
             continue;
         }
         if (!finDesOptions && (OptionAValeur(argument) || OptionFichier(argument))) {
@@ -195,7 +238,10 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
         }
     }
     if (!optionEnAttente.isEmpty()) {
-        ligne.erreur = QStringLiteral("« %1 » attend une valeur").arg(optionEnAttente);
+        ligne.erreur =
+            optionEnAttente == SecondCodeFusion || optionEnAttente == QLatin1String("--fusionner")
+                ? QStringLiteral("« --fusionner » attend deux codes : GARDE FUSIONNE")
+                : QStringLiteral("« %1 » attend une valeur").arg(optionEnAttente);
         return ligne;
     }
     ligne.erreur = VerifierFiches(ligne.fiches, optionsFiches);
@@ -225,10 +271,14 @@ QString TexteAide()
         "                      [--periode P] [DOSSIER]\n"
         "        cartilo-bilan --importer LISTE [--appliquer] [DOSSIER]\n"
         "        cartilo-bilan --cartes FICHIER.pdf [DOSSIER]\n"
+        "        cartilo-bilan --fusionner GARDE FUSIONNE [DOSSIER]\n"
+        "        cartilo-bilan --archiver CODE [DOSSIER]\n"
+        "        cartilo-bilan --retablir CODE [DOSSIER]\n"
         "        cartilo-bilan --aide | --version\n"
         "\n"
         "Montre le bilan de la classe : les résultats de chaque élève du dossier des scores,\n"
-        "leur historique et les erreurs qu'ils font. Ne modifie aucun fichier.\n"
+        "leur historique et les erreurs qu'ils font. Ne modifie aucun fichier, sauf pour\n"
+        "importer une liste, fusionner, archiver ou rétablir des élèves.\n"
         "\n"
         "  DOSSIER     le dossier des scores à lire ; sans lui, celui que nomme\n"
         "              quorvel.ini\n"
@@ -259,6 +309,17 @@ QString TexteAide()
         "  --cartes FICHIER.pdf\n"
         "              écrit les cartes de code des élèves (dix par page A4) et la liste\n"
         "              des codes de la classe\n"
+        "  --fusionner GARDE FUSIONNE\n"
+        "              verse les résultats et le journal de l'élève FUSIONNE dans la fiche\n"
+        "              de GARDE (même thème : essais additionnés, résultat le plus récent\n"
+        "              gardé), puis range les fichiers de FUSIONNE dans le sous-dossier\n"
+        "              archives du dossier des scores\n"
+        "  --archiver CODE\n"
+        "              range les fichiers d'un élève parti dans le sous-dossier archives ;\n"
+        "              son code reste pris\n"
+        "  --retablir CODE\n"
+        "              ramène dans la classe l'élève archivé au code CODE, sauf si le\n"
+        "              dossier a de nouveau un fichier de ce code\n"
         "  --aide, --help\n"
         "              affiche cette aide\n"
         "  --version   affiche la version\n");

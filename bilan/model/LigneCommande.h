@@ -16,6 +16,10 @@
 //                                      the new pupils' files are created
 //     cartilo-bilan --cartes FICHIER.pdf [DOSSIER]
 //                                      the pupils' code cards and the class list sheet as PDF
+//     cartilo-bilan --fusionner GARDE FUSIONNE [DOSSIER]
+//     cartilo-bilan --archiver CODE [DOSSIER]
+//     cartilo-bilan --retablir CODE [DOSSIER]
+//                                      merge two pupils, archive one, bring one back
 // Without a folder, the scores folder of the family's ini file is read. The period P (semaine,
 // mois, rentree, tout) chooses the journal's runs, as in the window; tout by default.
 
@@ -53,6 +57,11 @@ struct TLigneCommande
     bool appliquer = false;
     // The PDF file of the code cards.
     QString cartes;
+    // The pupil kept and the one merged into it; the pupil to archive; the one to bring back.
+    QString fusionGarde;
+    QString fusionFusionne;
+    QString archiver;
+    QString retablir;
     QString dossier;
     TOptionsFiches fiches;
     // The runs of the journals the CSV, the sheets and the parents' pages are drawn from.

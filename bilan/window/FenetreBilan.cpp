@@ -2,9 +2,11 @@
 #include "FenetreBilan.h"
 
 #include "DetailEleve.h"
+#include "DialogueArchives.h"
 #include "DialogueCartes.h"
 #include "DialogueClasse.h"
 #include "DialogueCorrection.h"
+#include "DialogueFusion.h"
 #include "DialogueImport.h"
 #include "ui_FenetreBilan.h"
 
@@ -175,6 +177,12 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
             EnSurete(this, &TFenetreBilan::corrigerEleve));
     connect(ui->ActionClasse, &QAction::triggered, this,
             EnSurete(this, &TFenetreBilan::renommerClasse));
+    connect(ui->ActionFusionner, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::fusionnerEleves));
+    connect(ui->ActionArchiver, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::archiverEleve));
+    connect(ui->ActionArchives, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::voirArchives));
     connect(ui->BoutonFermer, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->TableClasse, &QAbstractItemView::activated, this,
             EnSurete(this, &TFenetreBilan::ouvrirDetail));
@@ -708,5 +716,61 @@ void TFenetreBilan::renommerClasse()
                                                          : QString();
     TDialogueClasse dialogue(dossier(), eleves, classe, m_dialogues.message, this);
     if (m_dialogues.executer(dialogue) == QDialog::Accepted)
+        m_suivi->actualiser();
+}
+
+void TFenetreBilan::fusionnerEleves()
+{
+    // Every pupil of the folder: a duplicate may have been typed in another class.
+    QList<TEleveIdentifie> eleves;
+    for (int ligne = 0; ligne < m_modele->rowCount(); ++ligne) {
+        const TEleve& eleve = m_modele->eleve(ligne);
+        eleves << TEleveIdentifie{eleve.code, {eleve.nom, eleve.prenom, eleve.classe}};
+    }
+    std::sort(eleves.begin(), eleves.end(), [](const TEleveIdentifie& a, const TEleveIdentifie& b) {
+        return QString::localeAwareCompare(a.identite.nom + a.identite.prenom,
+                                           b.identite.nom + b.identite.prenom) < 0;
+    });
+    // The current pupil is kept; another selected pupil is the one merged into it.
+    const QModelIndex courant = ui->TableClasse->currentIndex();
+    const QString garde = courant.isValid() ? m_filtre->eleve(courant).code : QString();
+    QString fusionne;
+    for (const QModelIndex& index : ui->TableClasse->selectionModel()->selectedRows())
+        if (m_filtre->eleve(index).code != garde)
+            fusionne = m_filtre->eleve(index).code;
+    TDialogueFusion dialogue(dossier(), eleves, garde, fusionne, m_dialogues.message, this);
+    if (m_dialogues.executer(dialogue) == QDialog::Accepted)
+        m_suivi->actualiser();
+}
+
+void TFenetreBilan::archiverEleve()
+{
+    const QModelIndex index = ui->TableClasse->currentIndex();
+    if (!index.isValid())
+        return;
+    const TEleve& eleve = m_filtre->eleve(index);
+    const QString titre = QStringLiteral("Archiver un élève");
+    const QString code = eleve.code;
+    const auto reponse = m_dialogues.message(
+        this, {QStringLiteral("Les fichiers de l'élève\n« %1 — %2 »\nseront rangés dans le "
+                              "sous-dossier « %3 » du dossier des scores : l'élève quittera le "
+                              "tableau de la classe et pourra revenir par « Élèves archivés… ». "
+                              "Archiver l'élève ?")
+                   .arg(code, TexteIdentite({eleve.nom, eleve.prenom, eleve.classe}),
+                        QLatin1String(NomDossierArchives)),
+               titre, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No});
+    if (reponse != QMessageBox::Yes)
+        return;
+    const TIssueArchive issue = ArchiverEleve(dossier(), code);
+    if (!issue.estFaite())
+        m_dialogues.message(this, {issue.refus, titre, QMessageBox::Warning});
+    m_suivi->actualiser();
+}
+
+void TFenetreBilan::voirArchives()
+{
+    TDialogueArchives dialogue(dossier(), m_dialogues.message, this);
+    m_dialogues.executer(dialogue);
+    if (dialogue.aRetabli())
         m_suivi->actualiser();
 }

@@ -94,6 +94,9 @@ public Q_SLOTS:
     void imprimerCartes();
     void corrigerEleve();
     void renommerClasse();
+    void fusionnerEleves();
+    void archiverEleve();
+    void voirArchives();
 
 private:
     void preparerTable();

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <commun/RapportErreur.h>
+#include <scores/store/ArchivesEleves.h>
 #include <scores/store/CodePage.h>
 #include <scores/store/FichierScores.h>
 
@@ -35,6 +36,11 @@ const QString texteFicheProtegee =
     QStringLiteral("\n  FICHE PROTÉGÉE !\n\n  La fiche du code « %1 » existe,\n"
                    "  mais ce compte ne peut pas la modifier.\n\n"
                    "  Demande à ton enseignant.  \n");
+// An archived pupil keeps the code, so that the teacher can bring the pupil back.
+const QString texteCodeArchive =
+    QStringLiteral("\n  CODE DÉJÀ PRIS !\n\n  Le code « %1 » est celui d'un élève\n"
+                   "  dont la fiche est rangée dans les archives.\n\n"
+                   "  Choisis un autre code, ou demande à ton enseignant.  \n");
 
 QString majusculesAscii(QString texte)
 {
@@ -64,6 +70,8 @@ std::optional<QString> RefusDeLaFiche(const QString& dossier, const QString& cod
     case TAccesFiche::Ouverte:
         break;
     }
+    if (EstCodeArchive(dossier, code))
+        return texteCodeArchive;
     return std::nullopt;
 }
 } // namespace

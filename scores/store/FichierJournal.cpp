@@ -644,24 +644,58 @@ QString CheminJournal(const QString& dossier, const QString& code)
     return EntreeEleve(dossier, CodeCoupe(code), QLatin1String(ExtensionJournal));
 }
 
-bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJournal& ligne)
+namespace {
+enum class TAjout
 {
-    const QString code8 = CodeCoupe(code);
+    Ecrit,
+    // The journal was moved or replaced while we waited for its lock: look for it again.
+    Deplace,
+    // The pupil's score file is gone (archived, merged into another): nothing is written.
+    SansFiche,
+};
+
+// Looks at the journal's name under the lock, in place of the open file (`etat`, as it was
+// opened): the same file, whose size under the lock `etat` then receives, or nothing when the
+// journal was moved or replaced while we waited (the teacher archived or merged the pupil).
+bool toujoursANomSousVerrou(const QString& chemin, struct stat& etat)
+{
+    struct stat nomme = {};
+    if (::lstat(QFile::encodeName(chemin).constData(), &nomme) != 0 ||
+        nomme.st_dev != etat.st_dev || nomme.st_ino != etat.st_ino)
+        return false;
+    etat = nomme;
+    return true;
+}
+
+// An empty journal (one we may have just created) beside a score file that is gone holds
+// nothing: it is removed again, so that no journal is left without its pupil. A journal with
+// lines is moved with its score file, never without it: its name alone tells.
+bool estSansFiche(const QString& dossier, const QString& code8, const QString& chemin,
+                  const struct stat& etat)
+{
+    if (etat.st_size != 0 || !EntreeEleve(dossier, code8, QLatin1String(ExtensionScores)).isEmpty())
+        return false;
+    if (::unlink(QFile::encodeName(chemin).constData()) != 0)
+        TracerEchec(traceScores, "unlink an empty journal without its score file", chemin, errno);
+    return true;
+}
+
+TAjout ajouterUneFois(const QString& dossier, const QString& code8, const QByteArray& texte)
+{
     const QString fichierScores = EntreeEleve(dossier, code8, QLatin1String(ExtensionScores));
     if (fichierScores.isEmpty())
-        return false;
+        return TAjout::SansFiche;
     QString chemin = CheminJournal(dossier, code8);
     if (chemin.isEmpty()) {
         // A score file this account may not write is none of its own: no journal is created
         // beside it. A journal already there is checked by its own opening for writing.
         if (!OuvrirFichierOrdinaire(fichierScores, TLiens::Refuses).EstOuvert())
-            return false;
+            return TAjout::SansFiche;
         // Beside the score file, with its spelling, so both sort together.
         chemin = fichierScores.chopped(qsizetype(std::size(ExtensionScores)) - 1) +
                  QLatin1String(ExtensionJournal);
     }
 
-    const QByteArray texte = FormaterLigneJournal(ligne).toUtf8();
     QString raison;
     if (!AnalyserLigne(texte, &raison))
         EchouerJournal(chemin, QStringLiteral("ligne incorrecte, %1").arg(raison));
@@ -680,8 +714,10 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
     {
         const TVerrouFichier verrou(fd, chemin, TVerrouFichier::TType::Exclusif);
         // The size is read under the lock: another program may have just created the file.
-        if (::fstat(fd, &etat) != 0)
-            EchouerSysteme("stat", chemin, errno);
+        if (!toujoursANomSousVerrou(chemin, etat))
+            return TAjout::Deplace;
+        if (estSansFiche(dossier, code8, chemin, etat))
+            return TAjout::SansFiche;
         QByteArray octets;
         if (etat.st_size == 0)
             octets = QByteArray(EnTeteJournal) + '\n';
@@ -698,7 +734,28 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
     }
     if (!descripteur.Fermer())
         EchouerSysteme("close", chemin, errno);
-    return true;
+    return TAjout::Ecrit;
+}
+
+// A journal moved away while we waited is looked for again, this many times at most.
+constexpr int essaisAjout = 3;
+} // namespace
+
+bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJournal& ligne)
+{
+    const QString code8 = CodeCoupe(code);
+    const QByteArray texte = FormaterLigneJournal(ligne).toUtf8();
+    for (int essai = 0; essai < essaisAjout; ++essai) {
+        switch (ajouterUneFois(dossier, code8, texte)) {
+        case TAjout::Ecrit:
+            return true;
+        case TAjout::SansFiche:
+            return false;
+        case TAjout::Deplace:
+            break;
+        }
+    }
+    return false;
 }
 
 TLectureJournal LireJournal(const QString& chemin)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FichierScores.h"
 
+#include "ArchivesEleves.h"
 #include "CheminAffichable.h"
 #include "FichierDisque.h"
 #include "RaisonsFichier.h"
@@ -347,7 +348,8 @@ bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& 
     const QString chemin = QDir(dossier).filePath(code8 + extensionScores);
     // A file we may not write, and whatever has the name without being a regular file, stay as
     // they are.
-    if (!EntreeDuCode(dossier, code8).isEmpty() || EntreeExiste(chemin))
+    if (!EntreeDuCode(dossier, code8).isEmpty() || EntreeExiste(chemin) ||
+        EstCodeArchive(dossier, code8))
         return false;
     if (RemplacerFichier(chemin, fiche.VersOctets(), TDescripteur(), natureFichierScores,
                          TModeNouveau::DuDossier) == TRemplacement::Refuse)
@@ -372,6 +374,9 @@ QList<TCreationFiche> CreerFichesNeuves(const QString& dossier, const QList<TFic
     if (!dossier.isEmpty())
         for (const QString& nom : repertoire.entryList(toutesLesEntrees | QDir::AllEntries))
             pris.insert(nom.toUpper());
+    // An archived pupil keeps the code, so that the pupil can be brought back.
+    for (const QString& code : CodesArchives(dossier))
+        pris.insert(code + QString(extensionScores).toUpper());
     std::vector<TDescripteur> crees;
     for (const TFicheACreer& aCreer : fiches) {
         const QString code8 = CodeCoupe(aCreer.code);
@@ -559,4 +564,49 @@ QStringList ListerCodes(const QString& dossier)
         }
     }
     return codes;
+}
+
+class TFicheVerrouillee::TInterne
+{
+public:
+    explicit TInterne(std::unique_ptr<TFichierOuvert> fichier) : m_fichier(std::move(fichier)) {}
+    std::unique_ptr<TFichierOuvert> m_fichier;
+};
+
+std::unique_ptr<TFicheVerrouillee> TFicheVerrouillee::Ouvrir(const QString& dossier,
+                                                             const QString& code)
+{
+    auto fichier = TFichierOuvert::Ouvrir(dossier, code, TType::Exclusif);
+    if (!fichier)
+        return nullptr;
+    return std::unique_ptr<TFicheVerrouillee>(
+        new TFicheVerrouillee(std::make_unique<TInterne>(std::move(fichier))));
+}
+
+TFicheVerrouillee::TFicheVerrouillee(std::unique_ptr<TInterne> interne)
+    : m_interne(std::move(interne))
+{
+}
+
+TFicheVerrouillee::~TFicheVerrouillee() = default;
+
+const QString& TFicheVerrouillee::Chemin() const
+{
+    return m_interne->m_fichier->Chemin();
+}
+
+QByteArray TFicheVerrouillee::LireOctets(qint64 maximum) const
+{
+    const TFichierOuvert& fichier = *m_interne->m_fichier;
+    QByteArray octets = LireA(fichier.Descripteur(), 0, maximum + 1, fichier.Chemin());
+    if (octets.size() > maximum)
+        throw ErreurFichier(QStringLiteral("Le fichier de scores « %1 » est trop long.")
+                                .arg(CheminAffichable(fichier.Chemin())));
+    return octets;
+}
+
+void TFicheVerrouillee::Remplacer(const QByteArray& contenu)
+{
+    const TFichierOuvert& fichier = *m_interne->m_fichier;
+    RemplacerFichier(fichier.Chemin(), contenu, fichier.Fd(), natureFichierScores);
 }

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The path of the pupil's file with that extension (".sco", ".jnl") in `dossier`, whatever the case
@@ -151,3 +152,27 @@ TLectureScores LireScores(const QString& chemin, qsizetype maximum = maxLignesLu
 // The codes of the score files of `dossier` (regular files only), each once, in no particular
 // order.
 QStringList ListerCodes(const QString& dossier);
+
+// A pupil's score file held under its exclusive lock (lock folder, then fcntl) until destroyed,
+// for the teacher's operations on several files at once (merging, archiving): whoever records
+// for that pupil meanwhile waits, then finds the file as it was left.
+class TFicheVerrouillee
+{
+public:
+    // The pupil's file opened and locked, or nothing when it is absent.
+    static std::unique_ptr<TFicheVerrouillee> Ouvrir(const QString& dossier, const QString& code);
+    ~TFicheVerrouillee();
+    TFicheVerrouillee(const TFicheVerrouillee&) = delete;
+    TFicheVerrouillee& operator=(const TFicheVerrouillee&) = delete;
+
+    const QString& Chemin() const;
+    // The whole file as it is under the lock; throws ErreurFichier beyond `maximum` bytes.
+    QByteArray LireOctets(qint64 maximum) const;
+    // Makes `contenu` the whole file, keeping its owner and mode (see RemplacerFichier).
+    void Remplacer(const QByteArray& contenu);
+
+private:
+    class TInterne;
+    explicit TFicheVerrouillee(std::unique_ptr<TInterne> interne);
+    std::unique_ptr<TInterne> m_interne;
+};

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void storeRewritesOnlyTheIdentity_data();
     void storeRewritesOnlyTheIdentity();
     void renamesAClassForItsPupilsOnly();
+    void archivedCodesAreNeitherProposedNorCreated();
 };
 
 void TestBilanImport::readsEachKindOfList_data()
@@ -478,4 +479,27 @@ void TestBilanImport::renamesAClassForItsPupilsOnly()
 }
 
 QTEST_GUILESS_MAIN(TestBilanImport)
+// A pupil in the archive keeps the code: the import proposes another, refuses it typed in, and the
+// store creates no file of it even when the plan was made before the pupil was archived.
+void TestBilanImport::archivedCodesAreNeitherProposedNorCreated()
+{
+    QTemporaryDir dossier;
+    const QString archives = QDir(dossier.path()).filePath(QStringLiteral("archives"));
+    QVERIFY(QDir().mkdir(archives));
+    QFile zoe(QDir(archives).filePath(QStringLiteral("zoe.2.sco")));
+    QVERIFY(zoe.open(QIODevice::WriteOnly) && zoe.write(QByteArray(53, '\0')) == 53);
+    zoe.close();
+    const TListeClasse liste = listeDe({{"MARTIN", "Zoé", "CM1", {}, 2}});
+    TPlanImport plan(liste, LireContenuDossier(dossier.path()));
+    QCOMPARE(plan.lignes()[0].code, QStringLiteral("ZOE2"));
+    QVERIFY(plan.refusCode(0, QStringLiteral("Zoe")).contains(QStringLiteral("déjà pris")));
+
+    TPlanImport avant(liste, TContenuDossier());
+    QCOMPARE(avant.lignes()[0].code, QStringLiteral("ZOE"));
+    const TResultatImport fait = AppliquerImport(dossier.path(), avant);
+    QCOMPARE(fait.creees, 0);
+    QVERIFY(fait.echecs.first().raison.contains(QStringLiteral("pris entre-temps")));
+    QVERIFY(QDir(dossier.path()).entryList(QDir::Files).isEmpty());
+}
+
 #include "tst_bilan_import.moc"

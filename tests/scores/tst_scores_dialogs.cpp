@@ -201,6 +201,31 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(m_dossiers->Chemin("NOUVEAU.sco")));
     }
 
+    // The code of a pupil in the archive is no unknown code: no registration is offered, so
+    // that the teacher can still bring that pupil back.
+    void archivedCodeIsNotRegisteredAgain()
+    {
+        const QString archives = m_dossiers->Chemin(QStringLiteral("archives"));
+        QVERIFY(QDir().mkdir(archives));
+        QFile archivee(QDir(archives).filePath(QStringLiteral("ZOE.sco")));
+        QVERIFY(archivee.open(QIODevice::WriteOnly) && archivee.write(QByteArray(53, '\0')) == 53);
+        archivee.close();
+        const int resultat = identifier([&](TCodeEleveForm* d) {
+            taper(boiteCode(d), QStringLiteral("zoe"));
+            QTest::keyClick(boiteCode(d), Qt::Key_Enter);
+            cliquer(d, "BitBtnAnnuler");
+        });
+        QCOMPARE(resultat, int(QDialog::Rejected));
+        QCOMPARE(m_messages->recus().size(), 1);
+        const TMessage& message = m_messages->recus().first();
+        QVERIFY2(message.texte.contains(QStringLiteral("CODE DÉJÀ PRIS !")) &&
+                     message.texte.contains(QStringLiteral("« zoe »")) &&
+                     message.texte.contains(QStringLiteral("archives")),
+                 qPrintable(message.texte));
+        QCOMPARE(message.icone, QMessageBox::Warning);
+        QCOMPARE(QDir(m_dossiers->dossierScores()).entryList(QDir::Files), QStringList{});
+    }
+
     // The real box, as the pupil meets it: French buttons, Annuler keeps the dialog open.
     void unknownCodeBoxReadsOKAndAnnuler()
     {

@@ -11,10 +11,12 @@
 #include <scores/dialogs/CodeElev.h>
 #include <scores/dialogs/Quorscor.h>
 #include <scores/dialogs/Scores.h>
+#include <scores/store/ArchivesEleves.h>
 #include <scores/store/DossierScores.h>
 #include <scores/store/ErreurFichier.h>
 #include <scores/store/FichierIni.h>
 #include <scores/store/FichierScores.h>
+#include <scores/store/FusionEleves.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -450,6 +452,45 @@ private Q_SLOTS:
             QCOMPARE(lu.lignes[0].theme, ligne.theme);
             QCOMPARE(FormaterLigneJournal(lu.lignes[0]), FormaterLigneJournal(ligne));
         }
+        QVERIFY(m_messages->recus().isEmpty());
+    }
+
+    // The teacher archived the pupil, or merged the pupil into another code, during the run:
+    // nothing is recorded under the old code, no file of it comes back, and the run's end says
+    // the score was not recorded.
+    void recordingAfterTheTeacherMovedThePupilsFiles_data()
+    {
+        QTest::addColumn<bool>("fusion");
+        QTest::newRow("archived") << false;
+        QTest::newRow("merged into another code") << true;
+    }
+
+    void recordingAfterTheTeacherMovedThePupilsFiles()
+    {
+        QFETCH(bool, fusion);
+        identifierDupont();
+        ecrirePupille(QStringLiteral("DUPONTE"), ficheDe("DUPONT", "Zoé", "CM1"));
+        const QString dossier = m_dossiers->dossierScores();
+        if (fusion)
+            QVERIFY(FusionnerEleves(dossier, QStringLiteral("DUPONTE"), QStringLiteral("DUPONT"))
+                        .refus.isEmpty());
+        else
+            QVERIFY(ArchiverEleve(dossier, QStringLiteral("DUPONT")).estFaite());
+        m_gardien->setTheme(QStringLiteral("CARTI1"));
+        m_gardien->setNote(90);
+        TLigneJournal ligne;
+        ligne.horodatage = QDateTime(QDate(2026, 12, 24), QTime(16, 40));
+        ligne.niveau = 1;
+        const TEnregistrementPartie issue = m_gardien->EnregistrerPartie(ligne);
+        QVERIFY(!issue.scoreEnregistre);
+        QVERIFY(!issue.journalEcrit);
+        QVERIFY(!QFileInfo::exists(m_dossiers->Chemin(QStringLiteral("DUPONT.sco"))));
+        QVERIFY(!QFileInfo::exists(m_dossiers->Chemin(QStringLiteral("DUPONT.jnl"))));
+        QCOMPARE(
+            QFileInfo(QDir(DossierArchives(dossier)).filePath(QStringLiteral("DUPONT.sco"))).size(),
+            qint64(TFicheEleve::taille));
+        QCOMPARE(QFileInfo(m_dossiers->Chemin(QStringLiteral("DUPONTE.sco"))).size(),
+                 qint64(TFicheEleve::taille));
         QVERIFY(m_messages->recus().isEmpty());
     }
 
