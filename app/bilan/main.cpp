@@ -6,6 +6,7 @@
 #include <app/front/OptionsFront.h>
 #include <bilan/fiches/ProductionFiches.h>
 #include <bilan/model/LigneCommande.h>
+#include <bilan/model/SuiviDossier.h>
 #include <bilan/window/FenetreBilan.h>
 #include <commun/Apparence.h>
 #include <commun/RapportErreur.h>
@@ -118,8 +119,15 @@ int main(int argc, char* argv[])
         [&] { fenetre = std::make_unique<TFenetreBilan>(DossierAOuvrir(ligne)); });
     if (!cree)
         return 1;
-    if (const QScreen* ecran = QGuiApplication::primaryScreen())
-        fenetre->dimensionnerPour(ecran->availableGeometry());
+    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+        const QRect disponible = ecran->availableGeometry();
+        fenetre->dimensionnerPour(disponible);
+        // The class is read off the window's thread: sized again to its columns once read.
+        QObject::connect(
+            &fenetre->suivi(), &TSuiviDossier::dossierLu, fenetre.get(),
+            EnSurete([&fenetre, disponible] { fenetre->dimensionnerPour(disponible); }),
+            Qt::SingleShotConnection);
+    }
     fenetre->show();
     return application.exec();
 }

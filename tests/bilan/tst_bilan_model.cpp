@@ -791,6 +791,8 @@ void TestBilanModel::followerSeesARunRecordedWhileOpen()
     TSuiviDossier suivi(modele);
     QSignalSpy actualise(&suivi, &TSuiviDossier::actualise);
     suivi.suivre(m_classe->dossier());
+    // Read off this thread, handed back through the event loop.
+    QVERIFY(actualise.wait(5000));
     QCOMPARE(actualise.size(), 1);
     QCOMPARE(modele.eleveParCle("DUPONT")->themes[IndexThemeCartilo(u"CARTI2")].dernier, 52);
 
