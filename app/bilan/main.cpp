@@ -83,6 +83,10 @@ int executerCartes(int argc, char* argv[], const TLigneCommande& ligne)
 
 int main(int argc, char* argv[])
 {
+    // Without TZ the C library looks at /etc/localtime again for every date of every journal;
+    // naming it once is the same zone, looked at once.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     const TLigneCommande ligne = AnalyserLigneCommande(argumentsDe(argc, argv));
     if (!ligne.erreur.isEmpty()) {
         ecrire(stderr, QStringLiteral("cartilo-bilan : %1\nEssayez « cartilo-bilan --aide ».\n")
