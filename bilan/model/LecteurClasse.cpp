@@ -4,6 +4,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <scores/store/ErreurFichier.h>
 #include <vector>
@@ -37,6 +38,8 @@ TLectureCode lireSansException(const QString& dossier, const TALire& groupe)
         return illisiblesDe(groupe, erreur.message());
     } catch (const std::bad_alloc&) {
         return illisiblesDe(groupe, QStringLiteral("mémoire insuffisante pour le lire"));
+    } catch (const std::exception&) {
+        return illisiblesDe(groupe, QStringLiteral("sa lecture a échoué"));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ModeleClasse.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <exception>
 #include <new>
 #include <scores/store/ErreurFichier.h>
 #include <utility>
@@ -22,6 +23,8 @@ TLectureSuivie Lire(TLecteurClasse& lecteur)
     } catch (const std::bad_alloc&) {
         lecture.raisonDossier =
             QStringLiteral("Le dossier n'a pas pu être lu : mémoire insuffisante.");
+    } catch (const std::exception&) {
+        lecture.raisonDossier = QStringLiteral("Le dossier n'a pas pu être lu.");
     }
     return lecture;
 }
