@@ -7,7 +7,11 @@
 #
 # It mounts the share (MS ms a call, default 5; S seconds of client cache, default 1), fills the
 # server's folder with N pupils (default 900) and prints, each measured K times (default 3):
-#   csv-s          the time of `cartilo-bilan --csv` on the first machine;
+#   csv-froid-s    the time of `cartilo-bilan --csv` on the first machine, just after the class
+#                  was written on the server (the client meets every file for the first time);
+#   csv-s          the same, the files known to the client;
+#   cat-s          every file of the class read by a plain parallel cat through the same mount,
+#                  the floor of the mount, and the ratio of the mean csv-s to it;
 #   fenetre-s      the time of the window to its first full table (bench_bilan_fenetre, under
 #                  Xvfb or offscreen);
 #   appels/eleve   file-system calls of `cartilo-bilan --csv` per pupil, through the share without
@@ -60,12 +64,21 @@ duree() {
     fin=$(date +%s.%N)
     echo "$fin - $debut" | bc
 }
+# The client meets every file for the first time: said apart, as a teacher's first look.
+echo "csv-froid-s $(duree env -u DISPLAY "${epingler[@]}" "$bilan" --csv "$poste")"
+somme=0
 for _ in $(seq "$fois"); do
-    echo "csv-s $(duree env -u DISPLAY "${epingler[@]}" "$bilan" --csv "$poste")"
+    temps=$(duree env -u DISPLAY "${epingler[@]}" "$bilan" --csv "$poste")
+    somme=$(echo "$somme + $temps" | bc)
+    echo "csv-s $temps"
 done
+# The floor of the mount: every file of the class read by a plain parallel cat.
+plancher=$(duree sh -c "find '$poste' -maxdepth 1 -type f -print0 | xargs -0 -P 48 -n 10 cat")
+echo "cat-s $plancher"
+echo "ratio csv/cat $(echo "scale=2; $somme / $fois / $plancher" | bc)"
 if [ -x "$fenetre" ]; then
     for _ in $(seq "$fois"); do
-        echo "fenetre-s $(QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "${epingler[@]}" "$fenetre" "$poste")"
+        QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "${epingler[@]}" "$fenetre" "$poste" 2>/dev/null
     done
 fi
 
