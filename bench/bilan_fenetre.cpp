@@ -32,7 +32,7 @@ public:
         m_battement.start();
     }
 
-    qint64 reprendre()
+    qint64 Reprendre()
     {
         const qint64 plusLongue = std::max(m_plusLongue, m_depuis.restart());
         m_plusLongue = 0;
@@ -64,12 +64,12 @@ int main(int argc, char* argv[])
     qint64 attenteLecture = 0;
     QObject::connect(&fenetre->suivi(), &TSuiviDossier::dossierLu, [&] {
         secondes = double(chrono.nsecsElapsed()) / 1e9;
-        attenteLecture = pouls.reprendre();
+        attenteLecture = pouls.Reprendre();
         QTimer::singleShot(releves * TSuiviDossier::IntervalleReleveMs + MargeReleveMs,
                            &application, &QApplication::quit);
     });
     application.exec();
-    const qint64 attenteReleves = pouls.reprendre();
+    const qint64 attenteReleves = pouls.Reprendre();
     std::printf("fenetre-s %.3f attente-max-lecture-ms %lld attente-max-releves-ms %lld\n",
                 secondes, static_cast<long long>(attenteLecture),
                 static_cast<long long>(attenteReleves));

@@ -21,7 +21,7 @@ struct TALire
     QList<TEntreeDossier> fichiers;
 };
 
-TLectureCode illisiblesDe(const TALire& groupe, const QString& raison)
+TLectureCode IllisiblesDe(const TALire& groupe, const QString& raison)
 {
     TLectureCode lecture;
     for (const TEntreeDossier& entree : groupe.fichiers)
@@ -30,16 +30,16 @@ TLectureCode illisiblesDe(const TALire& groupe, const QString& raison)
 }
 
 // Nothing may leave a pool's thread by an exception: what could not be read is said instead.
-TLectureCode lireSansException(const QString& dossier, const TALire& groupe)
+TLectureCode LireSansException(const QString& dossier, const TALire& groupe)
 {
     try {
         return LireCode(dossier, groupe.fichiers);
     } catch (const ErreurFichier& erreur) {
-        return illisiblesDe(groupe, erreur.message());
+        return IllisiblesDe(groupe, erreur.message());
     } catch (const std::bad_alloc&) {
-        return illisiblesDe(groupe, QStringLiteral("mémoire insuffisante pour le lire"));
+        return IllisiblesDe(groupe, QStringLiteral("mémoire insuffisante pour le lire"));
     } catch (const std::exception&) {
-        return illisiblesDe(groupe, QStringLiteral("sa lecture a échoué"));
+        return IllisiblesDe(groupe, QStringLiteral("sa lecture a échoué"));
     }
 }
 
@@ -49,7 +49,7 @@ std::vector<TLectureCode> lireTous(QThreadPool& lecteurs, const QString& dossier
                                    const std::vector<TALire>& aLire)
 {
     const auto lire = [&dossier](const TALire& groupe) {
-        return lireSansException(dossier, groupe);
+        return LireSansException(dossier, groupe);
     };
     if (aLire.size() < LecturesEnParalleleAuMoins) {
         std::vector<TLectureCode> lectures;

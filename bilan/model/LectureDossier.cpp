@@ -63,7 +63,7 @@ struct TExamen
     bool ordinaire = false;
 };
 
-void examiner(int fd, TExamen& examen)
+void Examiner(int fd, TExamen& examen)
 {
     examen.ordinaire =
         ::fstatat(fd, examen.nom.systeme.constData(), &examen.etat, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -192,7 +192,7 @@ TListeDossier ListerDossierClasse(const QString& dossier,
     const auto examinerUn = [fd, &avantExamen](TExamen& examen) {
         if (avantExamen)
             avantExamen(examen.nom.nom);
-        examiner(fd, examen);
+        Examiner(fd, examen);
     };
     if (lecteurs)
         QtConcurrent::blockingMap(lecteurs, examens, examinerUn);

@@ -35,7 +35,7 @@ TSuiviDossier::TSuiviDossier(TModeleClasse& modele, QObject* parent)
 {
     m_fil.setMaxThreadCount(1);
     connect(&m_lecture, &QFutureWatcher<TLectureSuivie>::finished, this,
-            &TSuiviDossier::lectureFinie);
+            &TSuiviDossier::LectureFinie);
     m_regroupement.setSingleShot(true);
     m_regroupement.setInterval(DelaiRegroupementMs);
     connect(&m_regroupement, &QTimer::timeout, this, &TSuiviDossier::actualiser);
@@ -66,7 +66,7 @@ void TSuiviDossier::suivre(const QString& dossier)
     if (m_enCours)
         m_aRelire = true;
     else
-        lancerLecture();
+        LancerLecture();
     m_releve.start();
 }
 
@@ -78,15 +78,15 @@ void TSuiviDossier::actualiser()
     if (m_enCours)
         m_aRelire = true;
     else
-        lancerLecture();
+        LancerLecture();
 }
 
-bool TSuiviDossier::enLecture() const
+bool TSuiviDossier::EnLecture() const
 {
     return m_enCours;
 }
 
-void TSuiviDossier::lancerLecture()
+void TSuiviDossier::LancerLecture()
 {
     m_aRelire = false;
     m_enCours = true;
@@ -95,19 +95,19 @@ void TSuiviDossier::lancerLecture()
         QtConcurrent::run(&m_fil, [lecteur = m_lecteur] { return Lire(*lecteur); }));
 }
 
-void TSuiviDossier::lectureFinie()
+void TSuiviDossier::LectureFinie()
 {
     TLectureSuivie lecture = m_lecture.result();
     m_enCours = false;
     // The reading of a folder left meanwhile is let go: the new folder is read from the start.
     const bool perimee = m_generationLue != m_generation;
     if (m_aRelire)
-        lancerLecture();
+        LancerLecture();
     if (perimee)
         return;
     m_raisonDossier = std::move(lecture.raisonDossier);
     m_illisibles = std::move(lecture.illisibles);
-    surveillerDossier();
+    SurveillerDossier();
     const bool premiere = std::exchange(m_premiere, false);
     const bool change = !lecture.changements.estVide();
     if (change)
@@ -124,7 +124,7 @@ void TSuiviDossier::demanderActualisation()
     m_regroupement.start();
 }
 
-void TSuiviDossier::surveillerDossier()
+void TSuiviDossier::SurveillerDossier()
 {
     // The folder itself, again once it can be read after being away.
     if (m_observateur && m_observateur->directories().isEmpty() && dossierLisible())

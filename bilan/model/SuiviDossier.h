@@ -48,7 +48,7 @@ public:
     // Reads the changes soon, off this thread.
     void actualiser();
     // Whether a reading is running, or done but not yet handed over.
-    bool enLecture() const;
+    bool EnLecture() const;
 
     QString dossier() const;
     bool dossierLisible() const;
@@ -62,9 +62,9 @@ Q_SIGNALS:
     void dossierLu();
 
 private:
-    void lancerLecture();
-    void lectureFinie();
-    void surveillerDossier();
+    void LancerLecture();
+    void LectureFinie();
+    void SurveillerDossier();
     void demanderActualisation();
 
     TModeleClasse& m_modele;

@@ -151,7 +151,7 @@ TFenetreBilan& TestBilanDialogues::ouvrir()
     m_fenetre->resize(1200, 700);
     m_fenetre->show();
     // The class is read off the window's thread.
-    if (!QTest::qWaitFor([this] { return !m_fenetre->suivi().enLecture(); }, attenteLectureMs))
+    if (!QTest::qWaitFor([this] { return !m_fenetre->suivi().EnLecture(); }, attenteLectureMs))
         qWarning("the class was not read");
     return *m_fenetre;
 }

@@ -48,9 +48,9 @@ namespace {
 constexpr int attenteLectureMs = 10000;
 
 // Once the window's reading of its folder has been handed back.
-bool lectureFinie(const TFenetreBilan& fenetre)
+bool LectureFinie(const TFenetreBilan& fenetre)
 {
-    return QTest::qWaitFor([&fenetre] { return !fenetre.suivi().enLecture(); }, attenteLectureMs);
+    return QTest::qWaitFor([&fenetre] { return !fenetre.suivi().EnLecture(); }, attenteLectureMs);
 }
 
 // Every button and one-line label shows its whole text.
@@ -166,7 +166,7 @@ TFenetreBilan& TestBilanWindow::ouvrir(bool attendreLaClasse)
     if (!QTest::qWaitForWindowExposed(m_fenetre.get()))
         qWarning("window not exposed");
     // The class is read off the window's thread.
-    if (attendreLaClasse && !lectureFinie(*m_fenetre))
+    if (attendreLaClasse && !LectureFinie(*m_fenetre))
         qWarning("the class was not read");
     return *m_fenetre;
 }
@@ -595,7 +595,7 @@ void TestBilanWindow::showsFileNamesWithTheirControlCharactersVisible()
     TFenetreBilan& fenetre = ouvrir();
     m_dossierAChoisir = dossier;
     QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
-    QVERIFY(lectureFinie(fenetre));
+    QVERIFY(LectureFinie(fenetre));
 
     const QString affiche = m_sorties->path() + QStringLiteral("/CM2\\nB\\u202e");
     QCOMPARE(fenetre.findChild<QLineEdit*>("EditDossier")->text(), affiche);
@@ -610,7 +610,7 @@ void TestBilanWindow::choosesAnotherFolder()
     TFenetreBilan& fenetre = ouvrir();
     m_dossierAChoisir = m_sorties->path();
     QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
-    QVERIFY(lectureFinie(fenetre));
+    QVERIFY(LectureFinie(fenetre));
     QCOMPARE(fenetre.dossier(), m_sorties->path());
     QCOMPARE(fenetre.findChild<QLineEdit*>("EditDossier")->text(),
              QDir::toNativeSeparators(m_sorties->path()));
@@ -621,7 +621,7 @@ void TestBilanWindow::choosesAnotherFolder()
 
     m_dossierAChoisir = m_sorties->filePath("absent");
     QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
-    QVERIFY(lectureFinie(fenetre));
+    QVERIFY(LectureFinie(fenetre));
     const auto* bandeau = fenetre.findChild<QLabel*>("BandeauDossier");
     QVERIFY(bandeau->isVisible());
     QCOMPARE(bandeau->text(),
@@ -648,7 +648,7 @@ void TestBilanWindow::answersWhileTheFolderIsRead()
     QCOMPARE(::fcntl(fd, F_OFD_SETLK, &verrou), 0);
 
     TFenetreBilan& fenetre = ouvrir(false);
-    QVERIFY(fenetre.suivi().enLecture());
+    QVERIFY(fenetre.suivi().EnLecture());
     // The event loop runs meanwhile: a queued call and typed keys are handled at once.
     bool appele = false;
     QMetaObject::invokeMethod(
@@ -657,11 +657,11 @@ void TestBilanWindow::answersWhileTheFolderIsRead()
     auto* recherche = fenetre.findChild<QLineEdit*>("EditRecherche");
     QTest::keyClicks(recherche, "DUP");
     QCOMPARE(recherche->text(), QStringLiteral("DUP"));
-    QVERIFY(fenetre.suivi().enLecture());
+    QVERIFY(fenetre.suivi().EnLecture());
     QCOMPARE(fenetre.modele().rowCount(), 0);
 
     ::close(fd);
-    QVERIFY(lectureFinie(fenetre));
+    QVERIFY(LectureFinie(fenetre));
     QVERIFY(fenetre.modele().eleveParCle("DUPONT"));
     QCOMPARE(nomsAffiches(), QStringList({"DUPONT"}));
 }
