@@ -35,7 +35,7 @@ TLectureCode LireSansException(const QString& dossier, const TALire& groupe)
     try {
         return LireCode(dossier, groupe.fichiers);
     } catch (const ErreurFichier& erreur) {
-        return IllisiblesDe(groupe, erreur.message());
+        return IllisiblesDe(groupe, erreur.Message());
     } catch (const std::bad_alloc&) {
         return IllisiblesDe(groupe, QStringLiteral("mémoire insuffisante pour le lire"));
     } catch (const std::exception&) {

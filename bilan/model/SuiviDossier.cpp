@@ -19,7 +19,7 @@ TLectureSuivie Lire(TLecteurClasse& lecteur)
         lecture.raisonDossier = lecteur.raisonDossier();
         lecture.illisibles = lecteur.illisibles();
     } catch (const ErreurFichier& erreur) {
-        lecture.raisonDossier = erreur.message();
+        lecture.raisonDossier = erreur.Message();
     } catch (const std::bad_alloc&) {
         lecture.raisonDossier =
             QStringLiteral("Le dossier n'a pas pu être lu : mémoire insuffisante.");
@@ -62,7 +62,7 @@ void TSuiviDossier::suivre(const QString& dossier)
     m_illisibles.clear();
     m_premiere = true;
     ++m_generation;
-    m_modele.vider();
+    m_modele.Vider();
     if (m_enCours)
         m_aRelire = true;
     else
@@ -109,7 +109,7 @@ void TSuiviDossier::LectureFinie()
     m_illisibles = std::move(lecture.illisibles);
     SurveillerDossier();
     const bool premiere = std::exchange(m_premiere, false);
-    const bool change = !lecture.changements.estVide();
+    const bool change = !lecture.changements.EstVide();
     if (change)
         m_modele.appliquer(std::move(lecture.changements));
     if (premiere || change)

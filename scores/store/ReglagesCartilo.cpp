@@ -14,6 +14,6 @@ TReglagesCartilo LireReglagesCartilo()
 {
     const TFichierIni ini(CheminFichierIni());
     TReglagesCartilo reglages;
-    reglages.coaching = ini.lireTexte(SectionCartilo, CleCoach, QString()).trimmed() == Actif;
+    reglages.coaching = ini.LireTexte(SectionCartilo, CleCoach, QString()).trimmed() == Actif;
     return reglages;
 }
