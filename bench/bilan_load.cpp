@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
@@ -28,6 +27,7 @@
 #include <iomanip>
 #include <iostream>
 #include <random>
+#include <sched.h>
 #include <scores/store/FichierJournal.h>
 #include <unistd.h>
 
@@ -158,15 +158,24 @@ void ChargementBilan(benchmark::State& state)
         charger(state);
 }
 
-// The same on one thread, as on a machine with a single core: what the threads bring.
+// The same on one core, as on a machine with a single one: what the other cores bring. The
+// reader's threads, made by this one, inherit its core.
 void ChargementBilanUnFil(benchmark::State& state)
 {
-    QThreadPool& reserve = *QThreadPool::globalInstance();
-    const int fils = reserve.maxThreadCount();
-    reserve.setMaxThreadCount(1);
+    cpu_set_t avant;
+    CPU_ZERO(&avant);
+    sched_getaffinity(0, sizeof(avant), &avant);
+    cpu_set_t un;
+    CPU_ZERO(&un);
+    for (int coeur = 0; coeur < CPU_SETSIZE; ++coeur)
+        if (CPU_ISSET(coeur, &avant)) {
+            CPU_SET(coeur, &un);
+            break;
+        }
+    sched_setaffinity(0, sizeof(un), &un);
     for (auto _ : state)
         charger(state);
-    reserve.setMaxThreadCount(fils);
+    sched_setaffinity(0, sizeof(avant), &avant);
 }
 
 // The yardstick of the sheets: the 30 pupils' journals read in blocks.

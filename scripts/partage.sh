@@ -23,6 +23,9 @@ ralentir=${CARTILO_RALENTIR:-"$build_dir/tests/partage/ralentir"}
 share=cartilo
 # How long to wait for a server or a mount to come up.
 attente_max_s=20
+# Requests the delaying layer answers at once: a server answers many clients, each with many
+# requests in flight (libfuse would answer 10 at a time).
+en_vol=${CARTILO_PARTAGE_EN_VOL:-64}
 
 usage() {
     sed -n 's/^#   //p' "$0" >&2
@@ -159,7 +162,7 @@ monter() {
             </dev/null >/dev/null 2>&1
         local dossier=$dir/smb$poste/127.0.0.1/$share
         attendre "the share on machine $poste" test -d "$dossier"
-        "$ralentir" "$dossier" "$dir/poste$poste" -o "delai=$delai,cache=$cache"
+        "$ralentir" "$dossier" "$dir/poste$poste" -o "delai=$delai,cache=$cache,max_threads=$en_vol"
         attendre "the delaying layer on machine $poste" mountpoint -q "$dir/poste$poste"
     done
     trap - ERR INT TERM

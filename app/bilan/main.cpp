@@ -7,6 +7,7 @@
 #include <bilan/fiches/ProductionFiches.h>
 #include <bilan/model/CommandesEleves.h>
 #include <bilan/model/LigneCommande.h>
+#include <bilan/model/SuiviDossier.h>
 #include <bilan/window/FenetreBilan.h>
 #include <commun/Apparence.h>
 #include <commun/RapportErreur.h>
@@ -93,6 +94,10 @@ int executerCartes(int argc, char* argv[], const TLigneCommande& ligne)
 
 int main(int argc, char* argv[])
 {
+    // Without TZ the C library looks at /etc/localtime again for every date of every journal;
+    // naming it once is the same zone, looked at once.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     const TLigneCommande ligne = AnalyserLigneCommande(argumentsDe(argc, argv));
     if (!ligne.erreur.isEmpty()) {
         ecrire(stderr, QStringLiteral("cartilo-bilan : %1\nEssayez « cartilo-bilan --aide ».\n")
@@ -131,8 +136,15 @@ int main(int argc, char* argv[])
         [&] { fenetre = std::make_unique<TFenetreBilan>(DossierAOuvrir(ligne)); });
     if (!cree)
         return 1;
-    if (const QScreen* ecran = QGuiApplication::primaryScreen())
-        fenetre->dimensionnerPour(ecran->availableGeometry());
+    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+        const QRect disponible = ecran->availableGeometry();
+        fenetre->dimensionnerPour(disponible);
+        // The class is read off the window's thread: sized again to its columns once read.
+        QObject::connect(
+            &fenetre->suivi(), &TSuiviDossier::dossierLu, fenetre.get(),
+            EnSurete([&fenetre, disponible] { fenetre->dimensionnerPour(disponible); }),
+            Qt::SingleShotConnection);
+    }
     fenetre->show();
     return application.exec();
 }

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LecteurClasse.h"
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <exception>
+#include <new>
+#include <scores/store/ErreurFichier.h>
 #include <vector>
 
 namespace {
-// Below this many pupils to read, threads cost more than they save.
-constexpr std::size_t LecturesEnParalleleAuMoins = 32;
+// One pupil alone is read on the calling thread.
+constexpr std::size_t LecturesEnParalleleAuMoins = 2;
+// Idle readers stay this long, for the next look at the folder.
+constexpr int AttenteLecteursMs = 30000;
 
 struct TALire
 {
@@ -15,12 +21,35 @@ struct TALire
     QList<TEntreeDossier> fichiers;
 };
 
+TLectureCode IllisiblesDe(const TALire& groupe, const QString& raison)
+{
+    TLectureCode lecture;
+    for (const TEntreeDossier& entree : groupe.fichiers)
+        lecture.illisibles.append({entree.nom, raison});
+    return lecture;
+}
+
+// Nothing may leave a pool's thread by an exception: what could not be read is said instead.
+TLectureCode LireSansException(const QString& dossier, const TALire& groupe)
+{
+    try {
+        return LireCode(dossier, groupe.fichiers);
+    } catch (const ErreurFichier& erreur) {
+        return IllisiblesDe(groupe, erreur.Message());
+    } catch (const std::bad_alloc&) {
+        return IllisiblesDe(groupe, QStringLiteral("mémoire insuffisante pour le lire"));
+    } catch (const std::exception&) {
+        return IllisiblesDe(groupe, QStringLiteral("sa lecture a échoué"));
+    }
+}
+
 // Each pupil's files are read apart from the others': a big folder, on a network share above
-// all, is read by several threads at once.
-std::vector<TLectureCode> lireTous(const QString& dossier, const std::vector<TALire>& aLire)
+// all, is read by many threads at once.
+std::vector<TLectureCode> lireTous(QThreadPool& lecteurs, const QString& dossier,
+                                   const std::vector<TALire>& aLire)
 {
     const auto lire = [&dossier](const TALire& groupe) {
-        return LireCode(dossier, groupe.fichiers);
+        return LireSansException(dossier, groupe);
     };
     if (aLire.size() < LecturesEnParalleleAuMoins) {
         std::vector<TLectureCode> lectures;
@@ -29,7 +58,7 @@ std::vector<TLectureCode> lireTous(const QString& dossier, const std::vector<TAL
             lectures.push_back(lire(groupe));
         return lectures;
     }
-    return QtConcurrent::blockingMapped<std::vector<TLectureCode>>(aLire, lire);
+    return QtConcurrent::blockingMapped<std::vector<TLectureCode>>(&lecteurs, aLire, lire);
 }
 
 QHash<QString, QList<TEntreeDossier>> grouperParCle(const QList<TEntreeDossier>& entrees)
@@ -46,14 +75,19 @@ QHash<QString, QList<TEntreeDossier>> grouperParCle(const QList<TEntreeDossier>&
 } // namespace
 
 TLecteurClasse::TLecteurClasse(const QString& dossier, TListage listage)
-    : m_dossier(dossier), m_listage(std::move(listage))
+    : m_dossier(dossier), m_listage(std::move(listage)), m_lectures(std::make_unique<QThreadPool>())
 {
+    m_lectures->setMaxThreadCount(LecturesEnVol);
+    m_lectures->setExpiryTimeout(AttenteLecteursMs);
 }
+
+TLecteurClasse::~TLecteurClasse() = default;
 
 TChangements TLecteurClasse::actualiser()
 {
     TChangements changements;
-    const TListeDossier liste = m_listage ? m_listage(m_dossier) : ListerDossierClasse(m_dossier);
+    const TListeDossier liste =
+        m_listage ? m_listage(m_dossier) : ListerDossierClasse(m_dossier, {}, m_lectures.get());
     if (!liste.lisible) {
         changements.illisiblesChanges = liste.raison != m_raisonDossier;
         m_raisonDossier = liste.raison;
@@ -86,7 +120,7 @@ TChangements TLecteurClasse::actualiser()
     // In name order, so that new rows come in the same order on every run.
     std::sort(aLire.begin(), aLire.end(),
               [](const TALire& a, const TALire& b) { return a.cle < b.cle; });
-    std::vector<TLectureCode> lectures = lireTous(m_dossier, aLire);
+    std::vector<TLectureCode> lectures = lireTous(*m_lectures, m_dossier, aLire);
     changements.eleves.reserve(qsizetype(lectures.size()));
     for (std::size_t i = 0; i < aLire.size(); ++i) {
         TLectureCode& lecture = lectures[i];

@@ -3,6 +3,10 @@
 
 // A class folder followed over time: each call lists the folder and re-reads only the pupils
 // whose files were added, changed or removed since the previous call.
+//
+// A share answers each call after a round trip, so the files are looked at and read by a pool
+// of its own sized for reads in flight, not for the processor: a far server is waited for, not
+// computed. One reader is used by one thread at a time.
 
 #include "LectureDossier.h"
 
@@ -11,6 +15,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QThreadPool;
 
 struct TChangements
 {
@@ -30,7 +37,13 @@ public:
     // How the folder is listed: ListerDossierClasse, unless a test puts itself in between.
     using TListage = std::function<TListeDossier(const QString& dossier)>;
 
+    // Reads in flight at once on a share, whatever the number of processors.
+    static constexpr int LecturesEnVol = 48;
+
     explicit TLecteurClasse(const QString& dossier, TListage listage = {});
+    ~TLecteurClasse();
+    TLecteurClasse(const TLecteurClasse&) = delete;
+    TLecteurClasse& operator=(const TLecteurClasse&) = delete;
 
     const QString& dossier() const { return m_dossier; }
 
@@ -60,4 +73,5 @@ private:
     QString m_raisonDossier;
     QStringList m_nomsFichiers;
     QHash<QString, TGroupe> m_groupes;
+    std::unique_ptr<QThreadPool> m_lectures;
 };

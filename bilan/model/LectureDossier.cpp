@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -52,6 +54,21 @@ struct TNomListe
     QByteArray systeme;
     QString nom;
 };
+
+// A name of the listing and what a look at its entry found.
+struct TExamen
+{
+    TNomListe nom;
+    struct stat etat = {};
+    bool ordinaire = false;
+};
+
+void Examiner(int fd, TExamen& examen)
+{
+    examen.ordinaire =
+        ::fstatat(fd, examen.nom.systeme.constData(), &examen.etat, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(examen.etat.st_mode);
+}
 
 // The names of the listing that may be score files or journals, or the errno of the listing.
 int lireNoms(DIR* repertoire, std::vector<TNomListe>& noms)
@@ -147,7 +164,8 @@ QString CleDuFichier(const QString& nom)
 }
 
 TListeDossier ListerDossierClasse(const QString& dossier,
-                                  const std::function<void(const QString&)>& avantExamen)
+                                  const std::function<void(const QString&)>& avantExamen,
+                                  QThreadPool* lecteurs)
 {
     TListeDossier liste;
     DIR* repertoire = ::opendir(QFile::encodeName(dossier).constData());
@@ -167,16 +185,23 @@ TListeDossier ListerDossierClasse(const QString& dossier,
         return liste;
     }
     const int fd = ::dirfd(repertoire);
-    liste.entrees.reserve(qsizetype(noms.size()));
-    for (TNomListe& nom : noms) {
+    std::vector<TExamen> examens;
+    examens.reserve(noms.size());
+    for (TNomListe& nom : noms)
+        examens.push_back({std::move(nom)});
+    const auto examinerUn = [fd, &avantExamen](TExamen& examen) {
         if (avantExamen)
-            avantExamen(nom.nom);
-        struct stat etat = {};
-        if (::fstatat(fd, nom.systeme.constData(), &etat, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(etat.st_mode))
-            continue;
-        liste.entrees.append({std::move(nom.nom), signatureDe(etat)});
-    }
+            avantExamen(examen.nom.nom);
+        Examiner(fd, examen);
+    };
+    if (lecteurs)
+        QtConcurrent::blockingMap(lecteurs, examens, examinerUn);
+    else
+        std::for_each(examens.begin(), examens.end(), examinerUn);
+    liste.entrees.reserve(qsizetype(examens.size()));
+    for (TExamen& examen : examens)
+        if (examen.ordinaire)
+            liste.entrees.append({std::move(examen.nom.nom), signatureDe(examen.etat)});
     ::closedir(repertoire);
     liste.lisible = true;
     return liste;

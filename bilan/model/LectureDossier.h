@@ -18,6 +18,8 @@
 #include <optional>
 #include <scores/store/FichierScores.h>
 
+class QThreadPool;
+
 // What changes when a file is written: compared between two listings to re-read only the
 // pupils whose files changed.
 struct TSignature
@@ -53,9 +55,11 @@ struct TListeDossier
 };
 
 // `avantExamen`, when given, is called with each name between the listing and the look at its
-// entry: where tests make a file vanish.
+// entry: where tests make a file vanish. With `lecteurs`, the entries are looked at by that
+// pool, many at once: on a share each look is a round trip.
 TListeDossier ListerDossierClasse(const QString& dossier,
-                                  const std::function<void(const QString&)>& avantExamen = {});
+                                  const std::function<void(const QString&)>& avantExamen = {},
+                                  QThreadPool* lecteurs = nullptr);
 
 // The key that gathers one pupil's files: the name before its extension, in upper case.
 QString CleDuFichier(const QString& nom);

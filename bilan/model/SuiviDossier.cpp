@@ -3,11 +3,39 @@
 
 #include "ModeleClasse.h"
 
-#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+#include <exception>
+#include <new>
+#include <scores/store/ErreurFichier.h>
+#include <utility>
+
+namespace {
+// On the reading thread: nothing may leave it by an exception, what failed is said instead.
+TLectureSuivie Lire(TLecteurClasse& lecteur)
+{
+    TLectureSuivie lecture;
+    try {
+        lecture.changements = lecteur.actualiser();
+        lecture.raisonDossier = lecteur.raisonDossier();
+        lecture.illisibles = lecteur.illisibles();
+    } catch (const ErreurFichier& erreur) {
+        lecture.raisonDossier = erreur.Message();
+    } catch (const std::bad_alloc&) {
+        lecture.raisonDossier =
+            QStringLiteral("Le dossier n'a pas pu être lu : mémoire insuffisante.");
+    } catch (const std::exception&) {
+        lecture.raisonDossier = QStringLiteral("Le dossier n'a pas pu être lu.");
+    }
+    return lecture;
+}
+} // namespace
 
 TSuiviDossier::TSuiviDossier(TModeleClasse& modele, QObject* parent)
     : QObject(parent), m_modele(modele)
 {
+    m_fil.setMaxThreadCount(1);
+    connect(&m_lecture, &QFutureWatcher<TLectureSuivie>::finished, this,
+            &TSuiviDossier::LectureFinie);
     m_regroupement.setSingleShot(true);
     m_regroupement.setInterval(DelaiRegroupementMs);
     connect(&m_regroupement, &QTimer::timeout, this, &TSuiviDossier::actualiser);
@@ -15,7 +43,11 @@ TSuiviDossier::TSuiviDossier(TModeleClasse& modele, QObject* parent)
     connect(&m_releve, &QTimer::timeout, this, &TSuiviDossier::actualiser);
 }
 
-TSuiviDossier::~TSuiviDossier() = default;
+TSuiviDossier::~TSuiviDossier()
+{
+    m_lecture.disconnect(this);
+    m_lecture.waitForFinished();
+}
 
 void TSuiviDossier::suivre(const QString& dossier)
 {
@@ -23,11 +55,18 @@ void TSuiviDossier::suivre(const QString& dossier)
     m_observateur = std::make_unique<QFileSystemWatcher>();
     connect(m_observateur.get(), &QFileSystemWatcher::directoryChanged, this,
             &TSuiviDossier::demanderActualisation);
-    connect(m_observateur.get(), &QFileSystemWatcher::fileChanged, this,
-            &TSuiviDossier::demanderActualisation);
-    m_lecteur = std::make_unique<TLecteurClasse>(dossier);
+    m_dossier = dossier;
+    // A reading of the folder before still running ends with its own reader, and is let go.
+    m_lecteur = std::make_shared<TLecteurClasse>(dossier);
+    m_raisonDossier.clear();
+    m_illisibles.clear();
+    m_premiere = true;
+    ++m_generation;
     m_modele.Vider();
-    actualiser();
+    if (m_enCours)
+        m_aRelire = true;
+    else
+        LancerLecture();
     m_releve.start();
 }
 
@@ -36,12 +75,47 @@ void TSuiviDossier::actualiser()
     if (!m_lecteur)
         return;
     m_regroupement.stop();
-    TChangements changements = m_lecteur->actualiser();
-    surveillerFichiers();
-    if (changements.EstVide())
+    if (m_enCours)
+        m_aRelire = true;
+    else
+        LancerLecture();
+}
+
+bool TSuiviDossier::EnLecture() const
+{
+    return m_enCours;
+}
+
+void TSuiviDossier::LancerLecture()
+{
+    m_aRelire = false;
+    m_enCours = true;
+    m_generationLue = m_generation;
+    m_lecture.setFuture(
+        QtConcurrent::run(&m_fil, [lecteur = m_lecteur] { return Lire(*lecteur); }));
+}
+
+void TSuiviDossier::LectureFinie()
+{
+    TLectureSuivie lecture = m_lecture.result();
+    m_enCours = false;
+    // The reading of a folder left meanwhile is let go: the new folder is read from the start.
+    const bool perimee = m_generationLue != m_generation;
+    if (m_aRelire)
+        LancerLecture();
+    if (perimee)
         return;
-    m_modele.appliquer(std::move(changements));
-    Q_EMIT actualise();
+    m_raisonDossier = std::move(lecture.raisonDossier);
+    m_illisibles = std::move(lecture.illisibles);
+    SurveillerDossier();
+    const bool premiere = std::exchange(m_premiere, false);
+    const bool change = !lecture.changements.EstVide();
+    if (change)
+        m_modele.appliquer(std::move(lecture.changements));
+    if (premiere || change)
+        Q_EMIT actualise();
+    if (premiere)
+        Q_EMIT dossierLu();
 }
 
 void TSuiviDossier::demanderActualisation()
@@ -50,43 +124,29 @@ void TSuiviDossier::demanderActualisation()
     m_regroupement.start();
 }
 
-void TSuiviDossier::surveillerFichiers()
+void TSuiviDossier::SurveillerDossier()
 {
-    const QString& dossier = m_lecteur->dossier();
-    QSet<QString> voulus;
-    voulus.reserve(m_lecteur->nomsFichiers().size());
-    for (const QString& nom : m_lecteur->nomsFichiers())
-        voulus.insert(dossier + QLatin1Char('/') + nom);
-    const QStringList suivis = m_observateur->files();
-    QStringList aRetirer;
-    for (const QString& chemin : suivis)
-        if (!voulus.remove(chemin))
-            aRetirer.append(chemin);
-    if (!aRetirer.isEmpty())
-        m_observateur->removePaths(aRetirer);
-    if (!voulus.isEmpty())
-        m_observateur->addPaths(QStringList(voulus.begin(), voulus.end()));
     // The folder itself, again once it can be read after being away.
-    if (m_observateur->directories().isEmpty() && m_lecteur->dossierLisible())
-        m_observateur->addPath(dossier);
+    if (m_observateur && m_observateur->directories().isEmpty() && dossierLisible())
+        m_observateur->addPath(m_dossier);
 }
 
 QString TSuiviDossier::dossier() const
 {
-    return m_lecteur ? m_lecteur->dossier() : QString();
+    return m_dossier;
 }
 
 bool TSuiviDossier::dossierLisible() const
 {
-    return m_lecteur && m_lecteur->dossierLisible();
+    return m_lecteur && m_raisonDossier.isEmpty();
 }
 
 QString TSuiviDossier::raisonDossier() const
 {
-    return m_lecteur ? m_lecteur->raisonDossier() : QString();
+    return m_raisonDossier;
 }
 
 QList<TFichierIllisible> TSuiviDossier::illisibles() const
 {
-    return m_lecteur ? m_lecteur->illisibles() : QList<TFichierIllisible>();
+    return m_illisibles;
 }

@@ -197,6 +197,12 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
             EnSurete(this, &TFenetreBilan::actualiserClasses));
     connect(m_suivi.get(), &TSuiviDossier::actualise, this,
             EnSurete(this, &TFenetreBilan::apresActualisation));
+    // Once per folder, when it has been read: later readings keep the widths the teacher set.
+    connect(m_suivi.get(), &TSuiviDossier::dossierLu, this, EnSurete([this] {
+                for (const int colonne : {TModeleClasse::ColonneNom, TModeleClasse::ColonnePrenom,
+                                          TModeleClasse::ColonneClasse, TModeleClasse::ColonneCode})
+                    ui->TableClasse->resizeColumnToContents(colonne);
+            }));
     // The theme rows and the count follow the rows shown, whatever changed them.
     const auto lignesAffichees = EnSurete([this] {
         actualiserSynthese();
@@ -321,12 +327,9 @@ void TFenetreBilan::ouvrirDossier(const QString& dossier)
     setWindowTitle(CheminAffichable(dossier));
     if (m_detail)
         m_detail->close();
+    // Read off this thread: the table fills once the reading is handed back.
     m_suivi->suivre(dossier);
     apresActualisation();
-    // Once per folder: later readings keep the widths the teacher set.
-    for (const int colonne : {TModeleClasse::ColonneNom, TModeleClasse::ColonnePrenom,
-                              TModeleClasse::ColonneClasse, TModeleClasse::ColonneCode})
-        ui->TableClasse->resizeColumnToContents(colonne);
 }
 
 void TFenetreBilan::dimensionnerPour(const QRect& ecranDisponible)

@@ -644,6 +644,21 @@ QString CheminJournal(const QString& dossier, const QString& code)
     return EntreeEleve(dossier, CodeCoupe(code), QLatin1String(ExtensionJournal));
 }
 
+QString JournalParSonNom(const QString& fichierScores, const QString& code)
+{
+    const QString extension = QLatin1String(ExtensionJournal);
+    const qsizetype longueurExtension = qsizetype(std::size(ExtensionScores)) - 1;
+    const QString dossier = fichierScores.left(fichierScores.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString capitale = code.left(1).toUpper() + code.mid(1).toLower();
+    QStringList noms = {fichierScores.mid(dossier.size()).chopped(longueurExtension) + extension};
+    noms << NomsUsuels(code, extension) << capitale + extension << capitale + extension.toUpper();
+    noms.removeDuplicates();
+    for (const QString& nom : std::as_const(noms))
+        if (EstFichierOrdinaire(dossier + nom))
+            return dossier + nom;
+    return {};
+}
+
 namespace {
 enum class TAjout
 {
@@ -685,7 +700,8 @@ TAjout ajouterUneFois(const QString& dossier, const QString& code8, const QByteA
     const QString fichierScores = EntreeEleve(dossier, code8, QLatin1String(ExtensionScores));
     if (fichierScores.isEmpty())
         return TAjout::SansFiche;
-    QString chemin = CheminJournal(dossier, code8);
+    // By name alone: a recording never lists the folder, which costs a share dearly.
+    QString chemin = JournalParSonNom(fichierScores, code8);
     if (chemin.isEmpty()) {
         // A score file this account may not write is none of its own: no journal is created
         // beside it. A journal already there is checked by its own opening for writing.

@@ -86,6 +86,10 @@ std::optional<TLigneJournal> AnalyserLigneJournal(QStringView texte, QString* ra
 // The journal of the pupil whose score file is in `dossier`, whatever the case of its name, or
 // empty when the pupil has no journal yet.
 QString CheminJournal(const QString& dossier, const QString& code);
+// The journal beside the score file `fichierScores` (a path found by EntreeEleve) of `code`, by
+// name alone, without listing the folder: the score file's own spelling, the usual ones, then the
+// code capitalised («Dupont.jnl», «Dupont.JNL»); empty when none is a regular file.
+QString JournalParSonNom(const QString& fichierScores, const QString& code);
 
 // A line longer than this is damaged (a run takes a few hundred bytes): readers keep no more of
 // a line than this in memory, and AjouterAuJournal refuses to write one.

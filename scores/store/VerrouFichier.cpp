@@ -70,6 +70,12 @@ constexpr mode_t modeDossierVerrou = 0700;
 // times in a row at most before waiting like for a held one.
 constexpr int essaisDossierVerrou = 3;
 
+[[noreturn]] void signalerVerrouImpossible(const QString& chemin)
+{
+    throw ErreurFichier(QStringLiteral("Impossible de verrouiller le fichier « %1 ».")
+                            .arg(CheminAffichable(chemin)));
+}
+
 [[noreturn]] void SignalerOccupe(const QString& chemin, std::chrono::milliseconds attente)
 {
     TracerEchec(traceScores, QStringLiteral("lock (held by another program)"), chemin, 0);
@@ -106,12 +112,13 @@ enum class TDossierVerrou
     Passe,
 };
 
-// The folder will not have the lock folder, whatever we wait: no lock folder then.
+// The folder will not have the lock folder, whatever we wait: no lock folder then. ENOENT is not
+// one: the file beside it is there, and a share may answer so for a moment.
 bool EstRefus(int erreur)
 {
     return erreur == EACCES || erreur == EPERM || erreur == EROFS || erreur == ENOSPC ||
-           erreur == EDQUOT || erreur == ENOENT || erreur == ENOTDIR || erreur == ENAMETOOLONG ||
-           erreur == ENOSYS || erreur == EOPNOTSUPP;
+           erreur == EDQUOT || erreur == ENOTDIR || erreur == ENAMETOOLONG || erreur == ENOSYS ||
+           erreur == EOPNOTSUPP;
 }
 
 // A lock folder left behind by a program that stopped while it held it.
@@ -196,9 +203,13 @@ TVerrouDossier::TVerrouDossier(const QString& chemin, std::chrono::milliseconds 
         if (reponse == TDossierVerrou::Cree || reponse == TDossierVerrou::Passe)
             return;
         if (THorloge::now() >= limite) {
-            // A share that keeps failing has no lock folder: the fcntl lock alone, as before.
-            if (reponse == TDossierVerrou::Erreur)
-                return;
+            // A share that keeps failing may still let another machine in: writing under the
+            // fcntl lock alone, which such a client keeps to itself, could lose its lines.
+            if (reponse == TDossierVerrou::Erreur) {
+                TracerEchec(traceScores, QStringLiteral("lock folder (the share kept failing)"),
+                            chemin, 0);
+                signalerVerrouImpossible(chemin);
+            }
             SignalerOccupe(chemin, attente);
         }
         pause.Attendre();
@@ -240,8 +251,7 @@ void TVerrouFichier::PoserFcntl(short typeVerrou, std::chrono::milliseconds atte
             const TReponse reponse = Demander(m_descripteur, commande, typeVerrou);
             if (reponse == TReponse::Echec) {
                 TracerEchec(traceScores, QStringLiteral("lock"), chemin, errno);
-                throw ErreurFichier(QStringLiteral("Impossible de verrouiller le fichier « %1 ».")
-                                        .arg(CheminAffichable(chemin)));
+                signalerVerrouImpossible(chemin);
             }
             if (reponse == TReponse::Pose) {
                 m_commande = commande;

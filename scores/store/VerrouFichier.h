@@ -40,8 +40,9 @@ public:
     static QString Chemin(const QString& chemin);
 
     // Takes the lock folder of `chemin`, waiting at most `attente` for another program to let it
-    // go; throws ErreurFichier, naming `chemin`, after that. Passes over what is not to be had
-    // (see above) and goes on without it.
+    // go; throws ErreurFichier, naming `chemin`, after that, and also when the share answered
+    // with errors all that time (a write without it could lose lines). Passes over what is not
+    // to be had (see above) and goes on without it.
     TVerrouDossier(const QString& chemin, std::chrono::milliseconds attente);
     ~TVerrouDossier();
 

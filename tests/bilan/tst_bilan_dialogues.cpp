@@ -22,6 +22,7 @@
 #include <QtTest>
 #include <bilan/model/FiltreClasse.h>
 #include <bilan/model/ModeleClasse.h>
+#include <bilan/model/SuiviDossier.h>
 #include <bilan/window/DialogueCartes.h>
 #include <bilan/window/DialogueCorrection.h>
 #include <bilan/window/DialogueImport.h>
@@ -32,6 +33,9 @@
 #include <scores/store/FichierScores.h>
 
 namespace {
+// Far more than a reading of the test class takes.
+constexpr int attenteLectureMs = 10000;
+
 QString liste(const QString& nom)
 {
     return QStringLiteral(CARTILO_LISTES) + QLatin1Char('/') + nom;
@@ -146,6 +150,9 @@ TFenetreBilan& TestBilanDialogues::ouvrir()
     m_fenetre = std::make_unique<TFenetreBilan>(m_classe->dossier(), dialogues);
     m_fenetre->resize(1200, 700);
     m_fenetre->show();
+    // The class is read off the window's thread.
+    if (!QTest::qWaitFor([this] { return !m_fenetre->suivi().EnLecture(); }, attenteLectureMs))
+        qWarning("the class was not read");
     return *m_fenetre;
 }
 
@@ -171,8 +178,8 @@ void TestBilanDialogues::importsAListFromTheWindow()
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].texte, "4 fiches ont été créées.");
     QVERIFY(!EntreeEleve(m_classe->dossier(), "ZOE", ".sco").isEmpty());
-    // The table shows them at once.
-    QCOMPARE(fenetre.modele().rowCount(), avant + 4);
+    // The table shows them once the folder is read again, off the window's thread.
+    QTRY_COMPARE(fenetre.modele().rowCount(), avant + 4);
 }
 
 void TestBilanDialogues::changesAProposedCodeByKeys()

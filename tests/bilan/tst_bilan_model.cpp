@@ -791,6 +791,8 @@ void TestBilanModel::followerSeesARunRecordedWhileOpen()
     TSuiviDossier suivi(modele);
     QSignalSpy actualise(&suivi, &TSuiviDossier::actualise);
     suivi.suivre(m_classe->dossier());
+    // Read off this thread, handed back through the event loop.
+    QVERIFY(actualise.wait(5000));
     QCOMPARE(actualise.size(), 1);
     QCOMPARE(modele.eleveParCle("DUPONT")->themes[IndexThemeCartilo(u"CARTI2")].dernier, 52);
 
@@ -799,7 +801,8 @@ void TestBilanModel::followerSeesARunRecordedWhileOpen()
     const QDateTime maintenant(QDate(2026, 12, 24), QTime(16, 40));
     QVERIFY(
         AjouterAuJournal(m_classe->dossier(), "DUPONT", runJournal(maintenant, "CARTI2", 2, 88)));
-    QVERIFY(actualise.wait(5000));
+    // Seen through the folder's watch, as the lock folders come and go, before the next look.
+    QVERIFY(actualise.wait(TSuiviDossier::IntervalleReleveMs / 2));
     const TCelluleTheme& carti2 =
         modele.eleveParCle("DUPONT")->themes[IndexThemeCartilo(u"CARTI2")];
     QCOMPARE(carti2.dernier, 88);

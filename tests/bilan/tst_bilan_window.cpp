@@ -32,15 +32,27 @@
 #include <bilan/model/JournalEleve.h>
 #include <bilan/model/ModeleClasse.h>
 #include <bilan/model/ModeleErreurs.h>
+#include <bilan/model/SuiviDossier.h>
 #include <bilan/window/DetailEleve.h>
 #include <bilan/window/DialogueFiches.h>
 #include <bilan/window/FenetreBilan.h>
 #include <commun/Apparence.h>
+#include <fcntl.h>
 #include <memory>
 #include <scores/store/FichierJournal.h>
 #include <scores/store/FichierScores.h>
+#include <unistd.h>
 
 namespace {
+// Far more than a reading of the test class takes.
+constexpr int attenteLectureMs = 10000;
+
+// Once the window's reading of its folder has been handed back.
+bool LectureFinie(const TFenetreBilan& fenetre)
+{
+    return QTest::qWaitFor([&fenetre] { return !fenetre.suivi().EnLecture(); }, attenteLectureMs);
+}
+
 // Every button and one-line label shows its whole text.
 void verifierRienDeCoupe(const QWidget& fenetre)
 {
@@ -82,12 +94,14 @@ private Q_SLOTS:
     void followsTheFolderKeepingSortAndFilter();
     void choosesAnotherFolder();
     void showsFileNamesWithTheirControlCharactersVisible();
+    void answersWhileTheFolderIsRead();
     void fitsOnSmallScreens_data();
     void fitsOnSmallScreens();
     void screenshots();
 
 private:
-    TFenetreBilan& ouvrir();
+    // Waits for the class to be read, unless told not to.
+    TFenetreBilan& ouvrir(bool attendreLaClasse = true);
     QTableView& table() const { return *m_fenetre->findChild<QTableView*>("TableClasse"); }
     QStringList nomsAffiches() const;
     int ligneDe(const QString& cle) const;
@@ -127,7 +141,7 @@ void TestBilanWindow::cleanup()
     m_fenetre.reset();
 }
 
-TFenetreBilan& TestBilanWindow::ouvrir()
+TFenetreBilan& TestBilanWindow::ouvrir(bool attendreLaClasse)
 {
     TDialoguesBilan dialogues;
     dialogues.choisirDossier = [this](QWidget*, const QString&) { return m_dossierAChoisir; };
@@ -151,6 +165,9 @@ TFenetreBilan& TestBilanWindow::ouvrir()
     m_fenetre->show();
     if (!QTest::qWaitForWindowExposed(m_fenetre.get()))
         qWarning("window not exposed");
+    // The class is read off the window's thread.
+    if (attendreLaClasse && !LectureFinie(*m_fenetre))
+        qWarning("the class was not read");
     return *m_fenetre;
 }
 
@@ -578,6 +595,7 @@ void TestBilanWindow::showsFileNamesWithTheirControlCharactersVisible()
     TFenetreBilan& fenetre = ouvrir();
     m_dossierAChoisir = dossier;
     QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
+    QVERIFY(LectureFinie(fenetre));
 
     const QString affiche = m_sorties->path() + QStringLiteral("/CM2\\nB\\u202e");
     QCOMPARE(fenetre.findChild<QLineEdit*>("EditDossier")->text(), affiche);
@@ -592,6 +610,7 @@ void TestBilanWindow::choosesAnotherFolder()
     TFenetreBilan& fenetre = ouvrir();
     m_dossierAChoisir = m_sorties->path();
     QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
+    QVERIFY(LectureFinie(fenetre));
     QCOMPARE(fenetre.dossier(), m_sorties->path());
     QCOMPARE(fenetre.findChild<QLineEdit*>("EditDossier")->text(),
              QDir::toNativeSeparators(m_sorties->path()));
@@ -602,6 +621,7 @@ void TestBilanWindow::choosesAnotherFolder()
 
     m_dossierAChoisir = m_sorties->filePath("absent");
     QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
+    QVERIFY(LectureFinie(fenetre));
     const auto* bandeau = fenetre.findChild<QLabel*>("BandeauDossier");
     QVERIFY(bandeau->isVisible());
     QCOMPARE(bandeau->text(),
@@ -612,6 +632,38 @@ void TestBilanWindow::choosesAnotherFolder()
     m_dossierAChoisir.clear();
     QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonDossier"), Qt::LeftButton);
     QCOMPARE(fenetre.dossier(), m_sorties->filePath("absent"));
+}
+
+// A share may take seconds to answer: the folder is read on another thread, and the window
+// answers the teacher while a file's reading waits.
+void TestBilanWindow::answersWhileTheFolderIsRead()
+{
+    // A recording holds DUPONT's score file: reading it waits until it is let go.
+    const int fd =
+        ::open(QFile::encodeName(m_classe->Chemin("DUPONT.sco")).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    struct flock verrou = {};
+    verrou.l_type = F_WRLCK;
+    verrou.l_whence = SEEK_SET;
+    QCOMPARE(::fcntl(fd, F_OFD_SETLK, &verrou), 0);
+
+    TFenetreBilan& fenetre = ouvrir(false);
+    QVERIFY(fenetre.suivi().EnLecture());
+    // The event loop runs meanwhile: a queued call and typed keys are handled at once.
+    bool appele = false;
+    QMetaObject::invokeMethod(
+        &fenetre, [&appele] { appele = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(appele);
+    auto* recherche = fenetre.findChild<QLineEdit*>("EditRecherche");
+    QTest::keyClicks(recherche, "DUP");
+    QCOMPARE(recherche->text(), QStringLiteral("DUP"));
+    QVERIFY(fenetre.suivi().EnLecture());
+    QCOMPARE(fenetre.modele().rowCount(), 0);
+
+    ::close(fd);
+    QVERIFY(LectureFinie(fenetre));
+    QVERIFY(fenetre.modele().eleveParCle("DUPONT"));
+    QCOMPARE(nomsAffiches(), QStringList({"DUPONT"}));
 }
 
 void TestBilanWindow::fitsOnSmallScreens_data()

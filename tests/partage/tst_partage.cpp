@@ -228,14 +228,16 @@ void TestPartage::recordingMakesFewCallsAndListsNoFolder()
     QCOMPARE(processus->exitCode(), 0);
     const QList<QStringList> tours = appelsParEnregistrement(trace);
     QCOMPARE(tours.size(), 3);
-    // The first run creates the journal; the others are a run as every later one.
-    for (qsizetype tour = 1; tour < tours.size(); ++tour) {
+    // No run lists the folder, not even the first, which creates the journal; the others are a
+    // run as every later one.
+    for (qsizetype tour = 0; tour < tours.size(); ++tour) {
         for (const QString& appel : std::as_const(tours[tour]))
             QVERIFY2(!appel.contains(QLatin1String("getdents")) &&
                          !appel.contains(QLatin1String("O_DIRECTORY")),
                      qPrintable(QStringLiteral("a recording lists a folder: ") + appel));
-        QVERIFY2(tours[tour].size() <= appelsMaxParEnregistrement,
-                 qPrintable(tours[tour].join(QLatin1Char('\n'))));
+        if (tour > 0)
+            QVERIFY2(tours[tour].size() <= appelsMaxParEnregistrement,
+                     qPrintable(tours[tour].join(QLatin1Char('\n'))));
     }
 }
 

@@ -134,6 +134,8 @@ private Q_SLOTS:
     void lockFileLeftBehindIsStaleAfterItsAge();
     void whatIsNoLockFolderIsPassedOverAndKept_data();
     void whatIsNoLockFolderIsPassedOverAndKept();
+    void shareThatKeepsFailingStopsTheWriter_data();
+    void shareThatKeepsFailingStopsTheWriter();
     void lockFileOfAnotherAccountInADropFolder_data();
     void lockFileOfAnotherAccountInADropFolder();
 
@@ -344,6 +346,33 @@ void TestScoresVerrou::whatIsNoLockFolderIsPassedOverAndKept()
     QCOMPARE(S_ISLNK(etat.st_mode), entree == TEntreeVerrou::Lien);
     QCOMPARE(S_ISDIR(etat.st_mode), entree == TEntreeVerrou::DossierPlein);
     QVERIFY(!QFile::exists(cible));
+}
+
+void TestScoresVerrou::shareThatKeepsFailingStopsTheWriter_data()
+{
+    QTest::addColumn<QString>("chemin");
+    // Errors a share may give for a moment: a name that loops, a folder it says is not there.
+    QTest::newRow("link loop") << QStringLiteral("boucle/DUPONT.sco");
+    QTest::newRow("folder gone") << QStringLiteral("parti/DUPONT.sco");
+}
+
+// Without its lock folder a writer could meet another machine's through a client that keeps
+// fcntl locks to itself: when the share keeps failing, the writer stops with a message.
+void TestScoresVerrou::shareThatKeepsFailingStopsTheWriter()
+{
+    QFETCH(QString, chemin);
+    const QString boucle = m_racine->filePath(QStringLiteral("boucle"));
+    QVERIFY(QFile::link(boucle, boucle));
+    const QString fichier = m_racine->filePath(chemin);
+    try {
+        TVerrouDossier verrou(fichier, std::chrono::milliseconds(50));
+        QFAIL("the lock folder was passed over");
+    } catch (const ErreurFichier& erreur) {
+        QVERIFY2(
+            erreur.Message().startsWith(QStringLiteral("Impossible de verrouiller le fichier")),
+            qPrintable(erreur.Message()));
+    }
+    QVERIFY(!QFileInfo::exists(fichier + QStringLiteral(".lck")));
 }
 
 void TestScoresVerrou::lockFileOfAnotherAccountInADropFolder_data()
