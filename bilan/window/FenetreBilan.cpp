@@ -6,6 +6,7 @@
 #include "DialogueClasse.h"
 #include "DialogueCorrection.h"
 #include "DialogueImport.h"
+#include "DialogueReglages.h"
 #include "ui_FenetreBilan.h"
 
 #include <QDir>
@@ -175,6 +176,8 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
             EnSurete(this, &TFenetreBilan::corrigerEleve));
     connect(ui->ActionClasse, &QAction::triggered, this,
             EnSurete(this, &TFenetreBilan::renommerClasse));
+    connect(ui->ActionReglages, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::reglerClasse));
     connect(ui->BoutonFermer, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->TableClasse, &QAbstractItemView::activated, this,
             EnSurete(this, &TFenetreBilan::ouvrirDetail));
@@ -709,4 +712,13 @@ void TFenetreBilan::renommerClasse()
     TDialogueClasse dialogue(dossier(), eleves, classe, m_dialogues.message, this);
     if (m_dialogues.executer(dialogue) == QDialog::Accepted)
         m_suivi->actualiser();
+}
+
+void TFenetreBilan::reglerClasse()
+{
+    TDialogueReglages dialogue(dossier(), m_dialogues.message, this);
+    if (m_dialogues.executer(dialogue) == QDialog::Accepted)
+        statusBar()->showMessage(QStringLiteral("Réglages de la classe enregistrés : %1")
+                                     .arg(CheminAffichable(CheminReglagesClasse(dossier()))),
+                                 MessageEtatMs);
 }

@@ -94,6 +94,7 @@ public Q_SLOTS:
     void imprimerCartes();
     void corrigerEleve();
     void renommerClasse();
+    void reglerClasse();
 
 private:
     void preparerTable();

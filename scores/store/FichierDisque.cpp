@@ -98,6 +98,13 @@ struct TTemporaire
     }
 };
 
+// Adds read for others to the mode of the file open on `fd`.
+bool rendreLisible(int fd)
+{
+    struct stat etat = {};
+    return ::fstat(fd, &etat) == 0 && ::fchmod(fd, (etat.st_mode & bitsDeMode) | S_IROTH) == 0;
+}
+
 void ecrireSurPlace(const TDescripteur& ancien, const QByteArray& contenu, const QString& chemin,
                     const QString& nature)
 {
@@ -277,8 +284,11 @@ TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
         ecrireSurPlace(ancien, contenu, chemin, nature);
         return TRemplacement::SurPlace;
     }
-    if (!ancien.estOuvert() && mode == TModeNouveau::DuDossier &&
+    if (!ancien.estOuvert() && mode != TModeNouveau::Systeme &&
         !DonnerModeDuDossier(temporaire.fd.fd(), QFileInfo(chemin).absolutePath()))
+        echouer(echec, chemin);
+    if (!ancien.estOuvert() && mode == TModeNouveau::DuDossierLisible &&
+        !rendreLisible(temporaire.fd.fd()))
         echouer(echec, chemin);
     try {
         EcrireA(temporaire.fd.fd(), 0, contenu, chemin);

@@ -290,6 +290,25 @@ TFichierIni::TFichierIni(const QString& chemin, const QString& cheminDefauts)
 {
 }
 
+std::optional<QByteArray> ValeurIniDans(const QByteArray& contenu, const QString& section,
+                                        const QString& cle)
+{
+    return valeurDans(TLignesIni::depuis(contenu), section, cle);
+}
+
+QByteArray PoserValeurIni(const QByteArray& contenu, const QString& section, const QString& cle,
+                          const QByteArray& valeur)
+{
+    TLignesIni ini = TLignesIni::depuis(contenu);
+    poserCle(ini, section, cle, valeur);
+    return ini.contenu();
+}
+
+bool SectionIniPresente(const QByteArray& contenu, const QString& section)
+{
+    return trouverSection(TLignesIni::depuis(contenu).lignes, section).entete >= 0;
+}
+
 TEtatFichierIni EtatFichierIni(const QString& chemin)
 {
     if (!QFileInfo::exists(chemin))
