@@ -240,7 +240,8 @@ TLectureReglagesClasse LireReglagesClasse(const QString& dossierScores)
 QByteArray ContenuReglagesClasse(const QByteArray& ancien, const TValeursCartilo& valeurs)
 {
     QByteArray contenu = ancien;
-    if (!SectionIniPresente(contenu, Section))
+    // What a crash or a foreign program left is not kept: the new file must read back.
+    if (contenu.contains('\0') || !SectionIniPresente(contenu, Section))
         contenu = AnsiVersOem(EnTete) + '[' + Section.toLatin1() + ']' + FinDeLigne;
     if (valeurs.coaching)
         contenu = PoserValeurIni(contenu, Section, CleCoach, *valeurs.coaching ? "1" : "0");
