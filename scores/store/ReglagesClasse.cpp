@@ -42,7 +42,7 @@ const QByteArray FinDeLigne = "\r\n";
 
 const QString EnTete = QStringLiteral(
     "; Réglages de la classe pour Cartilo, pour tous les postes qui utilisent ce dossier.\r\n"
-    "; Écrits par « Réglages de la classe… » de cartilo-bilan. Un réglage du quorvel.ini d'un\r\n"
+    "; Écrits par « Réglages de la classe » de cartilo-bilan. Un réglage du quorvel.ini d'un\r\n"
     "; compte l'emporte ; /etc/quorvel/quorvel.ini ne vaut que là où ce fichier ne dit rien.\r\n");
 
 TLectureReglagesClasse ignore(const QString& raison)

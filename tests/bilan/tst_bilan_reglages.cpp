@@ -3,6 +3,7 @@
 // two machines on one scores folder: the teacher turns coaching on in cartilo-bilan, and Cartilo
 // started for a pupil's account shows it. Writes the dialog's screenshots to
 // <build>/tests/bilan/captures/; on a real display (xcb) the whole screen is taken.
+#include "ClasseFixture.h"
 #include "FixtureFenetre.h"
 #include "TestFont.h"
 #include "ui_Unit1.h"
@@ -348,19 +349,22 @@ void TestBilanReglages::screenshots()
     const bool surEcran = QGuiApplication::platformName() == QLatin1String("xcb");
     if (surEcran)
         ecran = QGuiApplication::primaryScreen()->size();
-    QVERIFY(ecrire(CheminReglagesClasse(m_postes->scores()), "[Cartilo]\r\nCoach=1\r\n"));
-    TFenetreBilan& fenetre = ouvrir(m_postes->scores());
+    // The test class, as the other pictures of the overview show it.
+    const TClasseFixture classe;
+    QVERIFY(ecrire(CheminReglagesClasse(classe.dossier()), "[Cartilo]\r\nCoach=1\r\n"));
+    TFenetreBilan& fenetre = ouvrir(classe.dossier());
     fenetre.dimensionnerPour(QRect(QPoint(), ecran));
     QVERIFY(QDir().mkpath(QStringLiteral(CARTILO_CAPTURES_DIR)));
     const QDir captures(QStringLiteral(CARTILO_CAPTURES_DIR));
     m_dansLeDialogue = [&](QDialog& dialogue) {
         dialogue.resize(dialogue.size().boundedTo(ecran));
+        // Once the window manager has placed it: over the window's middle, as Qt places it.
+        QTest::qWait(surEcran ? 400 : 20);
         dialogue.move(fenetre.geometry().center() - dialogue.rect().center());
         QTest::qWait(surEcran ? 400 : 20);
+        QVERIFY(QRect(QPoint(), ecran).contains(dialogue.frameGeometry()));
         for (const QPushButton* bouton : dialogue.findChildren<QPushButton*>())
             QVERIFY2(bouton->width() >= bouton->sizeHint().width(), qPrintable(bouton->text()));
-        QVERIFY(dialogue.frameGeometry().width() <= ecran.width() &&
-                dialogue.frameGeometry().height() <= ecran.height());
         const QPixmap image =
             surEcran ? QGuiApplication::primaryScreen()->grabWindow(0) : dialogue.grab();
         QVERIFY(image.save(captures.filePath(
