@@ -90,7 +90,7 @@ QStringList BoitesApresUnEssaiManque(TForm1& fenetre, TRepondeur& repondeur)
     qint16 py = 0;
     plan.PointVersPixel(5.0, 5.0, px, py);
     QTest::mouseClick(&plan, Qt::LeftButton, Qt::NoModifier, QPoint(px, py));
-    const QStringList textes = repondeur.Textes();
+    QStringList textes = repondeur.Textes();
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre.close();
     return textes;

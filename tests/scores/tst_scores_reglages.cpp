@@ -206,7 +206,7 @@ void TestReglagesClasse::surLeDisque()
     } else if (genre == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(nom.constData(), 0644), 0);
     } else if (genre == QLatin1String("enorme")) {
-        QVERIFY(ecrire(classe(), valide + QByteArray(1024 * 1024 - valide.size(), ';')));
+        QVERIFY(ecrire(classe(), valide + QByteArray(qsizetype(1024) * 1024 - valide.size(), ';')));
     }
     if (genre == QLatin1String("illisible")) {
         if (::geteuid() == 0)
