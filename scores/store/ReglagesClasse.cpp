@@ -256,6 +256,9 @@ QByteArray ContenuReglagesClasse(const QByteArray& ancien, const TValeursCartilo
 void EcrireReglagesClasse(const QString& dossierScores, const TValeursCartilo& valeurs)
 {
     const QString chemin = CheminReglagesClasse(dossierScores);
+    // Never beside whatever the current folder happens to be.
+    if (dossierScores.isEmpty())
+        echouerEcriture(chemin, QStringLiteral("aucun dossier des scores n'est ouvert"));
     if (valeurs.niveau && (*valeurs.niveau < NiveauMin || *valeurs.niveau > NiveauMax))
         echouerEcriture(chemin, QStringLiteral("le niveau %1 n'existe pas").arg(*valeurs.niveau));
     // The lock folder before the open, as for the pupil files: another machine never has the

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void ecritureSurUnFichierPresent_data();
     void ecritureSurUnFichierPresent();
     void ecritureAttendLeVerrou();
+    void ecritureSansDossier_data();
+    void ecritureSansDossier();
     void lecteurNeVoitJamaisDeFichierDechire();
     void verificateurDitLaSource_data();
     void verificateurDitLaSource();
@@ -438,6 +440,35 @@ void TestReglagesClasse::ecritureAttendLeVerrou()
     QCOMPARE(lire(classe()), avant);
     // A reader does not wait for it.
     QCOMPARE(LireReglagesClasse(dossier()).etat, TEtatReglagesClasse::Lu);
+}
+
+void TestReglagesClasse::ecritureSansDossier_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("aucun dossier") << QString() << "aucun dossier des scores n'est ouvert";
+    QTest::newRow("dossier absent") << "absent"
+                                    << "le dossier refuse ce fichier";
+}
+
+// No folder, or one that is not there: a French message, and nothing written anywhere.
+void TestReglagesClasse::ecritureSansDossier()
+{
+    QFETCH(QString, nom);
+    QFETCH(QString, raison);
+    const QString dossierEcrit = nom.isEmpty() ? QString() : chemin(nom);
+    const QString avant = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dossier()));
+    QString message;
+    try {
+        EcrireReglagesClasse(dossierEcrit, {true, 1, false});
+    } catch (const ErreurFichier& erreur) {
+        message = erreur.message();
+    }
+    QVERIFY(QDir::setCurrent(avant));
+    QVERIFY2(message.contains(raison), qPrintable(message));
+    QVERIFY(QDir(dossier()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY(nom.isEmpty() || !QFileInfo::exists(chemin(nom)));
 }
 
 // While the teacher saves again and again, every start of Cartilo reads the old file or the new
