@@ -112,6 +112,8 @@ private Q_SLOTS:
     void fichierEtrangerLaisseLeDialogueOuvert();
     void niveauxCommeLaListeDeCartilo();
     void deuxPostesPartagentLeCoaching();
+    void listeDesNiveauxDuPoste_data();
+    void listeDesNiveauxDuPoste();
     void screenshots_data();
     void screenshots();
 
@@ -334,6 +336,61 @@ void TestBilanReglages::deuxPostesPartagentLeCoaching()
     QVERIFY(!boites.isEmpty());
     QVERIFY2(boites.first().contains(QStringLiteral("\nTu as cliqué au point ( 5 ; 5 ).")),
              qPrintable(boites.first()));
+}
+
+void TestBilanReglages::listeDesNiveauxDuPoste_data()
+{
+    QTest::addColumn<QByteArray>("classe");
+    QTest::addColumn<QByteArray>("compte");
+    QTest::addColumn<QString>("niveau");
+    // The level list's entry and mode, or "" when the list is not shown at all.
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<bool>("lire");
+    const QByteArray classe = "[Cartilo]\r\nNiveau=1\r\nMode=lire\r\n";
+    QTest::newRow("sans fichier de la classe")
+        << QByteArray() << QByteArray() << QString() << "4- décimaux relatifs" << false;
+    QTest::newRow("fichier de la classe")
+        << classe << QByteArray() << QString() << "1- entiers positifs" << true;
+    QTest::newRow("le compte l'emporte") << classe << QByteArray("[Cartilo]\r\nMode=marquer\r\n")
+                                         << QString() << "1- entiers positifs" << false;
+    QTest::newRow("fichier abîmé : comme sans")
+        << QByteArray("[Cartilo]\r\nNiveau=1\r\nMode=ecrire\r\n") << QByteArray() << QString()
+        << "4- décimaux relatifs" << false;
+    QTest::newRow("niveau de la ligne de commande")
+        << classe << QByteArray() << QStringLiteral("/3") << QString() << false;
+}
+
+// The pupil's start: the level list offers the class's choice, unless the account's own file
+// says otherwise; a level on the command line hides the list as before.
+void TestBilanReglages::listeDesNiveauxDuPoste()
+{
+    QFETCH(QByteArray, classe);
+    QFETCH(QByteArray, compte);
+    QFETCH(QString, niveau);
+    QFETCH(QString, entree);
+    QFETCH(bool, lire);
+    if (!classe.isEmpty())
+        QVERIFY(ecrire(CheminReglagesClasse(m_postes->scores()), classe));
+    m_postes->poste("eleve");
+    if (!compte.isEmpty()) {
+        QFile ini(QString::fromLocal8Bit(qgetenv("QUORVEL_WINDIR")) + "/quorvel.ini");
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write(compte);
+    }
+    TRepondeur repondeur;
+    QStringList arguments{CodeEleve};
+    if (!niveau.isEmpty())
+        arguments.prepend(niveau);
+    auto fenetre = OuvrirFenetre(arguments);
+    const Ui::TForm1& controles = fenetre->Controles();
+    QCOMPARE(!controles.Panel8->isHidden(), !entree.isEmpty());
+    if (!entree.isEmpty()) {
+        QCOMPARE(controles.ComboBox1->currentText(), entree);
+        QCOMPARE(controles.RadioButton2->isChecked(), lire);
+        QCOMPARE(controles.RadioButton1->isChecked(), !lire);
+    }
+    repondeur.choix = {QStringLiteral("&Oui")};
+    fenetre->close();
 }
 
 void TestBilanReglages::screenshots_data()
