@@ -96,7 +96,7 @@ QString VerifierFiches(const TOptionsFiches& fiches, bool options)
 bool OptionFichier(const QString& argument)
 {
     return argument == QLatin1String("--importer") || argument == QLatin1String("--cartes") ||
-           argument == QLatin1String("--periode");
+           argument == QLatin1String("--periode") || argument == QLatin1String("--coach");
 }
 
 QString LireValeur(const QString& option, const QString& valeur, TLigneCommande& ligne)
@@ -112,6 +112,10 @@ QString LireValeur(const QString& option, const QString& valeur, TLigneCommande&
         ligne.periode = *periode;
     } else if (option == QLatin1String("--cartes")) {
         ligne.cartes = valeur;
+    } else if (option == QLatin1String("--coach")) {
+        if (valeur != QLatin1String("oui") && valeur != QLatin1String("non"))
+            return QStringLiteral("le coach est « oui » ou « non » (« %1 »)").arg(valeur);
+        ligne.reglagesVoulus.coaching = valeur == QLatin1String("oui");
     } else {
         return LireValeurFiches(option, valeur, ligne.fiches);
     }
@@ -123,10 +127,12 @@ QString VerifierTaches(const TLigneCommande& ligne, bool periodeDonnee)
 {
     const bool fiches = !ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty();
     const int taches = int(ligne.csv) + int(fiches) + int(!ligne.importer.isEmpty()) +
-                       int(!ligne.cartes.isEmpty());
+                       int(!ligne.cartes.isEmpty()) + int(ligne.reglages);
     if (taches > 1)
-        return QStringLiteral("--csv, --fiches, --parents, --importer et --cartes ne vont pas "
-                              "ensemble");
+        return QStringLiteral("--csv, --fiches, --parents, --importer, --cartes et --reglages ne "
+                              "vont pas ensemble");
+    if (ligne.reglagesVoulus.coaching && !ligne.reglages)
+        return QStringLiteral("--coach ne va qu'avec --reglages");
     if (ligne.appliquer && ligne.importer.isEmpty())
         return QStringLiteral("--appliquer ne va qu'avec --importer");
     if (periodeDonnee && !ligne.csv && !fiches)
@@ -158,6 +164,9 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
     QString optionEnAttente;
     bool optionsFiches = false;
     bool periodeDonnee = false;
+    // --niveau and --mode also set the class's settings, with --reglages.
+    bool niveauDonne = false;
+    bool modeDonne = false;
     for (const QString& argument : arguments) {
         if (!optionEnAttente.isEmpty()) {
             ligne.erreur = LireValeur(optionEnAttente, argument, ligne);
@@ -169,14 +178,20 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
         if (!finDesOptions && (OptionAValeur(argument) || OptionFichier(argument))) {
             optionEnAttente = argument;
             periodeDonnee = periodeDonnee || argument == QLatin1String("--periode");
-            optionsFiches = optionsFiches ||
-                            (OptionAValeur(argument) && argument != QLatin1String("--fiches") &&
-                             argument != QLatin1String("--parents"));
+            niveauDonne = niveauDonne || argument == QLatin1String("--niveau");
+            modeDonne = modeDonne || argument == QLatin1String("--mode");
+            optionsFiches =
+                optionsFiches ||
+                (OptionAValeur(argument) && argument != QLatin1String("--fiches") &&
+                 argument != QLatin1String("--parents") && argument != QLatin1String("--niveau") &&
+                 argument != QLatin1String("--mode"));
         } else if (!finDesOptions && argument == QLatin1String("--corriges-a-la-fin")) {
             ligne.fiches.corrigesALaFin = true;
             optionsFiches = true;
         } else if (!finDesOptions && argument == QLatin1String("--appliquer")) {
             ligne.appliquer = true;
+        } else if (!finDesOptions && argument == QLatin1String("--reglages")) {
+            ligne.reglages = true;
         } else if (finDesOptions || !argument.startsWith(QLatin1Char('-')) ||
                    argument == QLatin1String("-")) {
             dossiers << argument;
@@ -197,6 +212,14 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
     if (!optionEnAttente.isEmpty()) {
         ligne.erreur = QStringLiteral("« %1 » attend une valeur").arg(optionEnAttente);
         return ligne;
+    }
+    if (ligne.reglages) {
+        if (niveauDonne)
+            ligne.reglagesVoulus.niveau = ligne.fiches.niveau;
+        if (modeDonne)
+            ligne.reglagesVoulus.lecture = ligne.fiches.lecture;
+    } else {
+        optionsFiches = optionsFiches || niveauDonne || modeDonne;
     }
     ligne.erreur = VerifierFiches(ligne.fiches, optionsFiches);
     if (ligne.erreur.isEmpty())
@@ -225,6 +248,8 @@ QString TexteAide()
         "                      [--periode P] [DOSSIER]\n"
         "        cartilo-bilan --importer LISTE [--appliquer] [DOSSIER]\n"
         "        cartilo-bilan --cartes FICHIER.pdf [DOSSIER]\n"
+        "        cartilo-bilan --reglages [--coach oui|non] [--niveau N]\n"
+        "                      [--mode marquer|lire] [DOSSIER]\n"
         "        cartilo-bilan --aide | --version\n"
         "\n"
         "Montre le bilan de la classe : les résultats de chaque élève du dossier des scores,\n"
@@ -259,6 +284,12 @@ QString TexteAide()
         "  --cartes FICHIER.pdf\n"
         "              écrit les cartes de code des élèves (dix par page A4) et la liste\n"
         "              des codes de la classe\n"
+        "  --reglages  affiche les réglages de la classe pour Cartilo, valables sur tous\n"
+        "              les postes qui utilisent le dossier (fichier cartilo.ini) ; avec\n"
+        "              --coach, --niveau ou --mode, les enregistre d'abord\n"
+        "    --coach C           « oui » : Cartilo explique chaque essai manqué ; « non »\n"
+        "    --niveau N          le niveau proposé au départ, 1 à 4\n"
+        "    --mode M            le mode proposé au départ, « marquer » ou « lire »\n"
         "  --aide, --help\n"
         "              affiche cette aide\n"
         "  --version   affiche la version\n");

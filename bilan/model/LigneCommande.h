@@ -16,6 +16,8 @@
 //                                      the new pupils' files are created
 //     cartilo-bilan --cartes FICHIER.pdf [DOSSIER]
 //                                      the pupils' code cards and the class list sheet as PDF
+//     cartilo-bilan --reglages [--coach oui|non] [--niveau N] [--mode marquer|lire] [DOSSIER]
+//                                      the class's settings for Cartilo, set by the options given
 // Without a folder, the scores folder of the family's ini file is read. The period P (semaine,
 // mois, rentree, tout) chooses the journal's runs, as in the window; tout by default.
 
@@ -25,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <scores/store/ReglagesClasse.h>
 
 // What the worksheet options ask for.
 struct TOptionsFiches
@@ -53,6 +56,9 @@ struct TLigneCommande
     bool appliquer = false;
     // The PDF file of the code cards.
     QString cartes;
+    // The class's settings: shown, and first set where the options give them.
+    bool reglages = false;
+    TValeursCartilo reglagesVoulus;
     QString dossier;
     TOptionsFiches fiches;
     // The runs of the journals the CSV, the sheets and the parents' pages are drawn from.

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QProcess>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -114,6 +115,8 @@ private Q_SLOTS:
     void deuxPostesPartagentLeCoaching();
     void listeDesNiveauxDuPoste_data();
     void listeDesNiveauxDuPoste();
+    void ligneDeCommande_data();
+    void ligneDeCommande();
     void screenshots_data();
     void screenshots();
 
@@ -391,6 +394,65 @@ void TestBilanReglages::listeDesNiveauxDuPoste()
     }
     repondeur.choix = {QStringLiteral("&Oui")};
     fenetre->close();
+}
+
+void TestBilanReglages::ligneDeCommande_data()
+{
+    QTest::addColumn<QByteArray>("avant");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("statut");
+    QTest::addColumn<QString>("sortie");
+    QTest::addColumn<QString>("erreurs");
+    const QString ligne1 = QStringLiteral("Réglages de la classe : %1/cartilo.ini — ");
+    QTest::newRow("afficher sans fichier")
+        << QByteArray() << QStringList() << 0
+        << ligne1 + "absent\nCoach = non (par défaut)\nNiveau = 4 (par défaut)\n"
+                    "Mode = marquer (par défaut)\n"
+        << QString();
+    QTest::newRow("régler") << QByteArray()
+                            << QStringList{"--coach", "oui", "--niveau", "2", "--mode", "lire"} << 0
+                            << ligne1 + "lu\nCoach = oui\nNiveau = 2\nMode = lire\n"
+                            << QString();
+    QTest::newRow("régler une clé, garder les autres")
+        << QByteArray("[Cartilo]\r\nCoach=1\r\nNiveau=3\r\n") << QStringList{"--coach", "non"} << 0
+        << ligne1 + "lu\nCoach = non\nNiveau = 3\nMode = marquer (par défaut)\n"
+        << QString();
+    QTest::newRow("fichier étranger : rien d'écrit")
+        << QByteArray("<html>") << QStringList{"--coach", "oui"} << 1 << QString()
+        << "cartilo-bilan : Impossible d'écrire les réglages de la classe « ";
+    QTest::newRow("fichier étranger : affiché ignoré")
+        << QByteArray("<html>") << QStringList() << 0
+        << ligne1 + "ignoré : ce n'est pas un fichier de réglages de Cartilo (il n'a pas de "
+                    "section [Cartilo])\nCoach = non (par défaut)\nNiveau = 4 (par défaut)\n"
+                    "Mode = marquer (par défaut)\n"
+        << QString();
+    QTest::newRow("coach inconnu") << QByteArray() << QStringList{"--coach", "peut-etre"} << 2
+                                   << QString() << "le coach est « oui » ou « non »";
+}
+
+// cartilo-bilan --reglages as a process without a display, as an administrator's script runs it.
+void TestBilanReglages::ligneDeCommande()
+{
+    QFETCH(QByteArray, avant);
+    QFETCH(QStringList, options);
+    QFETCH(int, statut);
+    QFETCH(QString, sortie);
+    QFETCH(QString, erreurs);
+    const QString fichier = CheminReglagesClasse(m_postes->scores());
+    if (!avant.isEmpty())
+        QVERIFY(ecrire(fichier, avant));
+    QProcess bilan;
+    bilan.setProgram(QStringLiteral(CARTILO_BILAN_EXECUTABLE));
+    bilan.setArguments(QStringList{"--reglages"} + options + QStringList{m_postes->scores()});
+    bilan.start();
+    QVERIFY(bilan.waitForFinished(30000));
+    QCOMPARE(bilan.exitCode(), statut);
+    QCOMPARE(QString::fromLocal8Bit(bilan.readAllStandardOutput()), sortie.arg(m_postes->scores()));
+    const QString texteErreurs = QString::fromLocal8Bit(bilan.readAllStandardError());
+    QVERIFY2(erreurs.isEmpty() ? texteErreurs.isEmpty() : texteErreurs.contains(erreurs),
+             qPrintable(texteErreurs));
+    if (statut != 0 && !avant.isEmpty())
+        QCOMPARE(lire(fichier), avant);
 }
 
 void TestBilanReglages::screenshots_data()
