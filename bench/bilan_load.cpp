@@ -55,18 +55,18 @@ QByteArray fichierScores(int eleve, std::mt19937& aleatoire)
     fiche.Nom = QByteArray("ELEVE") + QByteArray::number(eleve);
     fiche.Prenom = QByteArray("Prenom");
     fiche.Classe = QByteArray("CM") + QByteArray::number(eleve % 2 + 1);
-    QByteArray octets = fiche.versOctets();
+    QByteArray octets = fiche.VersOctets();
     std::uniform_int_distribution<int> note(0, 100);
     for (int k = 0; k < LignesParEleve; ++k) {
         // Cartilo's eight themes, then the family's other programs.
         const bool cartilo = k < NombreThemesCartilo;
-        TLigneScore ligne = TLigneScore::pour(
+        TLigneScore ligne = TLigneScore::Pour(
             cartilo ? QString::fromLatin1(ThemesCartilo()[std::size_t(k)].code)
                     : QStringLiteral("THEME%1").arg(k),
             cartilo ? QString::fromLatin1(ProgrammeJournal) : QStringLiteral("PROG%1").arg(k % 5));
         ligne.NbEssais = quint16(k + 1);
         ligne.Resultat = quint16(note(aleatoire));
-        octets += ligne.versOctets();
+        octets += ligne.VersOctets();
     }
     return octets;
 }
@@ -225,7 +225,7 @@ public:
     }
     TDossierVide(const TDossierVide&) = delete;
     TDossierVide& operator=(const TDossierVide&) = delete;
-    QString chemin() const { return m_dossier->path(); }
+    QString Chemin() const { return m_dossier->path(); }
 
 private:
     benchmark::State& m_state;
@@ -246,7 +246,7 @@ void LectureEcritureSeules(benchmark::State& state)
         while ((lus = ::read(fd, tampon.data(), tampon.size())) > 0)
             total += size_t(lus);
         ::close(fd);
-        const QByteArray racine = QFile::encodeName(dossier.chemin()) + "/P";
+        const QByteArray racine = QFile::encodeName(dossier.Chemin()) + "/P";
         for (int eleve = 0; eleve < ElevesListe; ++eleve) {
             const QByteArray nom = racine + QByteArray::number(eleve) + ".sco";
             const int nouveau =
@@ -305,8 +305,8 @@ void ImportListe(benchmark::State& state)
 {
     for (auto _ : state) {
         const TDossierVide dossier(state);
-        const TPlanImport plan(LireFichierListe(CheminListe), LireContenuDossier(dossier.chemin()));
-        const TResultatImport fait = AppliquerImport(dossier.chemin(), plan);
+        const TPlanImport plan(LireFichierListe(CheminListe), LireContenuDossier(dossier.Chemin()));
+        const TResultatImport fait = AppliquerImport(dossier.Chemin(), plan);
         if (fait.creees != ElevesListe)
             state.SkipWithError("pupils missing");
         benchmark::DoNotOptimize(fait.creees);

@@ -29,12 +29,12 @@ bool PreparerFichier()
 {
     TFicheEleve fiche;
     fiche.Nom = QByteArray("DUPONT");
-    QByteArray contenu = fiche.versOctets();
+    QByteArray contenu = fiche.VersOctets();
     contenu.reserve(TFicheEleve::taille + NombreLignes * TLigneScore::taille);
     for (int i = 0; i < NombreLignes; ++i) {
-        TLigneScore ligne = TLigneScore::pour(QStringLiteral("T%1").arg(i), Programme);
+        TLigneScore ligne = TLigneScore::Pour(QStringLiteral("T%1").arg(i), Programme);
         ligne.NbEssais = 1;
-        contenu += ligne.versOctets();
+        contenu += ligne.VersOctets();
     }
     QFile fichier(CheminFichier());
     return fichier.open(QIODevice::WriteOnly) && fichier.write(contenu) == contenu.size();
@@ -57,7 +57,7 @@ void ChercherDerniere(benchmark::State& state)
 {
     const QString theme = QStringLiteral("T%1").arg(NombreLignes - 1);
     for (auto _ : state) {
-        TLigneScore ligne = TLigneScore::pour(theme, Programme);
+        TLigneScore ligne = TLigneScore::Pour(theme, Programme);
         TFicheEleve fiche;
         ChercherLigne(DossierScores, Code, ligne, fiche);
         benchmark::DoNotOptimize(ligne.NbEssais);
@@ -68,7 +68,7 @@ void ChercherDerniere(benchmark::State& state)
 void ChercherAbsente(benchmark::State& state)
 {
     for (auto _ : state) {
-        TLigneScore ligne = TLigneScore::pour(QStringLiteral("ABSENTE"), Programme);
+        TLigneScore ligne = TLigneScore::Pour(QStringLiteral("ABSENTE"), Programme);
         TFicheEleve fiche;
         ChercherLigne(DossierScores, Code, ligne, fiche);
         benchmark::DoNotOptimize(ligne.NbEssais);
@@ -80,7 +80,7 @@ void EnregistrerDerniere(benchmark::State& state)
 {
     const QString theme = QStringLiteral("T%1").arg(NombreLignes - 1);
     for (auto _ : state) {
-        TLigneScore ligne = TLigneScore::pour(theme, Programme);
+        TLigneScore ligne = TLigneScore::Pour(theme, Programme);
         TFicheEleve fiche;
         EnregistrerNote(DossierScores, Code, ligne, 1, fiche);
         benchmark::DoNotOptimize(ligne.NbEssais);

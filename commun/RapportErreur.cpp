@@ -47,7 +47,7 @@ QString TApplicationQuorvel::texteErreur(const std::exception_ptr& erreur)
     try {
         std::rethrow_exception(erreur);
     } catch (const ErreurFichier& e) {
-        return e.message();
+        return e.Message();
     } catch (const std::exception& e) {
         return QStringLiteral("Erreur inattendue : %1").arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {

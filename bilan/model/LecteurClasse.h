@@ -21,7 +21,7 @@ struct TChangements
     // Whether the unreadable files or the folder's own state changed.
     bool illisiblesChanges = false;
 
-    bool estVide() const { return eleves.isEmpty() && retires.isEmpty() && !illisiblesChanges; }
+    bool EstVide() const { return eleves.isEmpty() && retires.isEmpty() && !illisiblesChanges; }
 };
 
 class TLecteurClasse

@@ -72,7 +72,7 @@ int lireNoms(DIR* repertoire, std::vector<TNomListe>& noms)
 
 void noterTheme(TEleve& eleve, const TLigneScore& ligne)
 {
-    const int theme = IndexThemeCartilo(ligne.Theme.vue(), ligne.Programme.vue());
+    const int theme = IndexThemeCartilo(ligne.Theme.Vue(), ligne.Programme.Vue());
     // Only the first line of a pair is the one the programs find and update.
     if (theme < 0 || eleve.themes[theme].aLigne)
         return;
@@ -197,7 +197,7 @@ std::optional<TEleve> EleveDeLaLecture(TLectureScores lecture, QString& raison,
     eleve.nom = OemVersAnsi(lecture.fiche.Nom);
     eleve.prenom = OemVersAnsi(lecture.fiche.Prenom);
     eleve.classe = OemVersAnsi(lecture.fiche.Classe);
-    remarques.append(lecture.remarques());
+    remarques.append(lecture.Remarques());
     eleve.lignes = lignesLisibles(lecture);
     for (const TLigneScore& ligne : eleve.lignes)
         noterTheme(eleve, ligne);

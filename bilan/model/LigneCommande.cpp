@@ -361,7 +361,7 @@ TSortieCsv ProduireImport(const QString& liste, const QString& dossier, bool app
         resultat.erreurs +=
             QStringLiteral("%1 : %2 fiche(s) créée(s)\n").arg(NomProgramme).arg(fait.creees);
     } catch (const ErreurFichier& erreur) {
-        echec(erreur.message());
+        echec(erreur.Message());
     }
     return resultat;
 }

@@ -291,7 +291,7 @@ void TModeleClasse::appliquer(TChangements changements)
         Q_EMIT classesChangees();
 }
 
-void TModeleClasse::vider()
+void TModeleClasse::Vider()
 {
     beginResetModel();
     m_eleves.clear();

@@ -55,7 +55,7 @@ public:
 
     // Adds, replaces and removes rows as the reader found them.
     void appliquer(TChangements changements);
-    void vider();
+    void Vider();
     // The period the journal's runs are taken from: nothing for every run. Rows stay in place.
     void definirDebutPeriode(const std::optional<QDateTime>& debut);
     std::optional<QDateTime> debutPeriode() const { return m_debut; }

@@ -34,7 +34,7 @@ TSortieCsv ProduireReglages(const QString& dossier, const TValeursCartilo& voulu
             EcrireReglagesClasse(dossier, voulus);
         } catch (const ErreurFichier& erreur) {
             sortie.statut = 1;
-            sortie.erreurs = NomProgrammeBilan + QStringLiteral(" : ") + erreur.message() + '\n';
+            sortie.erreurs = NomProgrammeBilan + QStringLiteral(" : ") + erreur.Message() + '\n';
             return sortie;
         }
     }

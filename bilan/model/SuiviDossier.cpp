@@ -26,7 +26,7 @@ void TSuiviDossier::suivre(const QString& dossier)
     connect(m_observateur.get(), &QFileSystemWatcher::fileChanged, this,
             &TSuiviDossier::demanderActualisation);
     m_lecteur = std::make_unique<TLecteurClasse>(dossier);
-    m_modele.vider();
+    m_modele.Vider();
     actualiser();
     m_releve.start();
 }
@@ -38,7 +38,7 @@ void TSuiviDossier::actualiser()
     m_regroupement.stop();
     TChangements changements = m_lecteur->actualiser();
     surveillerFichiers();
-    if (changements.estVide())
+    if (changements.EstVide())
         return;
     m_modele.appliquer(std::move(changements));
     Q_EMIT actualise();

@@ -63,7 +63,7 @@ QString legende(const TEleve& eleve)
 // Cartilo's themes by their names («Lire 3»), another program's by its own code.
 QString nomDuTheme(const TLigneScore& ligne)
 {
-    const int theme = IndexThemeCartilo(ligne.Theme.vue(), ligne.Programme.vue());
+    const int theme = IndexThemeCartilo(ligne.Theme.Vue(), ligne.Programme.Vue());
     return theme >= 0 ? LibelleCourtTheme(theme) : OemVersAnsi(ligne.Theme);
 }
 
@@ -151,7 +151,7 @@ void TDetailEleve::remplirLignes(const TEleve& eleve)
         table.setItem(i, ColonneTheme, element(nomDuTheme(ligne), Qt::AlignLeft));
         table.setItem(i, ColonneProgramme, element(OemVersAnsi(ligne.Programme), Qt::AlignLeft));
         table.setItem(i, ColonneEssais, element(QString::number(ligne.NbEssais), Qt::AlignCenter));
-        const int theme = IndexThemeCartilo(ligne.Theme.vue(), ligne.Programme.vue());
+        const int theme = IndexThemeCartilo(ligne.Theme.Vue(), ligne.Programme.Vue());
         const bool abandonne = theme >= 0 && eleve.themes[theme].dernierAbandonne;
         QTableWidgetItem* resultat =
             element(TexteResultat(ligne.Resultat) +

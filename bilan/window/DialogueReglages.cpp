@@ -61,7 +61,7 @@ void TDialogueReglages::enregistrer()
         EcrireReglagesClasse(m_dossier, saisie());
     } catch (const ErreurFichier& erreur) {
         // The dialog stays open: the teacher may try again or cancel.
-        m_message(this, {erreur.message(), TitreReglages, QMessageBox::Warning});
+        m_message(this, {erreur.Message(), TitreReglages, QMessageBox::Warning});
         return;
     }
     accept();

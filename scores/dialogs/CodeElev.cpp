@@ -125,7 +125,7 @@ void TCodeEleveForm::LireCodeDeLaLigneDeCommande(const TContexteDialogues& conte
         return;
     // The code is kept only once its file has been read: a damaged file leaves no pupil.
     LireFiche(registre.DossierScores, *code, registre.FicheEleve);
-    if (!registre.FicheEleve.Nom.estVide() || !registre.FicheEleve.Prenom.estVide())
+    if (!registre.FicheEleve.Nom.EstVide() || !registre.FicheEleve.Prenom.EstVide())
         registre.CodeEleve = *code;
 }
 
@@ -139,7 +139,7 @@ bool TCodeEleveForm::AccepterSansDemander(const TContexteDialogues& contexte, bo
 bool TCodeEleveForm::AccepterConnu(const TRegistre& registre, bool premierAppel, QString& nom,
                                    QString& prenom, QString& classe)
 {
-    if (!premierAppel || registre.FicheEleve.Nom.estVide())
+    if (!premierAppel || registre.FicheEleve.Nom.EstVide())
         return false;
     NommerEleve(registre, nom, prenom, classe);
     return true;
@@ -168,7 +168,7 @@ int TCodeEleveForm::IdentifierEleve(bool premierAppel, QString& nom, QString& pr
 bool TCodeEleveForm::EnregistrerResultat(const QString& theme, const QString& programme, int note)
 {
     TRegistre& registre = m_contexte.registre;
-    registre.LigneScore = TLigneScore::pour(theme, programme);
+    registre.LigneScore = TLigneScore::Pour(theme, programme);
     // Read, counted and written in one locked step: another program may record at the same time.
     return EnregistrerNote(registre.DossierScores, registre.CodeEleve, registre.LigneScore,
                            static_cast<quint16>(note), registre.FicheEleve);
@@ -230,7 +230,7 @@ void TCodeEleveForm::TraiterCode()
     // Read into a copy: the identity in memory stays the current pupil's until one is accepted.
     TFicheEleve fiche = registre.FicheEleve;
     LireFiche(registre.DossierScores, code, fiche);
-    if (!fiche.Nom.estVide()) {
+    if (!fiche.Nom.EstVide()) {
         registre.FicheEleve = fiche;
         registre.CodeEleve = CodeCoupe(code);
         accept();

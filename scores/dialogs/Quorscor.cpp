@@ -122,7 +122,7 @@ bool TQuorScore::IdentifierEleve()
 
 void TQuorScore::AfficherScore()
 {
-    TLigneScore ligne = TLigneScore::pour(m_theme, m_programme);
+    TLigneScore ligne = TLigneScore::Pour(m_theme, m_programme);
     ChercherLigne(m_registre.DossierScores, m_registre.CodeEleve, ligne, m_registre.FicheEleve);
     const QString texte = QStringLiteral("%1 : score actuel\n%2 : nombre d'essais\n%3 : score "
                                          "inscrit")

@@ -31,7 +31,7 @@ constexpr std::array<char32_t, 128> caracteres850 = {
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0, // 0xF8
 };
 
-char octetPour(char32_t caractere)
+char OctetPour(char32_t caractere)
 {
     if (caractere < premierCaractereEtendu)
         return static_cast<char>(caractere);
@@ -41,7 +41,7 @@ char octetPour(char32_t caractere)
     return static_cast<char>(premierCaractereEtendu + std::distance(caracteres850.begin(), trouve));
 }
 
-char32_t caracterePour(char octet)
+char32_t CaracterePour(char octet)
 {
     const auto valeur = static_cast<unsigned char>(octet);
     if (valeur < premierCaractereEtendu)
@@ -57,7 +57,7 @@ QByteArray AnsiVersOem(const QString& texte)
     QByteArray octets;
     octets.reserve(caracteres.size());
     for (const uint caractere : caracteres)
-        octets.append(octetPour(caractere));
+        octets.append(OctetPour(caractere));
     return octets;
 }
 
@@ -66,6 +66,6 @@ QString OemVersAnsi(const QByteArray& texte)
     QString resultat;
     resultat.reserve(texte.size());
     for (const char octet : texte)
-        resultat.append(QChar(static_cast<char16_t>(caracterePour(octet))));
+        resultat.append(QChar(static_cast<char16_t>(CaracterePour(octet))));
     return resultat;
 }

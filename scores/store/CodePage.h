@@ -17,5 +17,5 @@ QString OemVersAnsi(const QByteArray& texte);
 
 template <int Capacite> QString OemVersAnsi(const TTexteFixe<Capacite>& texte)
 {
-    return OemVersAnsi(texte.octets());
+    return OemVersAnsi(texte.Octets());
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 namespace {
-bool estLettreOuChiffreAscii(QChar c)
+bool EstLettreOuChiffreAscii(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
            (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
@@ -20,7 +20,7 @@ QString CodeCoupe(const QString& code)
 bool EstCodeEleve(QStringView code)
 {
     return !code.isEmpty() && code.size() <= LongueurMaxCode &&
-           std::all_of(code.begin(), code.end(), estLettreOuChiffreAscii);
+           std::all_of(code.begin(), code.end(), EstLettreOuChiffreAscii);
 }
 
 QString CleEleve(const QString& code)

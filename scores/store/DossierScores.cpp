@@ -18,13 +18,13 @@ const QString cleDossier = QStringLiteral("Dossier");
 const QString sousDossierExercices = QStringLiteral("EXER6");
 
 // Removes one trailing separator, never more.
-QString sansSeparateurFinal(const QString& dossier)
+QString SansSeparateurFinal(const QString& dossier)
 {
     return dossier.endsWith(QDir::separator()) ? dossier.chopped(1) : dossier;
 }
 
 // Removes one trailing separator from the bytes of a path, never more.
-QByteArray sansSeparateurFinal(const QByteArray& dossier)
+QByteArray SansSeparateurFinal(const QByteArray& dossier)
 {
     return dossier.endsWith(QDir::separator().toLatin1()) ? dossier.chopped(1) : dossier;
 }
@@ -39,29 +39,29 @@ struct TDossierNomme
 
 // "Scores" exactly as read, else "Dossier" plus "EXER6". Values are kept as bytes, so that what
 // goes back to the ini file is what was read, whatever its code page.
-std::optional<TDossierNomme> dossierNommeDans(const TFichierIni& ini)
+std::optional<TDossierNomme> DossierNommeDans(const TFichierIni& ini)
 {
-    const auto scores = ini.lireOctets(sectionInstallation, cleScores);
+    const auto scores = ini.LireOctets(sectionInstallation, cleScores);
     if (scores && !scores->isEmpty())
-        return TDossierNomme{TFichierIni::decoder(*scores), *scores, cleScores};
-    const auto installation = ini.lireOctets(sectionInstallation, cleDossier);
+        return TDossierNomme{TFichierIni::Decoder(*scores), *scores, cleScores};
+    const auto installation = ini.LireOctets(sectionInstallation, cleDossier);
     if (!installation || installation->isEmpty())
         return std::nullopt;
-    const QByteArray exercices = sansSeparateurFinal(*installation + QDir::separator().toLatin1() +
+    const QByteArray exercices = SansSeparateurFinal(*installation + QDir::separator().toLatin1() +
                                                      sousDossierExercices.toLatin1());
-    return TDossierNomme{TFichierIni::decoder(exercices), exercices, cleDossier};
+    return TDossierNomme{TFichierIni::Decoder(exercices), exercices, cleDossier};
 }
 
 // The folder found, before the last trailing separator is dropped in memory.
-TDossierTrouve trouverAvantSeparateur()
+TDossierTrouve TrouverAvantSeparateur()
 {
     const TFichierIni compte(CheminFichierIni(), QString());
-    if (const auto nomme = dossierNommeDans(compte))
-        return {nomme->texte, TSourceDossier::Compte, nomme->cle, compte.chemin(), nomme->octets};
+    if (const auto nomme = DossierNommeDans(compte))
+        return {nomme->texte, TSourceDossier::Compte, nomme->cle, compte.Chemin(), nomme->octets};
     const TFichierIni systeme(CheminFichierIniSysteme());
-    if (const auto nomme = dossierNommeDans(systeme))
-        return {nomme->texte, TSourceDossier::Systeme, nomme->cle, systeme.chemin(), std::nullopt};
-    return {sansSeparateurFinal(sansSeparateurFinal(DossierQuorvel())),
+    if (const auto nomme = DossierNommeDans(systeme))
+        return {nomme->texte, TSourceDossier::Systeme, nomme->cle, systeme.Chemin(), std::nullopt};
+    return {SansSeparateurFinal(SansSeparateurFinal(DossierQuorvel())),
             TSourceDossier::Defaut,
             {},
             {},
@@ -97,8 +97,8 @@ QString CheminFichierIniSysteme()
 
 TDossierTrouve TrouverDossierScores()
 {
-    TDossierTrouve trouve = trouverAvantSeparateur();
-    trouve.dossier = sansSeparateurFinal(trouve.dossier);
+    TDossierTrouve trouve = TrouverAvantSeparateur();
+    trouve.dossier = SansSeparateurFinal(trouve.dossier);
     return trouve;
 }
 
@@ -106,19 +106,19 @@ void ChercherDossierScores(QString& dossierScores)
 {
     TFichierIni compte(CheminFichierIni(), QString());
     if (dossierScores.isEmpty()) {
-        const TDossierTrouve trouve = trouverAvantSeparateur();
+        const TDossierTrouve trouve = TrouverAvantSeparateur();
         dossierScores = trouve.dossier;
         // A value read from the account's file goes back exactly as it was read: the file is
         // then left untouched. One from the system-wide file is not copied into the account's,
         // so that the account follows it when the administrator moves the folder.
         if (trouve.octets)
-            compte.ecrireOctets(sectionInstallation, cleScores, *trouve.octets);
+            compte.EcrireOctets(sectionInstallation, cleScores, *trouve.octets);
         else if (trouve.source == TSourceDossier::Defaut)
-            compte.ecrireTexte(sectionInstallation, cleScores, dossierScores);
+            compte.EcrireTexte(sectionInstallation, cleScores, dossierScores);
     } else {
-        compte.ecrireTexte(sectionInstallation, cleScores, dossierScores);
+        compte.EcrireTexte(sectionInstallation, cleScores, dossierScores);
     }
-    dossierScores = sansSeparateurFinal(dossierScores);
+    dossierScores = SansSeparateurFinal(dossierScores);
 }
 
 QString LireDossierScores()
@@ -130,6 +130,6 @@ void ChangerDossierScores(QString& dossierScores, const QString& valeur)
 {
     if (valeur == dossierScores)
         return;
-    dossierScores = sansSeparateurFinal(valeur);
-    TFichierIni(CheminFichierIni()).ecrireTexte(sectionInstallation, cleScores, dossierScores);
+    dossierScores = SansSeparateurFinal(valeur);
+    TFichierIni(CheminFichierIni()).EcrireTexte(sectionInstallation, cleScores, dossierScores);
 }

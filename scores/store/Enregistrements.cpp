@@ -16,33 +16,33 @@ constexpr int positionNbEssais = 18;
 constexpr int positionResultat = 20;
 } // namespace
 
-QByteArray TFicheEleve::versOctets() const
+QByteArray TFicheEleve::VersOctets() const
 {
     QByteArray octets(taille, '\0');
-    Nom.ecrireOctets(octets.data() + positionNom);
-    Prenom.ecrireOctets(octets.data() + positionPrenom);
-    Classe.ecrireOctets(octets.data() + positionClasse);
+    Nom.EcrireOctets(octets.data() + positionNom);
+    Prenom.EcrireOctets(octets.data() + positionPrenom);
+    Classe.EcrireOctets(octets.data() + positionClasse);
     return octets;
 }
 
-TFicheEleve TFicheEleve::depuisOctets(const QByteArray& octets)
+TFicheEleve TFicheEleve::DepuisOctets(const QByteArray& octets)
 {
     Q_ASSERT(octets.size() >= taille);
     TFicheEleve fiche;
-    fiche.Nom.lireOctets(octets.constData() + positionNom);
-    fiche.Prenom.lireOctets(octets.constData() + positionPrenom);
-    fiche.Classe.lireOctets(octets.constData() + positionClasse);
+    fiche.Nom.LireOctets(octets.constData() + positionNom);
+    fiche.Prenom.LireOctets(octets.constData() + positionPrenom);
+    fiche.Classe.LireOctets(octets.constData() + positionClasse);
     return fiche;
 }
 
-bool TFicheEleve::estLisible(const char* octets)
+bool TFicheEleve::EstLisible(const char* octets)
 {
-    return decltype(Nom)::estLisible(octets + positionNom) &&
-           decltype(Prenom)::estLisible(octets + positionPrenom) &&
-           decltype(Classe)::estLisible(octets + positionClasse);
+    return decltype(Nom)::EstLisible(octets + positionNom) &&
+           decltype(Prenom)::EstLisible(octets + positionPrenom) &&
+           decltype(Classe)::EstLisible(octets + positionClasse);
 }
 
-TLigneScore TLigneScore::pour(const QString& theme, const QString& programme)
+TLigneScore TLigneScore::Pour(const QString& theme, const QString& programme)
 {
     TLigneScore ligne;
     ligne.Theme = AnsiVersOem(theme.left(decltype(Theme)::capacite));
@@ -50,45 +50,45 @@ TLigneScore TLigneScore::pour(const QString& theme, const QString& programme)
     return ligne;
 }
 
-bool TLigneScore::memePaire(const TLigneScore& autre) const
+bool TLigneScore::MemePaire(const TLigneScore& autre) const
 {
     return Theme == autre.Theme && Programme == autre.Programme;
 }
 
-bool TLigneScore::memePaire(const char* octets) const
+bool TLigneScore::MemePaire(const char* octets) const
 {
-    return Theme.memeTexteQue(octets + positionTheme) &&
-           Programme.memeTexteQue(octets + positionProgramme);
+    return Theme.MemeTexteQue(octets + positionTheme) &&
+           Programme.MemeTexteQue(octets + positionProgramme);
 }
 
-QByteArray TLigneScore::versOctets() const
+QByteArray TLigneScore::VersOctets() const
 {
     QByteArray octets(taille, '\0');
-    Theme.ecrireOctets(octets.data() + positionTheme);
-    Programme.ecrireOctets(octets.data() + positionProgramme);
+    Theme.EcrireOctets(octets.data() + positionTheme);
+    Programme.EcrireOctets(octets.data() + positionProgramme);
     qToLittleEndian(NbEssais, octets.data() + positionNbEssais);
     qToLittleEndian(Resultat, octets.data() + positionResultat);
     return octets;
 }
 
-TLigneScore TLigneScore::depuisOctets(const QByteArray& octets)
+TLigneScore TLigneScore::DepuisOctets(const QByteArray& octets)
 {
     Q_ASSERT(octets.size() >= taille);
-    return depuisOctets(octets.constData());
+    return DepuisOctets(octets.constData());
 }
 
-TLigneScore TLigneScore::depuisOctets(const char* octets)
+TLigneScore TLigneScore::DepuisOctets(const char* octets)
 {
     TLigneScore ligne;
-    ligne.Theme.lireOctets(octets + positionTheme);
-    ligne.Programme.lireOctets(octets + positionProgramme);
+    ligne.Theme.LireOctets(octets + positionTheme);
+    ligne.Programme.LireOctets(octets + positionProgramme);
     ligne.NbEssais = qFromLittleEndian<quint16>(octets + positionNbEssais);
     ligne.Resultat = qFromLittleEndian<quint16>(octets + positionResultat);
     return ligne;
 }
 
-bool TLigneScore::estLisible(const char* octets)
+bool TLigneScore::EstLisible(const char* octets)
 {
-    return decltype(Theme)::estLisible(octets + positionTheme) &&
-           decltype(Programme)::estLisible(octets + positionProgramme);
+    return decltype(Theme)::EstLisible(octets + positionTheme) &&
+           decltype(Programme)::EstLisible(octets + positionProgramme);
 }

@@ -19,10 +19,10 @@ public:
     static constexpr int taille = 1 + Capacite;
 
     TTexteFixe() = default;
-    TTexteFixe(const QByteArray& octets) { affecter(octets); }
+    TTexteFixe(const QByteArray& octets) { Affecter(octets); }
 
     // Stores the first Capacite bytes of the text; the bytes after it are cleared.
-    void affecter(const QByteArray& octets)
+    void Affecter(const QByteArray& octets)
     {
         m_longueur = static_cast<quint8>(std::min<qsizetype>(octets.size(), Capacite));
         m_octets.fill('\0');
@@ -30,25 +30,25 @@ public:
     }
     TTexteFixe& operator=(const QByteArray& octets)
     {
-        affecter(octets);
+        Affecter(octets);
         return *this;
     }
 
-    QByteArray octets() const { return QByteArray(m_octets.data(), m_longueur); }
+    QByteArray Octets() const { return QByteArray(m_octets.data(), m_longueur); }
     // The text without a copy, valid while the field lives.
-    QByteArrayView vue() const { return QByteArrayView(m_octets.data(), m_longueur); }
-    int longueur() const { return m_longueur; }
-    bool estVide() const { return m_longueur == 0; }
+    QByteArrayView Vue() const { return QByteArrayView(m_octets.data(), m_longueur); }
+    int Longueur() const { return m_longueur; }
+    bool EstVide() const { return m_longueur == 0; }
     // Empties the text and leaves the bytes after it as they were.
-    void vider() { m_longueur = 0; }
+    void Vider() { m_longueur = 0; }
 
     // Reads the field from `taille` bytes; the bytes after the text are kept as they are.
-    void lireOctets(const char* donnees)
+    void LireOctets(const char* donnees)
     {
         m_longueur = std::min<quint8>(static_cast<quint8>(donnees[0]), Capacite);
         std::copy_n(donnees + 1, Capacite, m_octets.begin());
     }
-    void ecrireOctets(char* donnees) const
+    void EcrireOctets(char* donnees) const
     {
         donnees[0] = static_cast<char>(m_longueur);
         std::copy_n(m_octets.begin(), Capacite, donnees + 1);
@@ -56,10 +56,10 @@ public:
 
     // Whether the length byte of the field stored at `donnees` is within the capacity; the family's
     // programs never write one above it.
-    static bool estLisible(const char* donnees) { return quint8(donnees[0]) <= Capacite; }
+    static bool EstLisible(const char* donnees) { return quint8(donnees[0]) <= Capacite; }
 
     // Whether the field stored at `donnees` (`taille` bytes) holds the same text.
-    bool memeTexteQue(const char* donnees) const
+    bool MemeTexteQue(const char* donnees) const
     {
         const int longueur = std::min<quint8>(static_cast<quint8>(donnees[0]), Capacite);
         return longueur == m_longueur &&
@@ -88,11 +88,11 @@ struct TFicheEleve
     TTexteFixe<20> Prenom;
     TTexteFixe<10> Classe;
 
-    QByteArray versOctets() const;
+    QByteArray VersOctets() const;
     // `octets` holds at least `taille` bytes.
-    static TFicheEleve depuisOctets(const QByteArray& octets);
+    static TFicheEleve DepuisOctets(const QByteArray& octets);
     // Whether the `taille` bytes of an identity as stored have every length within its field.
-    static bool estLisible(const char* octets);
+    static bool EstLisible(const char* octets);
 };
 
 // One score line: the pair (Theme, Programme) and its counts (22 bytes on disk, little-endian).
@@ -106,18 +106,18 @@ struct TLigneScore
     quint16 Resultat = 0;
 
     // A line with the first 8 characters of theme and program (code page 850) and zero counts.
-    static TLigneScore pour(const QString& theme, const QString& programme);
+    static TLigneScore Pour(const QString& theme, const QString& programme);
 
     // Exact, case-sensitive comparison of the pair; the counts do not matter.
-    bool memePaire(const TLigneScore& autre) const;
+    bool MemePaire(const TLigneScore& autre) const;
     // The same, against the `taille` bytes of a line as stored, without decoding them.
-    bool memePaire(const char* octets) const;
+    bool MemePaire(const char* octets) const;
 
-    QByteArray versOctets() const;
+    QByteArray VersOctets() const;
     // `octets` holds at least `taille` bytes.
-    static TLigneScore depuisOctets(const QByteArray& octets);
+    static TLigneScore DepuisOctets(const QByteArray& octets);
     // Reads `taille` bytes.
-    static TLigneScore depuisOctets(const char* octets);
+    static TLigneScore DepuisOctets(const char* octets);
     // Whether the `taille` bytes of a line as stored have both lengths within their fields.
-    static bool estLisible(const char* octets);
+    static bool EstLisible(const char* octets);
 };

@@ -11,7 +11,7 @@ class ErreurFichier : public std::runtime_error
 public:
     explicit ErreurFichier(const QString& message);
 
-    QString message() const { return m_message; }
+    QString Message() const { return m_message; }
 
 private:
     QString m_message;

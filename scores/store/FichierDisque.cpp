@@ -29,23 +29,23 @@ constexpr mode_t modeNouveauFichier = 0666;
 constexpr mode_t modeTemporairePrive = 0600;
 constexpr mode_t bitsDeMode = 07777;
 
-QByteArray nomSysteme(const QString& chemin)
+QByteArray NomSysteme(const QString& chemin)
 {
     return QFile::encodeName(chemin);
 }
 
-[[noreturn]] void echouer(const QString& quoi, const QString& chemin)
+[[noreturn]] void Echouer(const QString& quoi, const QString& chemin)
 {
     TracerEchec(traceScores, quoi, chemin, errno);
     throw ErreurFichier(QStringLiteral("%1 « %2 ».").arg(quoi, CheminAffichable(chemin)));
 }
 
-bool estLettreOuChiffreAscii(char c)
+bool EstLettreOuChiffreAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-QByteArray suffixeAuHasard()
+QByteArray SuffixeAuHasard()
 {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QByteArray suffixe(longueurSuffixeTemporaire, '\0');
@@ -56,10 +56,10 @@ QByteArray suffixeAuHasard()
 
 // A new temporary file beside `chemin`, or a closed descriptor when the folder refuses it, with
 // `mode` less the umask.
-TDescripteur creerTemporaire(const QString& chemin, QByteArray& nom, mode_t mode)
+TDescripteur CreerTemporaire(const QString& chemin, QByteArray& nom, mode_t mode)
 {
     for (int essai = 0; essai < essaisNomTemporaire; ++essai) {
-        nom = nomSysteme(chemin) + '.' + suffixeAuHasard();
+        nom = NomSysteme(chemin) + '.' + SuffixeAuHasard();
         const int fd =
             ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0)
@@ -72,7 +72,7 @@ TDescripteur creerTemporaire(const QString& chemin, QByteArray& nom, mode_t mode
 
 // Gives the temporary file the owner, group and mode of the file it replaces; false when the
 // system does not let us (the old file belongs to someone else).
-bool garderProprietaire(int temporaire, int ancien)
+bool GarderProprietaire(int temporaire, int ancien)
 {
     struct stat avant = {};
     struct stat nouveau = {};
@@ -105,33 +105,33 @@ bool rendreLisible(int fd)
     return ::fstat(fd, &etat) == 0 && ::fchmod(fd, (etat.st_mode & bitsDeMode) | S_IROTH) == 0;
 }
 
-void ecrireSurPlace(const TDescripteur& ancien, const QByteArray& contenu, const QString& chemin,
+void EcrireSurPlace(const TDescripteur& ancien, const QByteArray& contenu, const QString& chemin,
                     const QString& nature)
 {
     const QString echec = QStringLiteral("Impossible d'écrire %1").arg(nature);
     // Written before the file is shortened, so a failure leaves no shorter file than needed.
-    EcrireA(ancien.fd(), 0, contenu, chemin);
-    if (::ftruncate(ancien.fd(), contenu.size()) != 0 || ::fsync(ancien.fd()) != 0)
-        echouer(echec, chemin);
+    EcrireA(ancien.Fd(), 0, contenu, chemin);
+    if (::ftruncate(ancien.Fd(), contenu.size()) != 0 || ::fsync(ancien.Fd()) != 0)
+        Echouer(echec, chemin);
 }
 } // namespace
 
 TDescripteur::~TDescripteur()
 {
-    fermer();
+    Fermer();
 }
 
 TDescripteur& TDescripteur::operator=(TDescripteur&& autre) noexcept
 {
     if (this != &autre) {
-        fermer();
+        Fermer();
         m_fd = autre.m_fd;
         autre.m_fd = -1;
     }
     return *this;
 }
 
-bool TDescripteur::fermer()
+bool TDescripteur::Fermer()
 {
     if (m_fd < 0)
         return true;
@@ -149,7 +149,7 @@ TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool en
             *erreur = pourquoi;
         return TDescripteur();
     };
-    const QByteArray nom = nomSysteme(chemin);
+    const QByteArray nom = NomSysteme(chemin);
     struct stat entree = {};
     // A device is not even opened: opening some has effects of its own.
     const int etat = liens == TLiens::Refuses ? ::lstat(nom.constData(), &entree)
@@ -164,10 +164,10 @@ TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool en
     if (liens == TLiens::Refuses)
         options |= O_NOFOLLOW;
     TDescripteur fichier(::open(nom.constData(), options));
-    if (!fichier.estOuvert())
+    if (!fichier.EstOuvert())
         return echec(errno);
     struct stat ouvert = {};
-    if (::fstat(fichier.fd(), &ouvert) != 0)
+    if (::fstat(fichier.Fd(), &ouvert) != 0)
         return echec(errno);
     if (!S_ISREG(ouvert.st_mode))
         return echec(0);
@@ -181,20 +181,20 @@ TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool en
 bool EntreeExiste(const QString& chemin)
 {
     struct stat entree = {};
-    return ::lstat(nomSysteme(chemin).constData(), &entree) == 0;
+    return ::lstat(NomSysteme(chemin).constData(), &entree) == 0;
 }
 
 bool EstFichierOrdinaire(const QString& chemin)
 {
     struct stat entree = {};
-    return ::lstat(nomSysteme(chemin).constData(), &entree) == 0 && S_ISREG(entree.st_mode);
+    return ::lstat(NomSysteme(chemin).constData(), &entree) == 0 && S_ISREG(entree.st_mode);
 }
 
 bool EstToujoursLeFichier(int fd, const QString& chemin)
 {
     struct stat ouvert = {};
     struct stat nomme = {};
-    return ::fstat(fd, &ouvert) == 0 && ::lstat(nomSysteme(chemin).constData(), &nomme) == 0 &&
+    return ::fstat(fd, &ouvert) == 0 && ::lstat(NomSysteme(chemin).constData(), &nomme) == 0 &&
            ouvert.st_dev == nomme.st_dev && ouvert.st_ino == nomme.st_ino;
 }
 
@@ -203,7 +203,7 @@ bool EstToujoursLeFichier(const TEtatOuvert& ouvert, const QString& chemin, qint
     // Asked of the server itself: a network client may keep a file's size for a while, and the
     // size another machine has just given the file is the one that counts.
     struct statx nomme = {};
-    if (::statx(AT_FDCWD, nomSysteme(chemin).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
+    if (::statx(AT_FDCWD, NomSysteme(chemin).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
                 STATX_INO | STATX_SIZE, &nomme) != 0 ||
         ouvert.appareil != makedev(nomme.stx_dev_major, nomme.stx_dev_minor) ||
         ouvert.numero != nomme.stx_ino)
@@ -221,7 +221,7 @@ QByteArray LireA(int fd, qint64 position, qint64 taille, const QString& chemin)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            echouer(QStringLiteral("Erreur de lecture dans le fichier"), chemin);
+            Echouer(QStringLiteral("Erreur de lecture dans le fichier"), chemin);
         if (n == 0)
             break;
         lus += n;
@@ -239,7 +239,7 @@ void EcrireA(int fd, qint64 position, const QByteArray& octets, const QString& c
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            echouer(QStringLiteral("Impossible d'écrire dans le fichier"), chemin);
+            Echouer(QStringLiteral("Impossible d'écrire dans le fichier"), chemin);
         ecrits += n;
     }
 }
@@ -259,7 +259,7 @@ bool DonnerModeDuDossier(int fd, const QString& dossier)
 {
     struct stat repertoire = {};
     struct stat fichier = {};
-    if (::stat(nomSysteme(dossier).constData(), &repertoire) != 0 || ::fstat(fd, &fichier) != 0)
+    if (::stat(NomSysteme(dossier).constData(), &repertoire) != 0 || ::fstat(fd, &fichier) != 0)
         return false;
     return ::fchmod(fd,
                     ModeSelonDossier(repertoire.st_mode, fichier.st_gid == repertoire.st_gid)) == 0;
@@ -269,39 +269,39 @@ TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
                                const TDescripteur& ancien, const QString& nature, TModeNouveau mode)
 {
     const QString echec = QStringLiteral("Impossible d'écrire %1").arg(nature);
-    const bool modeSysteme = !ancien.estOuvert() && mode == TModeNouveau::Systeme;
+    const bool modeSysteme = !ancien.EstOuvert() && mode == TModeNouveau::Systeme;
     TTemporaire temporaire;
-    temporaire.fd = creerTemporaire(chemin, temporaire.nom,
+    temporaire.fd = CreerTemporaire(chemin, temporaire.nom,
                                     modeSysteme ? modeNouveauFichier : modeTemporairePrive);
-    if (!temporaire.fd.estOuvert()) {
-        if (!ancien.estOuvert())
+    if (!temporaire.fd.EstOuvert()) {
+        if (!ancien.EstOuvert())
             return TRemplacement::Refuse;
-        ecrireSurPlace(ancien, contenu, chemin, nature);
+        EcrireSurPlace(ancien, contenu, chemin, nature);
         return TRemplacement::SurPlace;
     }
     // A file that would change hands is written in place: its owner keeps it.
-    if (ancien.estOuvert() && !garderProprietaire(temporaire.fd.fd(), ancien.fd())) {
-        ecrireSurPlace(ancien, contenu, chemin, nature);
+    if (ancien.EstOuvert() && !GarderProprietaire(temporaire.fd.Fd(), ancien.Fd())) {
+        EcrireSurPlace(ancien, contenu, chemin, nature);
         return TRemplacement::SurPlace;
     }
-    if (!ancien.estOuvert() && mode != TModeNouveau::Systeme &&
-        !DonnerModeDuDossier(temporaire.fd.fd(), QFileInfo(chemin).absolutePath()))
-        echouer(echec, chemin);
-    if (!ancien.estOuvert() && mode == TModeNouveau::DuDossierLisible &&
-        !rendreLisible(temporaire.fd.fd()))
-        echouer(echec, chemin);
+    if (!ancien.EstOuvert() && mode != TModeNouveau::Systeme &&
+        !DonnerModeDuDossier(temporaire.fd.Fd(), QFileInfo(chemin).absolutePath()))
+        Echouer(echec, chemin);
+    if (!ancien.EstOuvert() && mode == TModeNouveau::DuDossierLisible &&
+        !rendreLisible(temporaire.fd.Fd()))
+        Echouer(echec, chemin);
     try {
-        EcrireA(temporaire.fd.fd(), 0, contenu, chemin);
+        EcrireA(temporaire.fd.Fd(), 0, contenu, chemin);
     } catch (const ErreurFichier&) {
-        echouer(echec, chemin);
+        Echouer(echec, chemin);
     }
-    if (::fsync(temporaire.fd.fd()) != 0 || !temporaire.fd.fermer())
-        echouer(echec, chemin);
-    if (::rename(temporaire.nom.constData(), nomSysteme(chemin).constData()) != 0) {
+    if (::fsync(temporaire.fd.Fd()) != 0 || !temporaire.fd.Fermer())
+        Echouer(echec, chemin);
+    if (::rename(temporaire.nom.constData(), NomSysteme(chemin).constData()) != 0) {
         // A sticky folder lets us create our file but not replace another user's.
-        if (!ancien.estOuvert())
+        if (!ancien.EstOuvert())
             return TRemplacement::Refuse;
-        ecrireSurPlace(ancien, contenu, chemin, nature);
+        EcrireSurPlace(ancien, contenu, chemin, nature);
         return TRemplacement::SurPlace;
     }
     temporaire.garde = true;
@@ -313,20 +313,20 @@ TCreation CreerFichierExclusif(const QString& chemin, const QByteArray& contenu,
 {
     // O_EXCL never opens what is there, whatever it is, nor follows a link. The new file is its
     // owner's alone until it has the mode its folder gives, as every other new pupil file.
-    TDescripteur fd(::open(nomSysteme(chemin).constData(),
+    TDescripteur fd(::open(NomSysteme(chemin).constData(),
                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            modeTemporairePrive));
-    if (!fd.estOuvert())
+    if (!fd.EstOuvert())
         return errno == EEXIST ? TCreation::Existe : TCreation::Refusee;
-    if (!DonnerModeDuDossier(fd.fd(), QFileInfo(chemin).absolutePath()))
-        echouer(QStringLiteral("Impossible de régler les droits de %1").arg(nature), chemin);
+    if (!DonnerModeDuDossier(fd.Fd(), QFileInfo(chemin).absolutePath()))
+        Echouer(QStringLiteral("Impossible de régler les droits de %1").arg(nature), chemin);
     {
         // Readers wait for the whole content: they take the lock before reading.
-        const TVerrouFichier verrou(fd.fd(), chemin);
+        const TVerrouFichier verrou(fd.Fd(), chemin);
         try {
-            EcrireA(fd.fd(), 0, contenu, chemin);
+            EcrireA(fd.Fd(), 0, contenu, chemin);
         } catch (const ErreurFichier&) {
-            echouer(QStringLiteral("Impossible d'écrire %1").arg(nature), chemin);
+            Echouer(QStringLiteral("Impossible d'écrire %1").arg(nature), chemin);
         }
     }
     cree = std::move(fd);
@@ -341,19 +341,19 @@ void SynchroniserFichiers(std::vector<TDescripteur>& fichiers, const QString& do
     // One flush of the folder's file system makes every new file and name reach the disk, where
     // one sync per file would wait for the disk a thousand times.
     const TDescripteur repertoire(
-        ::open(nomSysteme(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const bool synchronise = repertoire.estOuvert() && ::syncfs(repertoire.fd()) == 0;
+        ::open(NomSysteme(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const bool synchronise = repertoire.EstOuvert() && ::syncfs(repertoire.Fd()) == 0;
     for (TDescripteur& fd : fichiers)
-        if ((!synchronise && ::fdatasync(fd.fd()) != 0) || !fd.fermer())
-            echouer(QStringLiteral("Impossible d'écrire %1 dans").arg(nature), dossier);
+        if ((!synchronise && ::fdatasync(fd.Fd()) != 0) || !fd.Fermer())
+            Echouer(QStringLiteral("Impossible d'écrire %1 dans").arg(nature), dossier);
     fichiers.clear();
 }
 
 void SupprimerTemporairesAbandonnes(const QString& chemin, std::chrono::seconds age)
 {
     const QFileInfo info(chemin);
-    const QByteArray dossier = nomSysteme(info.absolutePath());
-    const QByteArray prefixe = nomSysteme(info.fileName()) + '.';
+    const QByteArray dossier = NomSysteme(info.absolutePath());
+    const QByteArray prefixe = NomSysteme(info.fileName()) + '.';
     const std::unique_ptr<DIR, int (*)(DIR*)> repertoire(::opendir(dossier.constData()),
                                                          ::closedir);
     if (!repertoire)
@@ -364,7 +364,7 @@ void SupprimerTemporairesAbandonnes(const QString& chemin, std::chrono::seconds 
         if (nom.size() != prefixe.size() + longueurSuffixeTemporaire || !nom.startsWith(prefixe))
             continue;
         const QByteArray suffixe = nom.mid(prefixe.size());
-        if (!std::all_of(suffixe.begin(), suffixe.end(), estLettreOuChiffreAscii))
+        if (!std::all_of(suffixe.begin(), suffixe.end(), EstLettreOuChiffreAscii))
             continue;
         struct stat etat = {};
         if (::fstatat(::dirfd(repertoire.get()), nom.constData(), &etat, AT_SYMLINK_NOFOLLOW) !=

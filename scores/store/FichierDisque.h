@@ -22,10 +22,10 @@ public:
     TDescripteur(const TDescripteur&) = delete;
     TDescripteur& operator=(const TDescripteur&) = delete;
 
-    int fd() const { return m_fd; }
-    bool estOuvert() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
+    bool EstOuvert() const { return m_fd >= 0; }
     // Closes now; false when the system reports an error (a write that did not reach the disk).
-    bool fermer();
+    bool Fermer();
 
 private:
     int m_fd = -1;

@@ -36,7 +36,7 @@ constexpr char16_t caracteres1252[32] = {
 constexpr uchar premierOctet1252 = 0x80;
 constexpr uchar apresOctets1252 = 0xA0;
 
-QString depuis1252(const QByteArray& octets)
+QString Depuis1252(const QByteArray& octets)
 {
     QString texte(octets.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < octets.size(); ++i) {
@@ -49,7 +49,7 @@ QString depuis1252(const QByteArray& octets)
 }
 
 // The Windows-1252 bytes of `texte`, or nothing when a character has none.
-std::optional<QByteArray> vers1252(const QString& texte)
+std::optional<QByteArray> Vers1252(const QString& texte)
 {
     QByteArray octets;
     octets.reserve(texte.size());
@@ -66,7 +66,7 @@ std::optional<QByteArray> vers1252(const QString& texte)
     return octets;
 }
 
-std::optional<QString> depuisUtf8(const QByteArray& octets)
+std::optional<QString> DepuisUtf8(const QByteArray& octets)
 {
     // A value is never the start of a file: a byte order mark in it is one of its characters.
     QStringDecoder utf8(QStringDecoder::Utf8,
@@ -77,7 +77,7 @@ std::optional<QString> depuisUtf8(const QByteArray& octets)
     return texte;
 }
 
-[[noreturn]] void echouerEcriture(const QString& chemin, const QString& raison = {})
+[[noreturn]] void EchouerEcriture(const QString& chemin, const QString& raison = {})
 {
     if (raison.isEmpty())
         TracerEchec(traceScores, QStringLiteral("write"), chemin, errno);
@@ -97,7 +97,7 @@ struct TLignesIni
     QList<QByteArray> lignes;
     QByteArray finDeLigne = "\n";
 
-    static TLignesIni depuis(const QByteArray& contenu)
+    static TLignesIni Depuis(const QByteArray& contenu)
     {
         TLignesIni resultat;
         if (contenu.contains("\r\n"))
@@ -112,42 +112,42 @@ struct TLignesIni
         return resultat;
     }
 
-    QByteArray contenu() const { return lignes.join(); }
+    QByteArray Contenu() const { return lignes.join(); }
 };
 
 // A line without the byte order mark an editor may put first, and without surrounding blanks.
-QByteArray contenuDe(const QByteArray& ligne)
+QByteArray ContenuDe(const QByteArray& ligne)
 {
     static const QByteArray marqueOrdre = "\xEF\xBB\xBF";
     return (ligne.startsWith(marqueOrdre) ? ligne.mid(marqueOrdre.size()) : ligne).trimmed();
 }
 
-std::optional<QByteArray> nomDeSection(const QByteArray& ligne)
+std::optional<QByteArray> NomDeSection(const QByteArray& ligne)
 {
-    const QByteArray texte = contenuDe(ligne);
+    const QByteArray texte = ContenuDe(ligne);
     if (!texte.startsWith(debutSection))
         return std::nullopt;
     const qsizetype fin = texte.indexOf(finSection);
     return texte.mid(1, fin < 0 ? -1 : fin - 1).trimmed();
 }
 
-std::optional<QByteArray> nomDeCle(const QByteArray& ligne)
+std::optional<QByteArray> NomDeCle(const QByteArray& ligne)
 {
-    const QByteArray texte = contenuDe(ligne);
+    const QByteArray texte = ContenuDe(ligne);
     const qsizetype position = texte.indexOf(egal);
     if (texte.startsWith(debutCommentaire) || position <= 0)
         return std::nullopt;
     return texte.left(position).trimmed();
 }
 
-QByteArray valeurDe(const QByteArray& ligne)
+QByteArray ValeurDe(const QByteArray& ligne)
 {
-    const QByteArray texte = contenuDe(ligne);
+    const QByteArray texte = ContenuDe(ligne);
     return texte.mid(texte.indexOf(egal) + 1).trimmed();
 }
 
 // Section and key names are ASCII, compared without regard to case.
-bool memeNom(const QByteArray& a, const QString& b)
+bool MemeNom(const QByteArray& a, const QString& b)
 {
     return a.compare(b.toUtf8(), Qt::CaseInsensitive) == 0;
 }
@@ -159,59 +159,59 @@ struct TPlageSection
     qsizetype fin = -1;
 };
 
-TPlageSection trouverSection(const QList<QByteArray>& lignes, const QString& section)
+TPlageSection TrouverSection(const QList<QByteArray>& lignes, const QString& section)
 {
     TPlageSection plage;
     for (qsizetype i = 0; i < lignes.size(); ++i) {
-        const auto nom = nomDeSection(lignes[i]);
+        const auto nom = NomDeSection(lignes[i]);
         if (!nom)
             continue;
         if (plage.entete >= 0) {
             plage.fin = i;
             return plage;
         }
-        if (memeNom(*nom, section))
+        if (MemeNom(*nom, section))
             plage.entete = i;
     }
     plage.fin = lignes.size();
     return plage;
 }
 
-qsizetype trouverCle(const QList<QByteArray>& lignes, const TPlageSection& plage,
+qsizetype TrouverCle(const QList<QByteArray>& lignes, const TPlageSection& plage,
                      const QString& cle)
 {
     for (qsizetype i = plage.entete + 1; i < plage.fin; ++i) {
-        const auto nom = nomDeCle(lignes[i]);
-        if (nom && memeNom(*nom, cle))
+        const auto nom = NomDeCle(lignes[i]);
+        if (nom && MemeNom(*nom, cle))
             return i;
     }
     return -1;
 }
 
-bool estBlanche(const QByteArray& ligne)
+bool EstBlanche(const QByteArray& ligne)
 {
     return ligne.trimmed().isEmpty();
 }
 
-void terminerDerniereLigne(TLignesIni& ini)
+void TerminerDerniereLigne(TLignesIni& ini)
 {
     if (!ini.lignes.isEmpty() && !ini.lignes.last().endsWith('\n'))
         ini.lignes.last().append(ini.finDeLigne);
 }
 
-void poserCle(TLignesIni& ini, const QString& section, const QString& cle,
+void PoserCle(TLignesIni& ini, const QString& section, const QString& cle,
               const QByteArray& valeurBrute)
 {
-    const TPlageSection plage = trouverSection(ini.lignes, section);
+    const TPlageSection plage = TrouverSection(ini.lignes, section);
     if (plage.entete < 0) {
-        terminerDerniereLigne(ini);
-        if (!ini.lignes.isEmpty() && !estBlanche(ini.lignes.last()))
+        TerminerDerniereLigne(ini);
+        if (!ini.lignes.isEmpty() && !EstBlanche(ini.lignes.last()))
             ini.lignes.append(ini.finDeLigne);
         ini.lignes.append('[' + section.toUtf8() + ']' + ini.finDeLigne);
         ini.lignes.append(cle.toUtf8() + '=' + valeurBrute + ini.finDeLigne);
         return;
     }
-    const qsizetype trouvee = trouverCle(ini.lignes, plage, cle);
+    const qsizetype trouvee = TrouverCle(ini.lignes, plage, cle);
     if (trouvee >= 0) {
         QByteArray& ligne = ini.lignes[trouvee];
         const QByteArray fin = ligne.endsWith("\r\n") ? "\r\n" : ligne.endsWith('\n') ? "\n" : "";
@@ -220,58 +220,58 @@ void poserCle(TLignesIni& ini, const QString& section, const QString& cle,
     }
     // A new key goes after the section's last non-blank line.
     qsizetype apres = plage.fin;
-    while (apres > plage.entete + 1 && estBlanche(ini.lignes[apres - 1]))
+    while (apres > plage.entete + 1 && EstBlanche(ini.lignes[apres - 1]))
         --apres;
     if (apres == ini.lignes.size())
-        terminerDerniereLigne(ini);
+        TerminerDerniereLigne(ini);
     ini.lignes.insert(apres, cle.toUtf8() + '=' + valeurBrute + ini.finDeLigne);
 }
 
 // The file's content, empty when it does not exist; nothing when it exists but cannot be read
 // or is not a regular file (a FIFO never makes us wait, a device is never read).
-std::optional<QByteArray> lireContenu(const QString& chemin)
+std::optional<QByteArray> LireContenu(const QString& chemin)
 {
     if (!QFileInfo::exists(chemin))
         return QByteArray();
     const TDescripteur fichier = OuvrirFichierOrdinaire(chemin, TLiens::Suivis, false);
-    if (!fichier.estOuvert())
+    if (!fichier.EstOuvert())
         return std::nullopt;
     try {
-        return LireA(fichier.fd(), 0, tailleMaxIni, chemin);
+        return LireA(fichier.Fd(), 0, tailleMaxIni, chemin);
     } catch (const ErreurFichier&) {
         return std::nullopt;
     }
 }
 
-std::optional<QByteArray> valeurDans(const TLignesIni& ini, const QString& section,
+std::optional<QByteArray> ValeurDans(const TLignesIni& ini, const QString& section,
                                      const QString& cle)
 {
-    const TPlageSection plage = trouverSection(ini.lignes, section);
+    const TPlageSection plage = TrouverSection(ini.lignes, section);
     if (plage.entete < 0)
         return std::nullopt;
-    const qsizetype ligne = trouverCle(ini.lignes, plage, cle);
+    const qsizetype ligne = TrouverCle(ini.lignes, plage, cle);
     if (ligne < 0)
         return std::nullopt;
-    return valeurDe(ini.lignes[ligne]);
+    return ValeurDe(ini.lignes[ligne]);
 }
 
-std::optional<QByteArray> valeurDuFichier(const QString& chemin, const QString& section,
+std::optional<QByteArray> ValeurDuFichier(const QString& chemin, const QString& section,
                                           const QString& cle)
 {
-    const auto contenu = lireContenu(chemin);
+    const auto contenu = LireContenu(chemin);
     if (!contenu)
         return std::nullopt;
-    return valeurDans(TLignesIni::depuis(*contenu), section, cle);
+    return ValeurDans(TLignesIni::Depuis(*contenu), section, cle);
 }
 
-bool memeFichier(const QString& a, const QString& b)
+bool MemeFichier(const QString& a, const QString& b)
 {
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
            QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 // The file a write goes to: a link is followed, so that it keeps pointing at the new content.
-QString cheminReel(const QString& chemin)
+QString CheminReel(const QString& chemin)
 {
     const QString reel = QFileInfo(chemin).canonicalFilePath();
     return reel.isEmpty() ? chemin : reel;
@@ -280,7 +280,7 @@ QString cheminReel(const QString& chemin)
 
 TFichierIni::TFichierIni(const QString& chemin)
     : m_chemin(chemin),
-      m_cheminDefauts(memeFichier(chemin, CheminFichierIni()) ? CheminFichierIniSysteme()
+      m_cheminDefauts(MemeFichier(chemin, CheminFichierIni()) ? CheminFichierIniSysteme()
                                                               : QString())
 {
 }
@@ -293,20 +293,20 @@ TFichierIni::TFichierIni(const QString& chemin, const QString& cheminDefauts)
 std::optional<QByteArray> ValeurIniDans(const QByteArray& contenu, const QString& section,
                                         const QString& cle)
 {
-    return valeurDans(TLignesIni::depuis(contenu), section, cle);
+    return ValeurDans(TLignesIni::Depuis(contenu), section, cle);
 }
 
 QByteArray PoserValeurIni(const QByteArray& contenu, const QString& section, const QString& cle,
                           const QByteArray& valeur)
 {
-    TLignesIni ini = TLignesIni::depuis(contenu);
-    poserCle(ini, section, cle, valeur);
-    return ini.contenu();
+    TLignesIni ini = TLignesIni::Depuis(contenu);
+    PoserCle(ini, section, cle, valeur);
+    return ini.Contenu();
 }
 
 bool SectionIniPresente(const QByteArray& contenu, const QString& section)
 {
-    return trouverSection(TLignesIni::depuis(contenu).lignes, section).entete >= 0;
+    return TrouverSection(TLignesIni::Depuis(contenu).lignes, section).entete >= 0;
 }
 
 TEtatFichierIni EtatFichierIni(const QString& chemin)
@@ -315,83 +315,83 @@ TEtatFichierIni EtatFichierIni(const QString& chemin)
         return TEtatFichierIni::Absent;
     if (!QFileInfo(chemin).isFile())
         return TEtatFichierIni::PasUnFichier;
-    return lireContenu(chemin) ? TEtatFichierIni::Lisible : TEtatFichierIni::Illisible;
+    return LireContenu(chemin) ? TEtatFichierIni::Lisible : TEtatFichierIni::Illisible;
 }
 
-QString TFichierIni::decoder(const QByteArray& octets)
+QString TFichierIni::Decoder(const QByteArray& octets)
 {
-    if (auto texte = depuisUtf8(octets))
+    if (auto texte = DepuisUtf8(octets))
         return *texte;
-    return depuis1252(octets);
+    return Depuis1252(octets);
 }
 
-std::optional<QByteArray> TFichierIni::lireOctets(const QString& section, const QString& cle) const
+std::optional<QByteArray> TFichierIni::LireOctets(const QString& section, const QString& cle) const
 {
-    const auto valeur = chercher(section, cle);
+    const auto valeur = Chercher(section, cle);
     if (!valeur)
         return std::nullopt;
     return valeur->octets;
 }
 
-std::optional<TValeurIni> TFichierIni::chercher(const QString& section, const QString& cle) const
+std::optional<TValeurIni> TFichierIni::Chercher(const QString& section, const QString& cle) const
 {
     std::optional<TValeurIni> valeur;
-    if (const auto propre = valeurDuFichier(m_chemin, section, cle))
+    if (const auto propre = ValeurDuFichier(m_chemin, section, cle))
         valeur = TValeurIni{*propre, false};
     // A key left empty counts as not set: the shared value applies.
     if ((valeur && !valeur->octets.isEmpty()) || m_cheminDefauts.isEmpty())
         return valeur;
-    if (const auto defaut = valeurDuFichier(m_cheminDefauts, section, cle))
+    if (const auto defaut = ValeurDuFichier(m_cheminDefauts, section, cle))
         return TValeurIni{*defaut, true};
     return valeur;
 }
 
-QString TFichierIni::lireTexte(const QString& section, const QString& cle,
+QString TFichierIni::LireTexte(const QString& section, const QString& cle,
                                const QString& defaut) const
 {
-    const auto valeur = lireOctets(section, cle);
-    return valeur ? decoder(*valeur) : defaut;
+    const auto valeur = LireOctets(section, cle);
+    return valeur ? Decoder(*valeur) : defaut;
 }
 
-void TFichierIni::ecrireTexte(const QString& section, const QString& cle, const QString& valeur)
+void TFichierIni::EcrireTexte(const QString& section, const QString& cle, const QString& valeur)
 {
-    const auto contenu = lireContenu(m_chemin);
+    const auto contenu = LireContenu(m_chemin);
     // A file the family's Windows programs wrote in their code page stays in it, as long as the
     // value reads back the same.
-    const bool en1252 = contenu && !depuisUtf8(*contenu);
-    const auto octets1252 = en1252 ? vers1252(valeur) : std::nullopt;
-    const bool relu1252 = octets1252 && decoder(*octets1252) == valeur;
-    ecrireOctets(section, cle, relu1252 ? *octets1252 : valeur.toUtf8());
+    const bool en1252 = contenu && !DepuisUtf8(*contenu);
+    const auto octets1252 = en1252 ? Vers1252(valeur) : std::nullopt;
+    const bool relu1252 = octets1252 && Decoder(*octets1252) == valeur;
+    EcrireOctets(section, cle, relu1252 ? *octets1252 : valeur.toUtf8());
 }
 
-void TFichierIni::ecrireOctets(const QString& section, const QString& cle, const QByteArray& valeur)
+void TFichierIni::EcrireOctets(const QString& section, const QString& cle, const QByteArray& valeur)
 {
     // A line break would let the value write lines of its own.
     if (valeur.contains('\n') || valeur.contains('\r'))
-        echouerEcriture(m_chemin,
+        EchouerEcriture(m_chemin,
                         QStringLiteral("la valeur de « %1 » contient un saut de ligne").arg(cle));
-    const auto contenu = lireContenu(m_chemin);
+    const auto contenu = LireContenu(m_chemin);
     if (!contenu)
-        echouerEcriture(m_chemin, QStringLiteral("le fichier ne peut pas être lu"));
-    TLignesIni ini = TLignesIni::depuis(*contenu);
+        EchouerEcriture(m_chemin, QStringLiteral("le fichier ne peut pas être lu"));
+    TLignesIni ini = TLignesIni::Depuis(*contenu);
     // Nothing to change: the file is not even opened for writing.
-    if (valeurDans(ini, section, cle) == valeur)
+    if (ValeurDans(ini, section, cle) == valeur)
         return;
-    poserCle(ini, section, cle, valeur);
+    PoserCle(ini, section, cle, valeur);
 
-    const QString chemin = cheminReel(m_chemin);
+    const QString chemin = CheminReel(m_chemin);
     if (!QDir().mkpath(QFileInfo(chemin).absolutePath()))
-        echouerEcriture(m_chemin, QStringLiteral("son dossier ne peut pas être créé"));
+        EchouerEcriture(m_chemin, QStringLiteral("son dossier ne peut pas être créé"));
     TDescripteur ancien = OuvrirFichierOrdinaire(chemin, TLiens::Suivis);
-    if (!ancien.estOuvert())
+    if (!ancien.EstOuvert())
         ancien = OuvrirFichierOrdinaire(chemin, TLiens::Suivis, false);
     TRemplacement resultat;
     try {
-        resultat = RemplacerFichier(chemin, ini.contenu(), ancien, natureIni);
+        resultat = RemplacerFichier(chemin, ini.Contenu(), ancien, natureIni);
     } catch (const ErreurFichier&) {
-        echouerEcriture(m_chemin);
+        EchouerEcriture(m_chemin);
     }
     if (resultat == TRemplacement::Refuse)
-        echouerEcriture(m_chemin);
+        EchouerEcriture(m_chemin);
     SupprimerTemporairesAbandonnes(chemin);
 }

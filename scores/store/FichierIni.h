@@ -29,30 +29,30 @@ public:
     // that file is never written. An empty `cheminDefauts`: the file alone.
     TFichierIni(const QString& chemin, const QString& cheminDefauts);
 
-    QString chemin() const { return m_chemin; }
-    QString cheminDefauts() const { return m_cheminDefauts; }
+    QString Chemin() const { return m_chemin; }
+    QString CheminDefauts() const { return m_cheminDefauts; }
 
     // The whole value of `cle` in `section`, byte for byte, or nothing when the file, the section
     // or the key is missing (or the file cannot be read); then the file of defaults' value.
-    std::optional<QByteArray> lireOctets(const QString& section, const QString& cle) const;
+    std::optional<QByteArray> LireOctets(const QString& section, const QString& cle) const;
 
     // As lireOctets, saying which file the value came from.
-    std::optional<TValeurIni> chercher(const QString& section, const QString& cle) const;
+    std::optional<TValeurIni> Chercher(const QString& section, const QString& cle) const;
 
     // The decoded value of `cle` in `section`, or `defaut` when it is missing.
-    QString lireTexte(const QString& section, const QString& cle, const QString& defaut) const;
+    QString LireTexte(const QString& section, const QString& cle, const QString& defaut) const;
 
     // Sets `cle` in `section` to these bytes, adding either when missing. When the key already
     // holds exactly these bytes the file is not touched at all. The file is replaced whole once
     // the new content is written (in place where its folder refuses a new file, keeping its owner
     // and mode); the folder is created when needed. Throws ErreurFichier on failure.
-    void ecrireOctets(const QString& section, const QString& cle, const QByteArray& valeur);
+    void EcrireOctets(const QString& section, const QString& cle, const QByteArray& valeur);
 
     // As ecrireOctets, with `valeur` in UTF-8, or in Windows-1252 when the file is written in it.
-    void ecrireTexte(const QString& section, const QString& cle, const QString& valeur);
+    void EcrireTexte(const QString& section, const QString& cle, const QString& valeur);
 
     // The text of an ini value: UTF-8 when valid, else Windows-1252.
-    static QString decoder(const QByteArray& octets);
+    static QString Decoder(const QByteArray& octets);
 
 private:
     QString m_chemin;

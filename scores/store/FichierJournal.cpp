@@ -573,7 +573,7 @@ template <typename TAnalyse> TLectureJournal LireLignes(const QString& chemin, T
     int erreur = 0;
     const TDescripteur descripteur =
         OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false, &erreur);
-    if (!descripteur.estOuvert()) {
+    if (!descripteur.EstOuvert()) {
         // No journal, or one gone since it was listed: the pupil has no journal.
         if (erreur == ENOENT)
             return lecture;
@@ -582,17 +582,17 @@ template <typename TAnalyse> TLectureJournal LireLignes(const QString& chemin, T
                                      : RaisonSysteme(erreur));
     }
     try {
-        const TVerrouFichier verrou(descripteur.fd(), chemin, TVerrouFichier::TType::Partage);
+        const TVerrouFichier verrou(descripteur.Fd(), chemin, TVerrouFichier::TType::Partage);
         struct stat etat = {};
-        if (::fstat(descripteur.fd(), &etat) != 0 ||
-            !ParcourirLignes(descripteur.fd(), etat.st_size, lecture, analyser)) {
+        if (::fstat(descripteur.Fd(), &etat) != 0 ||
+            !ParcourirLignes(descripteur.Fd(), etat.st_size, lecture, analyser)) {
             const int erreur = errno;
             TracerEchec(traceScores, "read", chemin, erreur);
             return Illisible(QStringLiteral("erreur de lecture (%1)").arg(RaisonSysteme(erreur)));
         }
     } catch (const ErreurFichier& erreur) {
         TracerEchec(traceScores, "lock", chemin, 0);
-        return Illisible(erreur.message());
+        return Illisible(erreur.Message());
     }
     lecture.etat = TLectureJournal::TEtat::Lu;
     return lecture;
@@ -654,7 +654,7 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
     if (chemin.isEmpty()) {
         // A score file this account may not write is none of its own: no journal is created
         // beside it. A journal already there is checked by its own opening for writing.
-        if (!OuvrirFichierOrdinaire(fichierScores, TLiens::Refuses).estOuvert())
+        if (!OuvrirFichierOrdinaire(fichierScores, TLiens::Refuses).EstOuvert())
             return false;
         // Beside the score file, with its spelling, so both sort together.
         chemin = fichierScores.chopped(qsizetype(std::size(ExtensionScores)) - 1) +
@@ -696,7 +696,7 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
             EchouerSysteme("write", chemin, erreur);
         }
     }
-    if (!descripteur.fermer())
+    if (!descripteur.Fermer())
         EchouerSysteme("close", chemin, errno);
     return true;
 }

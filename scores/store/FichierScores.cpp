@@ -31,14 +31,14 @@ constexpr int essaisOuverture = 3;
 constexpr QDir::Filters toutesLesEntrees =
     QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
-QString entreeDuCode(const QString& dossier, const QString& code)
+QString EntreeDuCode(const QString& dossier, const QString& code)
 {
     return EntreeEleve(dossier, code, extensionScores);
 }
 
 // Another spelling of the pupil's file: the first match of the listing in name order, then the
 // code as typed.
-QString entreeListee(const QDir& repertoire, const QString& code, const QString& extension)
+QString EntreeListee(const QDir& repertoire, const QString& code, const QString& extension)
 {
     const QStringList listes =
         repertoire.entryList({code + extension}, toutesLesEntrees, QDir::Name);
@@ -50,7 +50,7 @@ QString entreeListee(const QDir& repertoire, const QString& code, const QString&
 
 // The pupil's score file opened, found as EntreeEleve finds it: a usual spelling is opened at
 // once, without a look of its own first. `chemin` receives its path.
-TDescripteur ouvrirEntree(const QString& dossier, const QString& code, QString& chemin,
+TDescripteur OuvrirEntree(const QString& dossier, const QString& code, QString& chemin,
                           TEtatOuvert& ouvert)
 {
     if (dossier.isEmpty() || !EstCodeEleve(code))
@@ -60,10 +60,10 @@ TDescripteur ouvrirEntree(const QString& dossier, const QString& code, QString& 
         chemin = repertoire.filePath(nom);
         TDescripteur fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, true, nullptr, &ouvert);
         // The first usual spelling that is a regular file is the pupil's, opened or not.
-        if (fd.estOuvert() || EstFichierOrdinaire(chemin))
+        if (fd.EstOuvert() || EstFichierOrdinaire(chemin))
             return fd;
     }
-    chemin = entreeListee(repertoire, code, extensionScores);
+    chemin = EntreeListee(repertoire, code, extensionScores);
     if (chemin.isEmpty())
         return {};
     return OuvrirFichierOrdinaire(chemin, TLiens::Refuses, true, nullptr, &ouvert);
@@ -84,7 +84,7 @@ class TFichierOuvert
 {
 public:
     // The pupil's file opened and locked, or nothing when it is absent.
-    static std::unique_ptr<TFichierOuvert> ouvrir(const QString& dossier, const QString& code,
+    static std::unique_ptr<TFichierOuvert> Ouvrir(const QString& dossier, const QString& code,
                                                   TVerrouFichier::TType type)
     {
         const QString code8 = CodeCoupe(code);
@@ -96,21 +96,21 @@ public:
             if (type == TVerrouFichier::TType::Exclusif) {
                 // The lock folder before the open: another machine never has the file open while
                 // we change it.
-                chemin = entreeDuCode(dossier, code8);
+                chemin = EntreeDuCode(dossier, code8);
                 if (chemin.isEmpty())
                     return nullptr;
                 auto dossierVerrou =
                     std::make_unique<TVerrouDossier>(chemin, TVerrouFichier::attenteParDefaut);
                 fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, true, nullptr, &ouvert);
-                if (!fd.estOuvert())
+                if (!fd.EstOuvert())
                     return nullptr;
                 verrou =
-                    std::make_unique<TVerrouFichier>(fd.fd(), chemin, std::move(dossierVerrou));
+                    std::make_unique<TVerrouFichier>(fd.Fd(), chemin, std::move(dossierVerrou));
             } else {
-                fd = ouvrirEntree(dossier, code8, chemin, ouvert);
-                if (!fd.estOuvert())
+                fd = OuvrirEntree(dossier, code8, chemin, ouvert);
+                if (!fd.EstOuvert())
                     return nullptr;
-                verrou = std::make_unique<TVerrouFichier>(fd.fd(), chemin, type);
+                verrou = std::make_unique<TVerrouFichier>(fd.Fd(), chemin, type);
             }
             auto fichier = std::unique_ptr<TFichierOuvert>(
                 new TFichierOuvert(chemin, std::move(fd), std::move(verrou)));
@@ -126,44 +126,44 @@ public:
     // The file at `chemin` opened for reading under the shared lock, or nothing with the errno
     // of the open in `erreur` (0 for an entry that is not a regular file). A file replaced while
     // we wait is read as it was: its new content has a new listing entry.
-    static std::unique_ptr<TFichierOuvert> ouvrirPourLire(const QString& chemin, int& erreur)
+    static std::unique_ptr<TFichierOuvert> OuvrirPourLire(const QString& chemin, int& erreur)
     {
         TDescripteur fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false, &erreur);
-        if (!fd.estOuvert())
+        if (!fd.EstOuvert())
             return nullptr;
         auto verrou =
-            std::make_unique<TVerrouFichier>(fd.fd(), chemin, TVerrouFichier::TType::Partage);
+            std::make_unique<TVerrouFichier>(fd.Fd(), chemin, TVerrouFichier::TType::Partage);
         return std::unique_ptr<TFichierOuvert>(
             new TFichierOuvert(chemin, std::move(fd), std::move(verrou)));
     }
 
-    const QString& chemin() const { return m_chemin; }
-    int descripteur() const { return m_fd.fd(); }
-    const TDescripteur& fd() const { return m_fd; }
+    const QString& Chemin() const { return m_chemin; }
+    int Descripteur() const { return m_fd.Fd(); }
+    const TDescripteur& Fd() const { return m_fd; }
 
-    TFicheEleve lireFiche()
+    TFicheEleve LireFiche()
     {
-        const QByteArray octets = LireA(m_fd.fd(), 0, TFicheEleve::taille, m_chemin);
-        verifierIdentite(octets);
-        return TFicheEleve::depuisOctets(octets);
+        const QByteArray octets = LireA(m_fd.Fd(), 0, TFicheEleve::taille, m_chemin);
+        VerifierIdentite(octets);
+        return TFicheEleve::DepuisOctets(octets);
     }
 
     // Reads the identity, then hands the bytes of each whole line after it to `traiter` until it
     // returns true, or `maximum` lines have gone by. The identity comes with the first lines and
     // the size known since the lock was taken ends the reading: one read for a usual file.
-    template <typename F> TParcours parcourir(F&& traiter, qsizetype maximum)
+    template <typename F> TParcours Parcourir(F&& traiter, qsizetype maximum)
     {
         TParcours parcours;
         qint64 position = 0;
         qsizetype vues = 0;
         for (;;) {
-            const qint64 demande = aLire(position);
+            const qint64 demande = ALire(position);
             const QByteArray bloc =
-                demande > 0 ? LireA(m_fd.fd(), position, demande, m_chemin) : QByteArray();
+                demande > 0 ? LireA(m_fd.Fd(), position, demande, m_chemin) : QByteArray();
             qsizetype debut = 0;
             if (position == 0) {
-                verifierIdentite(bloc);
-                parcours.fiche = TFicheEleve::depuisOctets(bloc.left(TFicheEleve::taille));
+                VerifierIdentite(bloc);
+                parcours.fiche = TFicheEleve::DepuisOctets(bloc.left(TFicheEleve::taille));
                 debut = TFicheEleve::taille;
                 position = TFicheEleve::taille;
             }
@@ -185,11 +185,11 @@ public:
 
     // The whole file as it is now, at most `maximum` lines; a file shorter than an identity is
     // Illisible.
-    TLectureScores lireTout(qsizetype maximum)
+    TLectureScores LireTout(qsizetype maximum)
     {
         TLectureScores lecture;
         struct stat etat = {};
-        if (::fstat(m_fd.fd(), &etat) != 0)
+        if (::fstat(m_fd.Fd(), &etat) != 0)
             throw ErreurFichier(QStringLiteral("Erreur de lecture dans le fichier « %1 ».")
                                     .arg(CheminAffichable(m_chemin)));
         const qint64 apresIdentite = qint64(etat.st_size) - TFicheEleve::taille;
@@ -198,42 +198,42 @@ public:
         const qint64 aLire = lecture.coupees ? TFicheEleve::taille + maximum * TLigneScore::taille
                                              : qint64(etat.st_size);
         // A file cut short since the look keeps what is still there.
-        const QByteArray octets = LireA(m_fd.fd(), 0, aLire, m_chemin);
+        const QByteArray octets = LireA(m_fd.Fd(), 0, aLire, m_chemin);
         if (octets.size() < TFicheEleve::taille) {
             lecture.etat = TLectureScores::TEtat::Illisible;
             lecture.raison = RaisonScoresTropCourt(octets.size());
             return lecture;
         }
         lecture.etat = TLectureScores::TEtat::Lue;
-        decoder(octets, lecture);
+        Decoder(octets, lecture);
         return lecture;
     }
 
     // The identity, the position of the first line of the pair of `cle` (or after the last whole
     // line) and the line found, if any.
-    std::pair<TParcours, std::optional<TLigneScore>> chercher(const TLigneScore& cle)
+    std::pair<TParcours, std::optional<TLigneScore>> Chercher(const TLigneScore& cle)
     {
         std::optional<TLigneScore> trouvee;
-        const TParcours parcours = parcourir(
+        const TParcours parcours = Parcourir(
             [&](const char* ligne) {
                 // Only the line found is decoded.
-                if (cle.memePaire(ligne))
-                    trouvee = TLigneScore::depuisOctets(ligne);
+                if (cle.MemePaire(ligne))
+                    trouvee = TLigneScore::DepuisOctets(ligne);
                 return trouvee.has_value();
             },
             std::numeric_limits<qsizetype>::max());
         return {parcours, trouvee};
     }
 
-    void ecrire(qint64 position, const QByteArray& octets)
+    void Ecrire(qint64 position, const QByteArray& octets)
     {
-        EcrireA(m_fd.fd(), position, octets, m_chemin);
+        EcrireA(m_fd.Fd(), position, octets, m_chemin);
     }
 
-    void fermer()
+    void Fermer()
     {
         m_verrou.reset();
-        if (!m_fd.fermer()) {
+        if (!m_fd.Fermer()) {
             TracerEchec(traceScores, QStringLiteral("close"), m_chemin, errno);
             throw ErreurFichier(QStringLiteral("Impossible de fermer le fichier de scores « %1 ».")
                                     .arg(CheminAffichable(m_chemin)));
@@ -241,19 +241,19 @@ public:
     }
 
 private:
-    static void decoder(const QByteArray& octets, TLectureScores& lecture)
+    static void Decoder(const QByteArray& octets, TLectureScores& lecture)
     {
         const char* const debut = octets.constData();
-        lecture.fiche = TFicheEleve::depuisOctets(octets);
-        lecture.identiteAbimee = !TFicheEleve::estLisible(debut);
+        lecture.fiche = TFicheEleve::DepuisOctets(octets);
+        lecture.identiteAbimee = !TFicheEleve::EstLisible(debut);
         const qsizetype nombre = (octets.size() - TFicheEleve::taille) / TLigneScore::taille;
         lecture.fragment = (octets.size() - TFicheEleve::taille) % TLigneScore::taille;
         lecture.lignes.reserve(nombre);
         for (qsizetype k = 0; k < nombre; ++k) {
             const char* const ligne = debut + TFicheEleve::taille + k * TLigneScore::taille;
-            if (!TLigneScore::estLisible(ligne))
+            if (!TLigneScore::EstLisible(ligne))
                 lecture.abimees.append(k);
-            lecture.lignes.append(TLigneScore::depuisOctets(ligne));
+            lecture.lignes.append(TLigneScore::DepuisOctets(ligne));
         }
     }
 
@@ -264,7 +264,7 @@ private:
 
     // How many bytes to ask for at `position`: a block of lines (and the identity first), no
     // further than the size of the file when it is known.
-    qint64 aLire(qint64 position) const
+    qint64 ALire(qint64 position) const
     {
         qint64 demande = lignesParBloc * TLigneScore::taille;
         if (position == 0)
@@ -274,7 +274,7 @@ private:
         return demande;
     }
 
-    void verifierIdentite(const QByteArray& octets) const
+    void VerifierIdentite(const QByteArray& octets) const
     {
         if (octets.size() < TFicheEleve::taille) {
             TracerEchec(traceScores, QStringLiteral("read (identity cut short)"), m_chemin, 0);
@@ -296,11 +296,11 @@ private:
 
 using TType = TVerrouFichier::TType;
 
-void viderIdentite(TFicheEleve& fiche)
+void ViderIdentite(TFicheEleve& fiche)
 {
-    fiche.Nom.vider();
-    fiche.Prenom.vider();
-    fiche.Classe.vider();
+    fiche.Nom.Vider();
+    fiche.Prenom.Vider();
+    fiche.Classe.Vider();
 }
 } // namespace
 
@@ -314,19 +314,19 @@ QString EntreeEleve(const QString& dossier, const QString& code, const QString& 
     for (const QString& nom : NomsUsuels(code, extension))
         if (EstFichierOrdinaire(repertoire.filePath(nom)))
             return repertoire.filePath(nom);
-    return entreeListee(repertoire, code, extension);
+    return EntreeListee(repertoire, code, extension);
 }
 
 void LireFiche(const QString& dossier, const QString& code, TFicheEleve& fiche)
 {
     const QString avantLePoint = CodeCoupe(code).section(pointFinal, 0, 0);
-    const auto fichier = TFichierOuvert::ouvrir(dossier, avantLePoint, TType::Partage);
+    const auto fichier = TFichierOuvert::Ouvrir(dossier, avantLePoint, TType::Partage);
     if (!fichier) {
-        viderIdentite(fiche);
+        ViderIdentite(fiche);
         return;
     }
-    const TFicheEleve lue = fichier->lireFiche();
-    fichier->fermer();
+    const TFicheEleve lue = fichier->LireFiche();
+    fichier->Fermer();
     fiche = lue;
 }
 
@@ -335,21 +335,21 @@ bool CreerFiche(const QString& dossier, const QString& code, const TFicheEleve& 
     const QString code8 = CodeCoupe(code);
     if (dossier.isEmpty() || !EstCodeEleve(code8))
         return false;
-    const auto ancien = TFichierOuvert::ouvrir(dossier, code8, TType::Exclusif);
+    const auto ancien = TFichierOuvert::Ouvrir(dossier, code8, TType::Exclusif);
     if (ancien) {
         // The old file stays whole until the new one is complete on disk, where the folder
         // lets a new file take its place.
-        RemplacerFichier(ancien->chemin(), fiche.versOctets(), ancien->fd(), natureFichierScores);
-        SupprimerTemporairesAbandonnes(ancien->chemin());
-        ancien->fermer();
+        RemplacerFichier(ancien->Chemin(), fiche.VersOctets(), ancien->Fd(), natureFichierScores);
+        SupprimerTemporairesAbandonnes(ancien->Chemin());
+        ancien->Fermer();
         return true;
     }
     const QString chemin = QDir(dossier).filePath(code8 + extensionScores);
     // A file we may not write, and whatever has the name without being a regular file, stay as
     // they are.
-    if (!entreeDuCode(dossier, code8).isEmpty() || EntreeExiste(chemin))
+    if (!EntreeDuCode(dossier, code8).isEmpty() || EntreeExiste(chemin))
         return false;
-    if (RemplacerFichier(chemin, fiche.versOctets(), TDescripteur(), natureFichierScores,
+    if (RemplacerFichier(chemin, fiche.VersOctets(), TDescripteur(), natureFichierScores,
                          TModeNouveau::DuDossier) == TRemplacement::Refuse)
         return false;
     SupprimerTemporairesAbandonnes(chemin);
@@ -386,7 +386,7 @@ QList<TCreationFiche> CreerFichesNeuves(const QString& dossier, const QList<TFic
             continue;
         }
         TDescripteur fd;
-        switch (CreerFichierExclusif(repertoire.filePath(nom), aCreer.fiche.versOctets(),
+        switch (CreerFichierExclusif(repertoire.filePath(nom), aCreer.fiche.VersOctets(),
                                      natureFichierScores, fd)) {
         case TCreation::Creee:
             pris.insert(nom.toUpper());
@@ -408,15 +408,15 @@ QList<TCreationFiche> CreerFichesNeuves(const QString& dossier, const QList<TFic
 bool ModifierFiche(const QString& dossier, const QString& code,
                    const std::function<bool(TFicheEleve&)>& changer)
 {
-    const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Exclusif);
+    const auto fichier = TFichierOuvert::Ouvrir(dossier, code, TType::Exclusif);
     if (!fichier)
         return false;
     // Only a whole identity is replaced: a file too short is no pupil's.
-    TFicheEleve fiche = fichier->lireFiche();
+    TFicheEleve fiche = fichier->LireFiche();
     const bool ecrire = changer(fiche);
     if (ecrire)
-        fichier->ecrire(0, fiche.versOctets());
-    fichier->fermer();
+        fichier->Ecrire(0, fiche.VersOctets());
+    fichier->Fermer();
     return ecrire;
 }
 
@@ -425,14 +425,14 @@ void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& lig
 {
     ligne.NbEssais = 0;
     ligne.Resultat = 0;
-    const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Partage);
+    const auto fichier = TFichierOuvert::Ouvrir(dossier, code, TType::Partage);
     if (!fichier)
         return;
-    const auto [parcours, trouvee] = fichier->chercher(ligne);
+    const auto [parcours, trouvee] = fichier->Chercher(ligne);
     fiche = parcours.fiche;
     if (trouvee)
         ligne = *trouvee;
-    fichier->fermer();
+    fichier->Fermer();
 }
 
 // Replaces the first line of the same pair, or adds `ligne` after the last whole line. A final
@@ -440,11 +440,11 @@ void ChercherLigne(const QString& dossier, const QString& code, TLigneScore& lig
 // 22-byte grid, where no program of the family would ever find it again.
 void EcrireLigne(const QString& dossier, const QString& code, const TLigneScore& ligne)
 {
-    const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Exclusif);
+    const auto fichier = TFichierOuvert::Ouvrir(dossier, code, TType::Exclusif);
     if (!fichier)
         return;
-    fichier->ecrire(fichier->chercher(ligne).first.position, ligne.versOctets());
-    fichier->fermer();
+    fichier->Ecrire(fichier->Chercher(ligne).first.position, ligne.VersOctets());
+    fichier->Fermer();
 }
 
 bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& ligne, quint16 note,
@@ -452,10 +452,10 @@ bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& l
 {
     ligne.NbEssais = 0;
     ligne.Resultat = 0;
-    const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Exclusif);
+    const auto fichier = TFichierOuvert::Ouvrir(dossier, code, TType::Exclusif);
     qint64 position = 0;
     if (fichier) {
-        const auto [parcours, trouvee] = fichier->chercher(ligne);
+        const auto [parcours, trouvee] = fichier->Chercher(ligne);
         fiche = parcours.fiche;
         position = parcours.position;
         if (trouvee)
@@ -468,20 +468,20 @@ bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& l
     if (!fichier)
         return false;
     // Where the line was read, or after the last whole line: the file is locked all along.
-    fichier->ecrire(position, ligne.versOctets());
-    fichier->fermer();
+    fichier->Ecrire(position, ligne.VersOctets());
+    fichier->Fermer();
     return true;
 }
 
 std::optional<TLignesLues> LireLignes(const QString& dossier, const QString& code,
                                       qsizetype maximum)
 {
-    const auto fichier = TFichierOuvert::ouvrir(dossier, code, TType::Partage);
+    const auto fichier = TFichierOuvert::Ouvrir(dossier, code, TType::Partage);
     if (!fichier)
         return std::nullopt;
-    fichier->lireFiche();
-    TLectureScores lecture = fichier->lireTout(maximum);
-    fichier->fermer();
+    fichier->LireFiche();
+    TLectureScores lecture = fichier->LireTout(maximum);
+    fichier->Fermer();
     return TLignesLues{std::move(lecture.lignes), lecture.coupees};
 }
 
@@ -490,7 +490,7 @@ TLectureScores LireScores(const QString& chemin, qsizetype maximum)
     TLectureScores lecture;
     int erreur = 0;
     try {
-        const auto fichier = TFichierOuvert::ouvrirPourLire(chemin, erreur);
+        const auto fichier = TFichierOuvert::OuvrirPourLire(chemin, erreur);
         if (!fichier) {
             // Gone since the listing, or a link or a FIFO swapped in: passed over as in a listing.
             if (erreur == 0 || erreur == ENOENT || erreur == ELOOP)
@@ -499,17 +499,17 @@ TLectureScores LireScores(const QString& chemin, qsizetype maximum)
             lecture.raison = RaisonOuverture(RaisonSysteme(erreur));
             return lecture;
         }
-        lecture = fichier->lireTout(maximum);
-        fichier->fermer();
+        lecture = fichier->LireTout(maximum);
+        fichier->Fermer();
     } catch (const ErreurFichier& echec) {
         lecture = {};
         lecture.etat = TLectureScores::TEtat::Illisible;
-        lecture.raison = echec.message();
+        lecture.raison = echec.Message();
     }
     return lecture;
 }
 
-QStringList TLectureScores::remarques() const
+QStringList TLectureScores::Remarques() const
 {
     QStringList textes;
     if (!abimees.isEmpty()) {
@@ -528,10 +528,10 @@ QStringList TLectureScores::remarques() const
 
 TAccesFiche AccesFiche(const QString& dossier, const QString& code)
 {
-    const QString chemin = entreeDuCode(dossier, CodeCoupe(code).section(pointFinal, 0, 0));
+    const QString chemin = EntreeDuCode(dossier, CodeCoupe(code).section(pointFinal, 0, 0));
     if (chemin.isEmpty())
         return TAccesFiche::Absente;
-    if (OuvrirFichierOrdinaire(chemin, TLiens::Refuses).estOuvert())
+    if (OuvrirFichierOrdinaire(chemin, TLiens::Refuses).EstOuvert())
         return TAccesFiche::Ouverte;
     struct stat etat = {};
     if (::lstat(QFile::encodeName(chemin).constData(), &etat) == 0 && etat.st_uid != ::geteuid())

@@ -141,7 +141,7 @@ struct TLectureScores
     bool coupees = false;
 
     // The French reasons for the damaged lines, the final fragment and the lines left unread.
-    QStringList remarques() const;
+    QStringList Remarques() const;
 };
 
 // Reads the score file at `chemin` (a path the caller has from a listing) under the shared lock:

@@ -35,14 +35,14 @@ TValeursCartilo LireValeursIni(const QString& chemin)
 {
     const TFichierIni ini(chemin, QString());
     TValeursCartilo valeurs;
-    const QString coach = ini.lireTexte(SectionCartilo, CleCoach, QString()).trimmed();
+    const QString coach = ini.LireTexte(SectionCartilo, CleCoach, QString()).trimmed();
     if (!coach.isEmpty())
         valeurs.coaching = coach == Actif;
     bool nombre = false;
-    const int niveau = ini.lireTexte(SectionCartilo, CleNiveau, QString()).trimmed().toInt(&nombre);
+    const int niveau = ini.LireTexte(SectionCartilo, CleNiveau, QString()).trimmed().toInt(&nombre);
     if (nombre && niveau >= NiveauMin && niveau <= NiveauMax)
         valeurs.niveau = niveau;
-    const QString mode = ini.lireTexte(SectionCartilo, CleMode, QString()).trimmed().toLower();
+    const QString mode = ini.LireTexte(SectionCartilo, CleMode, QString()).trimmed().toLower();
     if (mode == QLatin1String("lire") || mode == QLatin1String("marquer"))
         valeurs.lecture = mode == QLatin1String("lire");
     return valeurs;

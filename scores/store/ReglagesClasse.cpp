@@ -69,7 +69,7 @@ QString valeurRefusee(const QString& cle, const QByteArray& valeur, const QStrin
 }
 
 // The key's value, trimmed; nothing when it is missing or empty.
-std::optional<QByteArray> valeurDe(const QByteArray& contenu, const QString& cle)
+std::optional<QByteArray> ValeurDe(const QByteArray& contenu, const QString& cle)
 {
     auto valeur = ValeurIniDans(contenu, Section, cle);
     if (!valeur || valeur->isEmpty())
@@ -116,11 +116,11 @@ QString raisonSysteme(int erreur)
 }
 
 // The file's content when it may be followed, else why not.
-std::optional<QByteArray> lireContenu(const QString& chemin, TLectureReglagesClasse& refus)
+std::optional<QByteArray> LireContenu(const QString& chemin, TLectureReglagesClasse& refus)
 {
     int erreur = 0;
     const TDescripteur fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false, &erreur);
-    if (!fd.estOuvert()) {
+    if (!fd.EstOuvert()) {
         TracerEchec(traceScores, QStringLiteral("open"), chemin, erreur);
         refus = ignore(
             erreur == 0 ? QStringLiteral("ce n'est pas un fichier ordinaire")
@@ -129,7 +129,7 @@ std::optional<QByteArray> lireContenu(const QString& chemin, TLectureReglagesCla
     }
     struct stat fichier = {};
     struct stat dossier = {};
-    if (::fstat(fd.fd(), &fichier) != 0 ||
+    if (::fstat(fd.Fd(), &fichier) != 0 ||
         ::stat(QFile::encodeName(QFileInfo(chemin).absolutePath()).constData(), &dossier) != 0) {
         refus = ignore(QStringLiteral("il ne peut pas être lu (%1)").arg(raisonSysteme(errno)));
         return std::nullopt;
@@ -150,9 +150,9 @@ std::optional<QByteArray> lireContenu(const QString& chemin, TLectureReglagesCla
     }
     try {
         // A file written in place by another account's writer is read once it is whole.
-        const TVerrouFichier verrou(fd.fd(), chemin, TVerrouFichier::TType::Partage,
+        const TVerrouFichier verrou(fd.Fd(), chemin, TVerrouFichier::TType::Partage,
                                     AttenteLecture);
-        QByteArray contenu = LireA(fd.fd(), 0, TailleMaxReglagesClasse + 1, chemin);
+        QByteArray contenu = LireA(fd.Fd(), 0, TailleMaxReglagesClasse + 1, chemin);
         if (contenu.size() > TailleMaxReglagesClasse) {
             refus = ignore(QStringLiteral("il est trop grand pour un fichier de réglages"));
             return std::nullopt;
@@ -176,7 +176,7 @@ bool remplacable(const QByteArray& contenu)
     return true;
 }
 
-[[noreturn]] void echouerEcriture(const QString& chemin, const QString& raison)
+[[noreturn]] void EchouerEcriture(const QString& chemin, const QString& raison)
 {
     TracerEchec(traceScores, QStringLiteral("write (%1)").arg(raison), chemin, 0);
     throw ErreurFichier(QStringLiteral("Impossible d'écrire les réglages de la classe « %1 » : %2.")
@@ -198,19 +198,19 @@ TLectureReglagesClasse AnalyserReglagesClasse(const QByteArray& contenu)
                                      "de section [Cartilo])"));
     TLectureReglagesClasse lecture;
     lecture.etat = TEtatReglagesClasse::Lu;
-    if (const auto coach = valeurDe(contenu, CleCoach)) {
+    if (const auto coach = ValeurDe(contenu, CleCoach)) {
         if (*coach != "0" && *coach != "1")
             return ignore(valeurRefusee(CleCoach, *coach, QStringLiteral("0 ou 1")));
         lecture.valeurs.coaching = *coach == "1";
     }
-    if (const auto niveau = valeurDe(contenu, CleNiveau)) {
+    if (const auto niveau = ValeurDe(contenu, CleNiveau)) {
         bool nombre = false;
         const int valeur = niveau->toInt(&nombre);
         if (!nombre || valeur < NiveauMin || valeur > NiveauMax || *niveau != texteNiveau(valeur))
             return ignore(valeurRefusee(CleNiveau, *niveau, QStringLiteral("un niveau de 1 à 4")));
         lecture.valeurs.niveau = valeur;
     }
-    if (const auto mode = valeurDe(contenu, CleMode)) {
+    if (const auto mode = ValeurDe(contenu, CleMode)) {
         const QByteArray minuscules = mode->toLower();
         if (minuscules != ModeMarquer && minuscules != ModeLire)
             return ignore(valeurRefusee(CleMode, *mode, QStringLiteral("« marquer » ou « lire »")));
@@ -231,7 +231,7 @@ TLectureReglagesClasse LireReglagesClasse(const QString& dossierScores)
         return ignore(QStringLiteral("il ne peut pas être lu (%1)").arg(raisonSysteme(errno)));
     }
     TLectureReglagesClasse refus;
-    const auto contenu = lireContenu(chemin, refus);
+    const auto contenu = LireContenu(chemin, refus);
     if (!contenu)
         return refus;
     return AnalyserReglagesClasse(*contenu);
@@ -258,47 +258,47 @@ void EcrireReglagesClasse(const QString& dossierScores, const TValeursCartilo& v
     const QString chemin = CheminReglagesClasse(dossierScores);
     // Never beside whatever the current folder happens to be.
     if (dossierScores.isEmpty())
-        echouerEcriture(chemin, QStringLiteral("aucun dossier des scores n'est ouvert"));
+        EchouerEcriture(chemin, QStringLiteral("aucun dossier des scores n'est ouvert"));
     if (valeurs.niveau && (*valeurs.niveau < NiveauMin || *valeurs.niveau > NiveauMax))
-        echouerEcriture(chemin, QStringLiteral("le niveau %1 n'existe pas").arg(*valeurs.niveau));
+        EchouerEcriture(chemin, QStringLiteral("le niveau %1 n'existe pas").arg(*valeurs.niveau));
     // The lock folder before the open, as for the pupil files: another machine never has the
     // file open while we replace it.
     auto dossierVerrou = std::make_unique<TVerrouDossier>(chemin, TVerrouFichier::attenteParDefaut);
     TDescripteur ancien = OuvrirFichierOrdinaire(chemin, TLiens::Refuses);
     std::unique_ptr<TVerrouFichier> verrou;
-    if (ancien.estOuvert()) {
-        verrou = std::make_unique<TVerrouFichier>(ancien.fd(), chemin, std::move(dossierVerrou));
+    if (ancien.EstOuvert()) {
+        verrou = std::make_unique<TVerrouFichier>(ancien.Fd(), chemin, std::move(dossierVerrou));
     } else if (EntreeExiste(chemin)) {
         // Written by another teacher's account: read under the shared lock, then replaced.
         ancien = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false);
-        if (!ancien.estOuvert())
-            echouerEcriture(chemin, QStringLiteral("ce nom est déjà pris par autre chose qu'un "
+        if (!ancien.EstOuvert())
+            EchouerEcriture(chemin, QStringLiteral("ce nom est déjà pris par autre chose qu'un "
                                                    "fichier de réglages lisible ; retirez-le"));
         verrou =
-            std::make_unique<TVerrouFichier>(ancien.fd(), chemin, TVerrouFichier::TType::Partage);
+            std::make_unique<TVerrouFichier>(ancien.Fd(), chemin, TVerrouFichier::TType::Partage);
     }
     QByteArray contenu;
-    if (ancien.estOuvert()) {
-        contenu = LireA(ancien.fd(), 0, TailleMaxReglagesClasse + 1, chemin);
+    if (ancien.EstOuvert()) {
+        contenu = LireA(ancien.Fd(), 0, TailleMaxReglagesClasse + 1, chemin);
         if (contenu.size() > TailleMaxReglagesClasse)
-            echouerEcriture(chemin, QStringLiteral("le fichier présent est trop grand pour être "
+            EchouerEcriture(chemin, QStringLiteral("le fichier présent est trop grand pour être "
                                                    "le nôtre ; retirez-le"));
         if (!remplacable(contenu))
-            echouerEcriture(chemin, QStringLiteral("le fichier présent n'est pas un fichier de "
+            EchouerEcriture(chemin, QStringLiteral("le fichier présent n'est pas un fichier de "
                                                    "réglages de Cartilo ; il est laissé tel quel"));
     }
     const QByteArray nouveau = ContenuReglagesClasse(contenu, valeurs);
-    if (ancien.estOuvert() && nouveau == contenu)
+    if (ancien.EstOuvert() && nouveau == contenu)
         return;
     TRemplacement resultat = TRemplacement::Refuse;
     try {
         resultat = RemplacerFichier(chemin, nouveau, ancien, NatureReglages,
                                     TModeNouveau::DuDossierLisible);
     } catch (const ErreurFichier& erreur) {
-        echouerEcriture(chemin, erreur.message());
+        EchouerEcriture(chemin, erreur.Message());
     }
     if (resultat == TRemplacement::Refuse)
-        echouerEcriture(chemin, QStringLiteral("le dossier refuse ce fichier"));
+        EchouerEcriture(chemin, QStringLiteral("le dossier refuse ce fichier"));
     verrou.reset();
     SupprimerTemporairesAbandonnes(chemin);
 }

@@ -41,19 +41,19 @@ const QString groupeConseille = QStringLiteral("profs");
 
 const QString sectionInstallation = QStringLiteral("Installation");
 
-QByteArray nomSysteme(const QString& chemin)
+QByteArray NomSysteme(const QString& chemin)
 {
     return QFile::encodeName(chemin);
 }
 
 // Names the report shows: an administrator's terminal gets no control character of a name.
-QString natif(const QString& chemin)
+QString Natif(const QString& chemin)
 {
     return CheminAffichable(chemin);
 }
 
 // A path as an administrator may paste it into a shell.
-QString pourLeShell(const QString& chemin)
+QString PourLeShell(const QString& chemin)
 {
     const bool sur = std::all_of(chemin.begin(), chemin.end(), [](QChar c) {
         return c.isLetterOrNumber() || QStringLiteral("/._-+,:@%").contains(c);
@@ -65,38 +65,38 @@ QString pourLeShell(const QString& chemin)
     return QLatin1Char('\'') + cite + QLatin1Char('\'');
 }
 
-QString ouiNon(bool oui)
+QString OuiNon(bool oui)
 {
     return oui ? QStringLiteral("oui") : QStringLiteral("non");
 }
 
-QString nomUtilisateur(uid_t uid)
+QString NomUtilisateur(uid_t uid)
 {
     const passwd* compte = ::getpwuid(uid);
     return compte ? QString::fromLocal8Bit(compte->pw_name) : QString::number(uid);
 }
 
-QString nomGroupe(gid_t gid)
+QString NomGroupe(gid_t gid)
 {
     const group* groupe = ::getgrgid(gid);
     return groupe ? QString::fromLocal8Bit(groupe->gr_name) : QString::number(gid);
 }
 
 // The account's groups, by name.
-QStringList groupesDuCompte()
+QStringList GroupesDuCompte()
 {
     const int nombre = ::getgroups(0, nullptr);
     std::vector<gid_t> groupes(size_t(std::max(nombre, 0)));
     const int lus = nombre > 0 ? ::getgroups(nombre, groupes.data()) : 0;
-    QStringList noms{nomGroupe(::getegid())};
+    QStringList noms{NomGroupe(::getegid())};
     for (int i = 0; i < lus; ++i)
-        if (!noms.contains(nomGroupe(groupes[size_t(i)])))
-            noms << nomGroupe(groupes[size_t(i)]);
+        if (!noms.contains(NomGroupe(groupes[size_t(i)])))
+            noms << NomGroupe(groupes[size_t(i)]);
     return noms;
 }
 
 // The mode as `ls -l` shows it, with its octal form: drwxrwx-wt (3773).
-QString texteMode(mode_t mode, bool dossier)
+QString TexteMode(mode_t mode, bool dossier)
 {
     QString texte = dossier ? QStringLiteral("d") : QStringLiteral("-");
     constexpr std::array<mode_t, 3> lecture = {S_IRUSR, S_IRGRP, S_IROTH};
@@ -117,7 +117,7 @@ QString texteMode(mode_t mode, bool dossier)
     return QStringLiteral("%1 (%2)").arg(texte).arg(mode & 07777, 4, 8, QLatin1Char('0'));
 }
 
-QString texteDuree(std::chrono::steady_clock::duration duree)
+QString TexteDuree(std::chrono::steady_clock::duration duree)
 {
     const double ms = std::chrono::duration<double, std::milli>(duree).count();
     return QString::number(ms, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
@@ -130,17 +130,17 @@ class TRapport
 public:
     explicit TRapport(QTextStream& sortie) : m_sortie(sortie) {}
 
-    void titre(const QString& texte) { m_sortie << '\n' << texte << '\n'; }
-    void ligne(const QString& texte) { m_sortie << "  " << texte << '\n'; }
+    void Titre(const QString& texte) { m_sortie << '\n' << texte << '\n'; }
+    void Ligne(const QString& texte) { m_sortie << "  " << texte << '\n'; }
     // Something that keeps Cartilo from recording.
-    void probleme(const QString& texte) { m_problemes << texte; }
+    void Probleme(const QString& texte) { m_problemes << texte; }
     // Something to look at, though Cartilo records.
-    void attention(const QString& texte) { m_attentions << texte; }
+    void Attention(const QString& texte) { m_attentions << texte; }
 
-    int conclure()
+    int Conclure()
     {
-        lister(QStringLiteral("À corriger :"), m_problemes);
-        lister(QStringLiteral("Attention :"), m_attentions);
+        Lister(QStringLiteral("À corriger :"), m_problemes);
+        Lister(QStringLiteral("Attention :"), m_attentions);
         const bool peut = m_problemes.isEmpty();
         m_sortie << '\n'
                  << (peut ? QStringLiteral("Résultat : Cartilo peut enregistrer les scores ici.")
@@ -152,7 +152,7 @@ public:
     }
 
 private:
-    void lister(const QString& entete, const QStringList& elements)
+    void Lister(const QString& entete, const QStringList& elements)
     {
         if (elements.isEmpty())
             return;
@@ -166,7 +166,7 @@ private:
     QStringList m_attentions;
 };
 
-QString texteEtatIni(TEtatFichierIni etat)
+QString TexteEtatIni(TEtatFichierIni etat)
 {
     switch (etat) {
     case TEtatFichierIni::Absent:
@@ -181,24 +181,24 @@ QString texteEtatIni(TEtatFichierIni etat)
     return {};
 }
 
-void decrireFichierIni(TRapport& rapport, const QString& qui, const QString& chemin,
+void DecrireFichierIni(TRapport& rapport, const QString& qui, const QString& chemin,
                        const char* variable)
 {
     const TEtatFichierIni etat = EtatFichierIni(chemin);
-    QString texte = QStringLiteral("%1 : %2 — %3").arg(qui, natif(chemin), texteEtatIni(etat));
+    QString texte = QStringLiteral("%1 : %2 — %3").arg(qui, Natif(chemin), TexteEtatIni(etat));
     if (!qEnvironmentVariableIsEmpty(variable))
         texte += QStringLiteral(" (nommé par %1)").arg(QLatin1String(variable));
-    rapport.ligne(texte);
+    rapport.Ligne(texte);
     if (etat == TEtatFichierIni::PasUnFichier || etat == TEtatFichierIni::Illisible)
-        rapport.attention(
+        rapport.Attention(
             QStringLiteral("Le fichier « %1 » ne peut pas être lu : ses réglages ne comptent pas.\n"
                            "Rendez-le lisible par ce compte (chmod a+r), ou retirez-le.")
-                .arg(natif(chemin)));
+                .arg(Natif(chemin)));
 }
 
-void decrireReglages(TRapport& rapport)
+void DecrireReglages(TRapport& rapport)
 {
-    rapport.titre(QStringLiteral("Réglages en vigueur"));
+    rapport.Titre(QStringLiteral("Réglages en vigueur"));
     const TFichierIni ini(CheminFichierIni());
     struct TReglage
     {
@@ -211,14 +211,14 @@ void decrireReglages(TRapport& rapport)
         {sectionInstallation, QStringLiteral("Dossier"), QStringLiteral("(non réglé)")},
     };
     for (const TReglage& reglage : reglages) {
-        const auto valeur = ini.chercher(reglage.section, reglage.cle);
+        const auto valeur = ini.Chercher(reglage.section, reglage.cle);
         const bool regle = valeur && !valeur->octets.isEmpty();
         const QString source = !regle               ? QStringLiteral("valeur par défaut")
                                : valeur->desDefauts ? QStringLiteral("fichier du système")
                                                     : QStringLiteral("fichier du compte");
-        rapport.ligne(QStringLiteral("[%1] %2 = %3   (%4)")
+        rapport.Ligne(QStringLiteral("[%1] %2 = %3   (%4)")
                           .arg(reglage.section, reglage.cle,
-                               regle ? TFichierIni::decoder(valeur->octets) : reglage.parDefaut,
+                               regle ? TFichierIni::Decoder(valeur->octets) : reglage.parDefaut,
                                source));
     }
 }
@@ -245,36 +245,36 @@ void decrireReglagesCartilo(TRapport& rapport, const QString& dossier)
     const TLectureReglagesClasse classe = LireReglagesClasse(dossier);
     switch (classe.etat) {
     case TEtatReglagesClasse::Absent:
-        rapport.ligne(QStringLiteral("fichier de la classe : %1 — absent").arg(natif(chemin)));
+        rapport.Ligne(QStringLiteral("fichier de la classe : %1 — absent").arg(Natif(chemin)));
         break;
     case TEtatReglagesClasse::Lu:
-        rapport.ligne(QStringLiteral("fichier de la classe : %1 — lu").arg(natif(chemin)));
+        rapport.Ligne(QStringLiteral("fichier de la classe : %1 — lu").arg(Natif(chemin)));
         break;
     case TEtatReglagesClasse::Ignore:
-        rapport.ligne(QStringLiteral("fichier de la classe : %1 — ignoré : %2")
-                          .arg(natif(chemin), classe.raison));
-        rapport.attention(QStringLiteral("Le fichier de la classe « %1 » est ignoré : %2.\n"
+        rapport.Ligne(QStringLiteral("fichier de la classe : %1 — ignoré : %2")
+                          .arg(Natif(chemin), classe.raison));
+        rapport.Attention(QStringLiteral("Le fichier de la classe « %1 » est ignoré : %2.\n"
                                          "Enregistrez les réglages de la classe dans "
                                          "cartilo-bilan, ou retirez ce fichier.")
-                              .arg(natif(chemin), classe.raison));
+                              .arg(Natif(chemin), classe.raison));
         break;
     }
     const TReglagesCartilo reglages = LireReglagesCartilo(dossier);
     const auto ligne = [&rapport](const QString& cle, const QString& valeur,
                                   TSourceReglage source) {
-        rapport.ligne(
+        rapport.Ligne(
             QStringLiteral("[Cartilo] %1 = %2   (%3)").arg(cle, valeur, texteSource(source)));
     };
-    ligne(QStringLiteral("Coach"), reglages.coaching ? QStringLiteral("1") : QStringLiteral("0"),
+    Ligne(QStringLiteral("Coach"), reglages.coaching ? QStringLiteral("1") : QStringLiteral("0"),
           reglages.sourceCoaching);
-    ligne(QStringLiteral("Niveau"), QString::number(reglages.niveau), reglages.sourceNiveau);
-    ligne(QStringLiteral("Mode"),
+    Ligne(QStringLiteral("Niveau"), QString::number(reglages.niveau), reglages.sourceNiveau);
+    Ligne(QStringLiteral("Mode"),
           reglages.lecture ? QStringLiteral("lire") : QStringLiteral("marquer"),
           reglages.sourceMode);
 }
 
 // The nearest folder that exists on the way to `chemin`, itself included.
-QString premierDossierExistant(QString chemin)
+QString PremierDossierExistant(QString chemin)
 {
     while (!QFileInfo::exists(chemin) && QFileInfo(chemin).absolutePath() != chemin)
         chemin = QFileInfo(chemin).absolutePath();
@@ -282,39 +282,39 @@ QString premierDossierExistant(QString chemin)
 }
 
 // Whether the lookup would have to write "Scores" into the account's file, and whether it could.
-void verifierEcritureIni(TRapport& rapport, const TDossierTrouve& trouve)
+void VerifierEcritureIni(TRapport& rapport, const TDossierTrouve& trouve)
 {
     const QString compte = CheminFichierIni();
     const auto deja =
-        TFichierIni(compte, QString()).lireOctets(sectionInstallation, QStringLiteral("Scores"));
+        TFichierIni(compte, QString()).LireOctets(sectionInstallation, QStringLiteral("Scores"));
     const bool aEcrire = trouve.source == TSourceDossier::Defaut ||
                          (trouve.source == TSourceDossier::Compte && deja != trouve.octets);
     if (trouve.source == TSourceDossier::Systeme) {
-        rapport.ligne(QStringLiteral("le quorvel.ini du compte n'est pas modifié : le dossier suit "
+        rapport.Ligne(QStringLiteral("le quorvel.ini du compte n'est pas modifié : le dossier suit "
                                      "le fichier du système"));
         return;
     }
     if (!aEcrire) {
-        rapport.ligne(QStringLiteral("le quorvel.ini du compte le nomme déjà : il n'est pas "
+        rapport.Ligne(QStringLiteral("le quorvel.ini du compte le nomme déjà : il n'est pas "
                                      "modifié"));
         return;
     }
-    rapport.ligne(
-        QStringLiteral("Cartilo l'écrira sous « Scores » dans « %1 »").arg(natif(compte)));
+    rapport.Ligne(
+        QStringLiteral("Cartilo l'écrira sous « Scores » dans « %1 »").arg(Natif(compte)));
     const bool existe = QFileInfo::exists(compte);
-    const QByteArray cible = nomSysteme(existe ? compte : premierDossierExistant(compte));
+    const QByteArray cible = NomSysteme(existe ? compte : PremierDossierExistant(compte));
     const bool possible = existe ? EtatFichierIni(compte) == TEtatFichierIni::Lisible &&
                                        ::access(cible.constData(), W_OK) == 0
                                  : ::access(cible.constData(), W_OK | X_OK) == 0;
     if (!possible)
-        rapport.probleme(
+        rapport.Probleme(
             QStringLiteral("Le fichier « %1 » ne peut pas être écrit : Cartilo s'arrêterait à "
                            "l'identification.\nPermettez à ce compte d'y écrire, ou nommez le "
                            "dossier des scores dans\n« %2 » (Scores=...).")
-                .arg(natif(compte), natif(CheminFichierIniSysteme())));
+                .arg(Natif(compte), Natif(CheminFichierIniSysteme())));
 }
 
-QString origineDuDossier(const TDossierTrouve& trouve)
+QString OrigineDuDossier(const TDossierTrouve& trouve)
 {
     const QString plus =
         trouve.cle == QLatin1String("Dossier") ? QStringLiteral(", plus EXER6") : QString();
@@ -341,10 +341,10 @@ struct TDroitsDossier
     bool lister = false;
 };
 
-TDroitsDossier droitsDuDossier(const QString& dossier)
+TDroitsDossier DroitsDuDossier(const QString& dossier)
 {
     TDroitsDossier droits;
-    const QByteArray nom = nomSysteme(dossier);
+    const QByteArray nom = NomSysteme(dossier);
     droits.existe = ::stat(nom.constData(), &droits.etat) == 0;
     droits.cache = !droits.existe && errno == EACCES;
     droits.estDossier = droits.existe && S_ISDIR(droits.etat.st_mode);
@@ -363,44 +363,44 @@ struct TFichierEssai
     TDescripteur fd;
     ~TFichierEssai()
     {
-        if (fd.estOuvert())
+        if (fd.EstOuvert())
             ::unlink(nom.constData());
     }
 };
 
 // The lock folder that recording takes beside a pupil's file, which keeps two machines apart
 // where the share keeps fcntl locks to each machine.
-void verifierDossierVerrou(TRapport& rapport, const QString& chemin)
+void VerifierDossierVerrou(TRapport& rapport, const QString& chemin)
 {
     bool tenu = false;
     {
         const TVerrouDossier verrou(chemin, attenteVerrou);
-        tenu = verrou.estTenu();
+        tenu = verrou.EstTenu();
     }
     if (tenu) {
-        rapport.ligne(QStringLiteral("dossier de verrou « %1 » : créé et retiré")
+        rapport.Ligne(QStringLiteral("dossier de verrou « %1 » : créé et retiré")
                           .arg(QFileInfo(TVerrouDossier::Chemin(chemin)).fileName()));
         return;
     }
-    rapport.ligne(QStringLiteral("dossier de verrou : impossible à créer ici"));
-    rapport.attention(QString::fromUtf8(ConseilMontagePartage));
+    rapport.Ligne(QStringLiteral("dossier de verrou : impossible à créer ici"));
+    rapport.Attention(QString::fromUtf8(ConseilMontagePartage));
 }
 
-void verifierVerrou(TRapport& rapport, const TFichierEssai& essai, const QString& chemin)
+void VerifierVerrou(TRapport& rapport, const TFichierEssai& essai, const QString& chemin)
 {
     try {
         const auto debut = std::chrono::steady_clock::now();
         bool pose = false;
         {
-            const TVerrouFichier verrou(essai.fd.fd(), chemin, TVerrouFichier::TType::Exclusif,
+            const TVerrouFichier verrou(essai.fd.Fd(), chemin, TVerrouFichier::TType::Exclusif,
                                         attenteVerrou);
-            pose = verrou.estPose();
+            pose = verrou.EstPose();
         }
         const auto duree = std::chrono::steady_clock::now() - debut;
         if (!pose) {
-            rapport.ligne(QStringLiteral("verrou sur un fichier d'essai : non offert par ce "
+            rapport.Ligne(QStringLiteral("verrou sur un fichier d'essai : non offert par ce "
                                          "système de fichiers"));
-            rapport.attention(QStringLiteral(
+            rapport.Attention(QStringLiteral(
                 "Ce système de fichiers n'offre pas de verrou : deux programmes qui enregistrent "
                 "en même\ntemps pour le même élève pourraient perdre un score. Sur un partage NFS, "
                 "montez-le sans\nl'option « nolock » ; sur un partage SMB, vérifiez les verrous "
@@ -409,52 +409,52 @@ void verifierVerrou(TRapport& rapport, const TFichierEssai& essai, const QString
         }
         // Released: a second descriptor of the file gets it at once.
         const TDescripteur autre = OuvrirFichierOrdinaire(chemin, TLiens::Refuses);
-        if (autre.estOuvert()) {
-            const TVerrouFichier encore(autre.fd(), chemin, TVerrouFichier::TType::Exclusif, 0ms);
+        if (autre.EstOuvert()) {
+            const TVerrouFichier encore(autre.Fd(), chemin, TVerrouFichier::TType::Exclusif, 0ms);
         }
-        rapport.ligne(QStringLiteral("verrou sur un fichier d'essai : pris et relâché en %1")
-                          .arg(texteDuree(duree)));
-        verifierDossierVerrou(rapport, chemin);
+        rapport.Ligne(QStringLiteral("verrou sur un fichier d'essai : pris et relâché en %1")
+                          .arg(TexteDuree(duree)));
+        VerifierDossierVerrou(rapport, chemin);
     } catch (const ErreurFichier& erreur) {
-        rapport.ligne(QStringLiteral("verrou sur un fichier d'essai : impossible"));
-        rapport.probleme(QStringLiteral("%1\nCartilo ne pourrait enregistrer aucun score. Sur un "
+        rapport.Ligne(QStringLiteral("verrou sur un fichier d'essai : impossible"));
+        rapport.Probleme(QStringLiteral("%1\nCartilo ne pourrait enregistrer aucun score. Sur un "
                                         "partage réseau, activez les verrous\n(NFS : service "
                                         "« rpc-statd » ; SMB : verrous de byte-range).")
-                             .arg(erreur.message()));
+                             .arg(erreur.Message()));
     }
 }
 
-void verifierNouveauxFichiers(TRapport& rapport, const TFichierEssai& essai, const QString& dossier,
+void VerifierNouveauxFichiers(TRapport& rapport, const TFichierEssai& essai, const QString& dossier,
                               const TDroitsDossier& droits)
 {
-    const bool donne = DonnerModeDuDossier(essai.fd.fd(), dossier);
+    const bool donne = DonnerModeDuDossier(essai.fd.Fd(), dossier);
     struct stat etat = {};
-    if (!donne || ::fstat(essai.fd.fd(), &etat) != 0) {
-        rapport.attention(QStringLiteral("Le mode des nouvelles fiches n'a pas pu être donné : "
+    if (!donne || ::fstat(essai.fd.Fd(), &etat) != 0) {
+        rapport.Attention(QStringLiteral("Le mode des nouvelles fiches n'a pas pu être donné : "
                                          "elles resteraient à leur seul propriétaire."));
         return;
     }
     const bool privees = (etat.st_mode & S_IRWXO) == 0;
-    rapport.ligne(QStringLiteral("nouvelles fiches : %1, groupe %2 : %3")
-                      .arg(texteMode(etat.st_mode, false), nomGroupe(etat.st_gid),
+    rapport.Ligne(QStringLiteral("nouvelles fiches : %1, groupe %2 : %3")
+                      .arg(TexteMode(etat.st_mode, false), NomGroupe(etat.st_gid),
                            privees ? QStringLiteral("privées (aucun droit pour les autres comptes)")
                                    : QStringLiteral("lisibles par tous les comptes")));
     if (!privees)
-        rapport.attention(
+        rapport.Attention(
             QStringLiteral("Tous les comptes peuvent lister le dossier et lire les fiches (noms et "
                            "résultats\ndes élèves). Pour une classe, faites-en un dossier de "
                            "dépôt :\n  chgrp %1 %2 && chmod %3 %2")
-                .arg(groupeConseille, pourLeShell(dossier), modeDepotConseille));
+                .arg(groupeConseille, PourLeShell(dossier), modeDepotConseille));
     const mode_t ecrivains = droits.etat.st_mode & (S_IWGRP | S_IWOTH);
     if (ecrivains != 0 && (droits.etat.st_mode & S_ISVTX) == 0)
-        rapport.attention(QStringLiteral("Le dossier n'a pas le bit collant : un compte qui peut y "
+        rapport.Attention(QStringLiteral("Le dossier n'a pas le bit collant : un compte qui peut y "
                                          "écrire peut remplacer ou\nsupprimer la fiche d'un "
                                          "autre élève. Ajoutez-le : chmod +t %1")
-                              .arg(pourLeShell(dossier)));
+                              .arg(PourLeShell(dossier)));
 }
 
 // Pupil files already there that every account may read (only when this account can list).
-void verifierFichiersExistants(TRapport& rapport, const QString& dossier)
+void VerifierFichiersExistants(TRapport& rapport, const QString& dossier)
 {
     const QStringList noms =
         QDir(dossier).entryList({QStringLiteral("*.sco"), QStringLiteral("*.SCO"),
@@ -463,94 +463,94 @@ void verifierFichiersExistants(TRapport& rapport, const QString& dossier)
     int ouverts = 0;
     for (const QString& nom : noms) {
         struct stat etat = {};
-        if (::lstat(nomSysteme(QDir(dossier).filePath(nom)).constData(), &etat) == 0 &&
+        if (::lstat(NomSysteme(QDir(dossier).filePath(nom)).constData(), &etat) == 0 &&
             S_ISREG(etat.st_mode) && (etat.st_mode & (S_IROTH | S_IWOTH)) != 0)
             ++ouverts;
     }
-    rapport.ligne(QStringLiteral("fiches et journaux présents : %1, dont %2 ouverts à tous les "
+    rapport.Ligne(QStringLiteral("fiches et journaux présents : %1, dont %2 ouverts à tous les "
                                  "comptes")
                       .arg(noms.size())
                       .arg(ouverts));
     if (ouverts > 0)
-        rapport.attention(QStringLiteral("%1 fichiers d'élèves peuvent être lus ou modifiés par "
+        rapport.Attention(QStringLiteral("%1 fichiers d'élèves peuvent être lus ou modifiés par "
                                          "tous les comptes :\n  chmod o-rwx %2/*.sco %2/*.jnl")
                               .arg(ouverts)
-                              .arg(pourLeShell(dossier)));
+                              .arg(PourLeShell(dossier)));
 }
 
-QString commandeDepot(const QString& dossier)
+QString CommandeDepot(const QString& dossier)
 {
     return QStringLiteral("install -d -o root -g %1 -m %2 %3")
-        .arg(groupeConseille, modeDepotConseille, pourLeShell(dossier));
+        .arg(groupeConseille, modeDepotConseille, PourLeShell(dossier));
 }
 
 // Whether a new file can be made; then the lock and the modes on it.
-void verifierEcriture(TRapport& rapport, const QString& dossier, const TDroitsDossier& droits)
+void VerifierEcriture(TRapport& rapport, const QString& dossier, const TDroitsDossier& droits)
 {
     TFichierEssai essai;
-    essai.nom = nomSysteme(QDir(dossier).filePath(modeleFichierEssai));
+    essai.nom = NomSysteme(QDir(dossier).filePath(modeleFichierEssai));
     essai.fd = TDescripteur(::mkostemp(essai.nom.data(), O_CLOEXEC));
-    rapport.ligne(QStringLiteral("on peut y écrire : %1").arg(ouiNon(essai.fd.estOuvert())));
-    if (!essai.fd.estOuvert()) {
-        rapport.probleme(QStringLiteral("Ce compte ne peut pas créer de fiche dans « %1 ».\n"
+    rapport.Ligne(QStringLiteral("on peut y écrire : %1").arg(OuiNon(essai.fd.EstOuvert())));
+    if (!essai.fd.EstOuvert()) {
+        rapport.Probleme(QStringLiteral("Ce compte ne peut pas créer de fiche dans « %1 ».\n"
                                         "Pour une classe : chmod %2 %3 (chaque élève y crée sa "
                                         "fiche, sans voir les autres).")
-                             .arg(natif(dossier), modeDepotConseille, pourLeShell(dossier)));
+                             .arg(Natif(dossier), modeDepotConseille, PourLeShell(dossier)));
         return;
     }
     const QString chemin = QFile::decodeName(essai.nom);
-    verifierVerrou(rapport, essai, chemin);
-    verifierNouveauxFichiers(rapport, essai, dossier, droits);
+    VerifierVerrou(rapport, essai, chemin);
+    VerifierNouveauxFichiers(rapport, essai, dossier, droits);
 }
 
-void verifierDossier(TRapport& rapport, const TDossierTrouve& trouve)
+void VerifierDossier(TRapport& rapport, const TDossierTrouve& trouve)
 {
     const QString& dossier = trouve.dossier;
-    rapport.titre(QStringLiteral("Dossier des scores : %1").arg(natif(dossier)));
-    rapport.ligne(QStringLiteral("d'où il vient : %1").arg(origineDuDossier(trouve)));
-    verifierEcritureIni(rapport, trouve);
-    const TDroitsDossier droits = droitsDuDossier(dossier);
+    rapport.Titre(QStringLiteral("Dossier des scores : %1").arg(Natif(dossier)));
+    rapport.Ligne(QStringLiteral("d'où il vient : %1").arg(OrigineDuDossier(trouve)));
+    VerifierEcritureIni(rapport, trouve);
+    const TDroitsDossier droits = DroitsDuDossier(dossier);
     if (droits.cache) {
-        rapport.ligne(QStringLiteral("existe : on ne peut pas le savoir, un dossier qui le "
+        rapport.Ligne(QStringLiteral("existe : on ne peut pas le savoir, un dossier qui le "
                                      "contient est fermé à ce compte"));
-        rapport.probleme(QStringLiteral("Ce compte ne peut pas atteindre « %1 » : un dossier qui "
+        rapport.Probleme(QStringLiteral("Ce compte ne peut pas atteindre « %1 » : un dossier qui "
                                         "le contient lui est fermé.\nDonnez à tous le droit d'y "
                                         "entrer, dossier par dossier : chmod a+x DOSSIER")
-                             .arg(natif(dossier)));
+                             .arg(Natif(dossier)));
         return;
     }
-    rapport.ligne(QStringLiteral("existe : %1").arg(ouiNon(droits.existe)));
+    rapport.Ligne(QStringLiteral("existe : %1").arg(OuiNon(droits.existe)));
     if (!droits.existe) {
-        rapport.probleme(QStringLiteral("Le dossier des scores « %1 » n'existe pas. Créez-le, par "
+        rapport.Probleme(QStringLiteral("Le dossier des scores « %1 » n'existe pas. Créez-le, par "
                                         "exemple en dossier de dépôt :\n  %2")
-                             .arg(natif(dossier), commandeDepot(dossier)));
+                             .arg(Natif(dossier), CommandeDepot(dossier)));
         return;
     }
     if (!droits.estDossier) {
-        rapport.probleme(QStringLiteral("« %1 » n'est pas un dossier : nommez un vrai dossier sous "
+        rapport.Probleme(QStringLiteral("« %1 » n'est pas un dossier : nommez un vrai dossier sous "
                                         "« Scores= ».")
-                             .arg(natif(dossier)));
+                             .arg(Natif(dossier)));
         return;
     }
-    rapport.ligne(QStringLiteral("droits : %1, propriétaire %2, groupe %3")
-                      .arg(texteMode(droits.etat.st_mode, true), nomUtilisateur(droits.etat.st_uid),
-                           nomGroupe(droits.etat.st_gid)));
-    rapport.ligne(QStringLiteral("on peut y entrer : %1").arg(ouiNon(droits.entrer)));
+    rapport.Ligne(QStringLiteral("droits : %1, propriétaire %2, groupe %3")
+                      .arg(TexteMode(droits.etat.st_mode, true), NomUtilisateur(droits.etat.st_uid),
+                           NomGroupe(droits.etat.st_gid)));
+    rapport.Ligne(QStringLiteral("on peut y entrer : %1").arg(OuiNon(droits.entrer)));
     if (!droits.entrer) {
-        rapport.probleme(QStringLiteral("Ce compte ne peut pas entrer dans « %1 » (ni dans un "
+        rapport.Probleme(QStringLiteral("Ce compte ne peut pas entrer dans « %1 » (ni dans un "
                                         "dossier qui le contient).\nDonnez le droit d'entrer à "
                                         "tous : chmod a+x %2")
-                             .arg(natif(dossier), pourLeShell(dossier)));
+                             .arg(Natif(dossier), PourLeShell(dossier)));
         return;
     }
-    rapport.ligne(QStringLiteral("on peut le lister : %1%2")
-                      .arg(ouiNon(droits.lister),
+    rapport.Ligne(QStringLiteral("on peut le lister : %1%2")
+                      .arg(OuiNon(droits.lister),
                            droits.lister ? QString()
                                          : QStringLiteral(" (dossier de dépôt : chaque élève ne "
                                                           "voit que sa propre fiche)")));
     if (droits.lister)
-        verifierFichiersExistants(rapport, dossier);
-    verifierEcriture(rapport, dossier, droits);
+        VerifierFichiersExistants(rapport, dossier);
+    VerifierEcriture(rapport, dossier, droits);
 }
 } // namespace
 
@@ -558,19 +558,19 @@ int VerifierInstallation(QTextStream& sortie)
 {
     TRapport rapport(sortie);
     sortie << QStringLiteral("Vérification de Cartilo pour le compte « %1 » (groupes : %2)")
-                  .arg(nomUtilisateur(::geteuid()), groupesDuCompte().join(QStringLiteral(", ")))
+                  .arg(NomUtilisateur(::geteuid()), GroupesDuCompte().join(QStringLiteral(", ")))
            << '\n';
-    rapport.titre(QStringLiteral("Fichiers quorvel.ini"));
-    decrireFichierIni(rapport, QStringLiteral("du compte"), CheminFichierIni(), "QUORVEL_WINDIR");
-    decrireFichierIni(rapport, QStringLiteral("du système"), CheminFichierIniSysteme(),
+    rapport.Titre(QStringLiteral("Fichiers quorvel.ini"));
+    DecrireFichierIni(rapport, QStringLiteral("du compte"), CheminFichierIni(), "QUORVEL_WINDIR");
+    DecrireFichierIni(rapport, QStringLiteral("du système"), CheminFichierIniSysteme(),
                       "QUORVEL_ETC");
     const TDossierTrouve trouve = TrouverDossierScores();
-    decrireReglages(rapport);
+    DecrireReglages(rapport);
     decrireReglagesCartilo(rapport, trouve.dossier);
-    verifierDossier(rapport, trouve);
+    VerifierDossier(rapport, trouve);
     if (::geteuid() == 0)
-        rapport.attention(QStringLiteral("Ce compte est root, que les droits des fichiers "
+        rapport.Attention(QStringLiteral("Ce compte est root, que les droits des fichiers "
                                          "n'arrêtent pas : lancez aussi\n« cartilo --verifier » "
                                          "depuis le compte d'un élève et celui d'un enseignant."));
-    return rapport.conclure();
+    return rapport.Conclure();
 }

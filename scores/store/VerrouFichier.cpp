@@ -31,7 +31,7 @@ enum class TReponse
     Echec,
 };
 
-struct flock description(short type)
+struct flock Description(short type)
 {
     struct flock verrou = {};
     verrou.l_type = type;
@@ -42,14 +42,14 @@ struct flock description(short type)
     return verrou;
 }
 
-bool estNonOffert(int erreur)
+bool EstNonOffert(int erreur)
 {
     return erreur == EINVAL || erreur == ENOLCK || erreur == EOPNOTSUPP || erreur == ENOSYS;
 }
 
-TReponse demander(int descripteur, int commande, short type)
+TReponse Demander(int descripteur, int commande, short type)
 {
-    struct flock verrou = description(type);
+    struct flock verrou = Description(type);
     for (;;) {
         if (::fcntl(descripteur, commande, &verrou) == 0)
             return TReponse::Pose;
@@ -57,7 +57,7 @@ TReponse demander(int descripteur, int commande, short type)
             continue;
         if (errno == EAGAIN || errno == EACCES)
             return TReponse::Occupe;
-        return estNonOffert(errno) ? TReponse::NonOffert : TReponse::Echec;
+        return EstNonOffert(errno) ? TReponse::NonOffert : TReponse::Echec;
     }
 }
 
@@ -70,7 +70,7 @@ constexpr mode_t modeDossierVerrou = 0700;
 // times in a row at most before waiting like for a held one.
 constexpr int essaisDossierVerrou = 3;
 
-[[noreturn]] void signalerOccupe(const QString& chemin, std::chrono::milliseconds attente)
+[[noreturn]] void SignalerOccupe(const QString& chemin, std::chrono::milliseconds attente)
 {
     TracerEchec(traceScores, QStringLiteral("lock (held by another program)"), chemin, 0);
     throw ErreurFichier(QStringLiteral("Le fichier « %1 » est occupé par un autre programme depuis "
@@ -83,7 +83,7 @@ constexpr int essaisDossierVerrou = 3;
 class TPause
 {
 public:
-    void attendre()
+    void Attendre()
     {
         std::this_thread::sleep_for(m_duree);
         m_duree = std::min<THorloge::duration>(m_duree * 2, pauseMaximale);
@@ -107,7 +107,7 @@ enum class TDossierVerrou
 };
 
 // The folder will not have the lock folder, whatever we wait: no lock folder then.
-bool estRefus(int erreur)
+bool EstRefus(int erreur)
 {
     return erreur == EACCES || erreur == EPERM || erreur == EROFS || erreur == ENOSPC ||
            erreur == EDQUOT || erreur == ENOENT || erreur == ENOTDIR || erreur == ENAMETOOLONG ||
@@ -115,7 +115,7 @@ bool estRefus(int erreur)
 }
 
 // A lock folder left behind by a program that stopped while it held it.
-bool estAbandonne(const struct stat& etat)
+bool EstAbandonne(const struct stat& etat)
 {
     const auto age = std::time(nullptr) - etat.st_mtime;
     const auto limite = std::time_t(TVerrouDossier::ageAbandonne.count());
@@ -123,7 +123,7 @@ bool estAbandonne(const struct stat& etat)
     return age > limite || age < -limite;
 }
 
-TDossierVerrou essayerDossierVerrou(const QByteArray& nom)
+TDossierVerrou EssayerDossierVerrou(const QByteArray& nom)
 {
     for (int essai = 0; essai < essaisDossierVerrou; ++essai) {
         // A new folder, not a file: through some clients (smbnetfs) an exclusive creation of a
@@ -132,7 +132,7 @@ TDossierVerrou essayerDossierVerrou(const QByteArray& nom)
             return TDossierVerrou::Cree;
         if (errno == EINTR)
             continue;
-        if (estRefus(errno))
+        if (EstRefus(errno))
             return TDossierVerrou::Passe;
         // Some clients answer a folder being removed at that moment with an error (smbnetfs:
         // EIO): it is asked again like a held lock.
@@ -147,12 +147,12 @@ TDossierVerrou essayerDossierVerrou(const QByteArray& nom)
         // A file, a link or a FIFO is nobody's lock, and is never removed.
         if (!S_ISDIR(etat.st_mode))
             return TDossierVerrou::Passe;
-        if (!estAbandonne(etat))
+        if (!EstAbandonne(etat))
             return TDossierVerrou::Tenu;
         // In a sticky folder only its owner may remove it, and one holding anything is not ours:
         // it is then passed over, left as it is.
         if (::rmdir(nom.constData()) != 0 && errno != ENOENT)
-            return estRefus(errno) || errno == ENOTEMPTY || errno == EEXIST
+            return EstRefus(errno) || errno == ENOTEMPTY || errno == EEXIST
                        ? TDossierVerrou::Passe
                        : TDossierVerrou::Erreur;
     }
@@ -162,7 +162,7 @@ TDossierVerrou essayerDossierVerrou(const QByteArray& nom)
 // Asks the server for the file's size once the lock is ours: a network client may keep an old
 // one for a while (smbnetfs, a second), and a writer appending at it would write over what
 // another machine has just added.
-void rafraichirTaille(int descripteur)
+void RafraichirTaille(int descripteur)
 {
     struct statx etat = {};
     [[maybe_unused]] const int rafraichi =
@@ -190,7 +190,7 @@ TVerrouDossier::TVerrouDossier(const QString& chemin, std::chrono::milliseconds 
     const QByteArray nom = QFile::encodeName(Chemin(chemin));
     TPause pause;
     for (;;) {
-        const TDossierVerrou reponse = essayerDossierVerrou(nom);
+        const TDossierVerrou reponse = EssayerDossierVerrou(nom);
         if (reponse == TDossierVerrou::Cree)
             m_nom = nom;
         if (reponse == TDossierVerrou::Cree || reponse == TDossierVerrou::Passe)
@@ -199,9 +199,9 @@ TVerrouDossier::TVerrouDossier(const QString& chemin, std::chrono::milliseconds 
             // A share that keeps failing has no lock folder: the fcntl lock alone, as before.
             if (reponse == TDossierVerrou::Erreur)
                 return;
-            signalerOccupe(chemin, attente);
+            SignalerOccupe(chemin, attente);
         }
-        pause.attendre();
+        pause.Attendre();
     }
 }
 
@@ -217,9 +217,9 @@ TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin, TType typ
 {
     if (type == TType::Exclusif)
         m_dossier = std::make_unique<TVerrouDossier>(chemin, attente);
-    poserFcntl(type == TType::Exclusif ? F_WRLCK : F_RDLCK, attente, chemin);
+    PoserFcntl(type == TType::Exclusif ? F_WRLCK : F_RDLCK, attente, chemin);
     if (type == TType::Exclusif)
-        rafraichirTaille(descripteur);
+        RafraichirTaille(descripteur);
 }
 
 TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin,
@@ -227,17 +227,17 @@ TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin,
                                std::chrono::milliseconds attente)
     : m_descripteur(descripteur), m_dossier(std::move(dossier))
 {
-    poserFcntl(F_WRLCK, attente, chemin);
+    PoserFcntl(F_WRLCK, attente, chemin);
 }
 
-void TVerrouFichier::poserFcntl(short typeVerrou, std::chrono::milliseconds attente,
+void TVerrouFichier::PoserFcntl(short typeVerrou, std::chrono::milliseconds attente,
                                 const QString& chemin)
 {
     const auto limite = THorloge::now() + attente;
     TPause pause;
     for (const int commande : commandes) {
         for (;;) {
-            const TReponse reponse = demander(m_descripteur, commande, typeVerrou);
+            const TReponse reponse = Demander(m_descripteur, commande, typeVerrou);
             if (reponse == TReponse::Echec) {
                 TracerEchec(traceScores, QStringLiteral("lock"), chemin, errno);
                 throw ErreurFichier(QStringLiteral("Impossible de verrouiller le fichier « %1 ».")
@@ -250,8 +250,8 @@ void TVerrouFichier::poserFcntl(short typeVerrou, std::chrono::milliseconds atte
             if (reponse == TReponse::NonOffert)
                 break;
             if (THorloge::now() >= limite)
-                signalerOccupe(chemin, attente);
-            pause.attendre();
+                SignalerOccupe(chemin, attente);
+            pause.Attendre();
         }
     }
     // No lock on this file system: the file is used as the family's other programs use it.
@@ -261,7 +261,7 @@ TVerrouFichier::~TVerrouFichier()
 {
     if (m_commande == 0)
         return;
-    struct flock verrou = description(F_UNLCK);
+    struct flock verrou = Description(F_UNLCK);
     while (::fcntl(m_descripteur, m_commande, &verrou) != 0 && errno == EINTR) {
     }
 }

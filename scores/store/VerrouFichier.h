@@ -49,7 +49,7 @@ public:
     TVerrouDossier& operator=(const TVerrouDossier&) = delete;
 
     // Whether this lock created the lock folder (and will remove it).
-    bool estTenu() const { return !m_nom.isEmpty(); }
+    bool EstTenu() const { return !m_nom.isEmpty(); }
 
 private:
     // The system name of the lock folder this lock created, empty when it holds none.
@@ -88,12 +88,12 @@ public:
     TVerrouFichier& operator=(const TVerrouFichier&) = delete;
 
     // False when the file system offers no lock and the file is used unlocked.
-    bool estPose() const { return m_commande != 0; }
+    bool EstPose() const { return m_commande != 0; }
     // Whether this lock holds the lock folder beside the file (and will remove it).
-    bool tientDossierVerrou() const { return m_dossier && m_dossier->estTenu(); }
+    bool TientDossierVerrou() const { return m_dossier && m_dossier->EstTenu(); }
 
 private:
-    void poserFcntl(short typeVerrou, std::chrono::milliseconds attente, const QString& chemin);
+    void PoserFcntl(short typeVerrou, std::chrono::milliseconds attente, const QString& chemin);
 
     int m_descripteur;
     // The fcntl command that set the lock (open-file or process lock), 0 when none is held.

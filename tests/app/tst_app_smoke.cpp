@@ -250,7 +250,7 @@ void TestAppSmoke::partieJoueeEtNoteEnregistree()
     QVERIFY(lues);
     QCOMPARE(lues->lignes.size(), 1);
     const TLigneScore& ligne = lues->lignes.first();
-    QCOMPARE(ligne.Theme.octets(), QByteArray("CARTI1Lu"));
+    QCOMPARE(ligne.Theme.Octets(), QByteArray("CARTI1Lu"));
     QCOMPARE(ligne.NbEssais, quint16(1));
 }
 

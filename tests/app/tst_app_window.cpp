@@ -530,7 +530,7 @@ void TestFenetrePrincipale::scoresAvantLeDepart()
     QFETCH(QString, attendu);
     TDossierEleve eleve;
     TLigneScore ligne =
-        TLigneScore::pour(QStringLiteral("CARTI3"), QString::fromLatin1(Programme()));
+        TLigneScore::Pour(QStringLiteral("CARTI3"), QString::fromLatin1(Programme()));
     ligne.NbEssais = 3;
     ligne.Resultat = 60;
     EcrireLigne(eleve.Dossier(), TDossierEleve::Code, ligne);

@@ -18,12 +18,12 @@ public:
         QVERIFY(m_dossier.isValid());
         const QDir source(QStringLiteral(CARTILO_CLASSE_FIXTURE));
         for (const QString& nom : source.entryList(QDir::Files))
-            QVERIFY(QFile::copy(source.filePath(nom), chemin(nom)));
+            QVERIFY(QFile::copy(source.filePath(nom), Chemin(nom)));
         QVERIFY(
-            QFile::link(chemin(QStringLiteral("DUPONT.sco")), chemin(QStringLiteral("LIEN.sco"))));
+            QFile::link(Chemin(QStringLiteral("DUPONT.sco")), Chemin(QStringLiteral("LIEN.sco"))));
         QVERIFY(
-            QFile::link(chemin(QStringLiteral("DUPONT.jnl")), chemin(QStringLiteral("LIEN.jnl"))));
-        QCOMPARE(::mkfifo(QFile::encodeName(chemin(QStringLiteral("TUBE.sco"))).constData(), 0644),
+            QFile::link(Chemin(QStringLiteral("DUPONT.jnl")), Chemin(QStringLiteral("LIEN.jnl"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(Chemin(QStringLiteral("TUBE.sco"))).constData(), 0644),
                  0);
         QVERIFY(QDir(m_dossier.path()).mkdir(QStringLiteral("ARCHIVE.sco")));
         m_pret = true;
@@ -31,11 +31,11 @@ public:
 
     bool pret() const { return m_pret; }
     QString dossier() const { return m_dossier.path(); }
-    QString chemin(const QString& nom) const { return m_dossier.filePath(nom); }
+    QString Chemin(const QString& nom) const { return m_dossier.filePath(nom); }
 
     void ajouter(const QString& nom, const QByteArray& octets) const
     {
-        QFile fichier(chemin(nom));
+        QFile fichier(Chemin(nom));
         QVERIFY(fichier.open(QIODevice::Append));
         QCOMPARE(fichier.write(octets), octets.size());
     }

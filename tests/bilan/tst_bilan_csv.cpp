@@ -152,18 +152,18 @@ void TestBilanCsv::fileNamesCannotForgeALineOrReachTheTerminal()
              qPrintable(execution.erreurs));
 
     // The folder's own name, in the message that it cannot be read.
-    const QString absent = m_classe->chemin(QStringLiteral("absent\n\x1b[2J"));
+    const QString absent = m_classe->Chemin(QStringLiteral("absent\n\x1b[2J"));
     const TExecution dossierAbsent = executer({"--csv", absent});
     QCOMPARE(dossierAbsent.statut, 1);
     QCOMPARE(dossierAbsent.erreurs,
              QStringLiteral("cartilo-bilan : Le dossier « %1\\n\\x1b[2J » ne peut pas être lu : "
                             "il n'existe pas.\n")
-                 .arg(m_classe->chemin(QStringLiteral("absent"))));
+                 .arg(m_classe->Chemin(QStringLiteral("absent"))));
 }
 
 void TestBilanCsv::missingFolderFailsWithAFrenchMessage()
 {
-    const QString absent = m_classe->chemin("absent");
+    const QString absent = m_classe->Chemin("absent");
     const TExecution execution = executer({"--csv", absent});
     QCOMPARE(execution.statut, 1);
     QVERIFY(execution.sortie.isEmpty());
@@ -175,7 +175,7 @@ void TestBilanCsv::missingFolderFailsWithAFrenchMessage()
 
 void TestBilanCsv::folderWithoutReadPermissionFails()
 {
-    const QString ferme = m_classe->chemin("ferme");
+    const QString ferme = m_classe->Chemin("ferme");
     QVERIFY(QDir().mkdir(ferme));
     // It may be entered, not listed.
     QVERIFY(QFile::setPermissions(ferme, QFileDevice::WriteOwner | QFileDevice::ExeOwner |

@@ -404,7 +404,7 @@ void TestBilanFiches::commandLineRefusesTheScoresFolder()
     QVERIFY(classe.pret());
     const QStringList avant = QDir(classe.dossier()).entryList(QDir::Files);
     const TLigneCommande ligne =
-        AnalyserLigneCommande({"--fiches", classe.chemin("fiches.pdf"), classe.dossier()});
+        AnalyserLigneCommande({"--fiches", classe.Chemin("fiches.pdf"), classe.dossier()});
     const TSortieFiches resultat = ProduireFiches(ligne.fiches, DossierAOuvrir(ligne), Jour);
     QCOMPARE(resultat.statut, 1);
     QCOMPARE(QDir(classe.dossier()).entryList(QDir::Files), avant);
@@ -498,9 +498,9 @@ void TestBilanFiches::commandLineWritesThePagesForTheParents()
     for (const auto& [arguments, erreur] : fautes)
         QCOMPARE(AnalyserLigneCommande(arguments).erreur, erreur);
     const TLigneCommande dedans =
-        AnalyserLigneCommande({"--parents", classe.chemin("p.pdf"), classe.dossier()});
+        AnalyserLigneCommande({"--parents", classe.Chemin("p.pdf"), classe.dossier()});
     QCOMPARE(ProduirePagesParents(dedans.fiches, DossierAOuvrir(dedans), Jour).statut, 1);
-    QVERIFY(!QFile::exists(classe.chemin("p.pdf")));
+    QVERIFY(!QFile::exists(classe.Chemin("p.pdf")));
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is missing (apt-get install poppler-utils)");
     const QString dupont = textePage(pdf, 1);

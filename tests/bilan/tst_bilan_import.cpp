@@ -368,7 +368,7 @@ void TestBilanImport::neverReplacesAFileCreatedMeanwhile()
     const TPlanImport plan(listeDe({{"MARTIN", "Zoé", "CM1", {}, 2}}),
                            LireContenuDossier(dossier.path()));
     // Another machine registers a pupil under that code between the preview and the creation.
-    const QByteArray autre = fiche("AUTRE", "Zoé", "CM2").versOctets() + QByteArray(22, 'x');
+    const QByteArray autre = fiche("AUTRE", "Zoé", "CM2").VersOctets() + QByteArray(22, 'x');
     ecrire(dossier.filePath("zoe.sco"), autre);
     const TResultatImport fait = AppliquerImport(dossier.path(), plan);
     QCOMPARE(fait.creees, 0);
@@ -407,7 +407,7 @@ void TestBilanImport::storeCreatesOnlyWhereNothingHasTheName()
     const TFicheEleve f = fiche("DUPONT", "Léa", "CM1");
     QCOMPARE(int(CreerFicheNeuve(dossier.path(), "DUPONT", f)), resultat);
     if (resultat == int(TCreationFiche::Creee)) {
-        QCOMPARE(lire(dossier.filePath("DUPONT.sco")), f.versOctets());
+        QCOMPARE(lire(dossier.filePath("DUPONT.sco")), f.VersOctets());
         // No temporary file is left behind.
         QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
     } else if (genre == "fichier") {
@@ -433,7 +433,7 @@ void TestBilanImport::storeRewritesOnlyTheIdentity()
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath("dupont.sco");
     if (ecrit)
-        ecrire(chemin, fiche("DUPONT", "Jean", "cm1").versOctets() + apresIdentite);
+        ecrire(chemin, fiche("DUPONT", "Jean", "cm1").VersOctets() + apresIdentite);
     const TIdentiteEleve vue{"DUPONT", "Jean", "cm1"};
     const TIdentiteEleve correcte{"DUPONT", "Jean", "CM1"};
     QCOMPARE(CorrigerEleve(dossier.path(), "DUPONT", vue, correcte),
@@ -442,11 +442,11 @@ void TestBilanImport::storeRewritesOnlyTheIdentity()
         QVERIFY(QDir(dossier.path()).isEmpty());
         return;
     }
-    QCOMPARE(lire(chemin), FicheDe(correcte).versOctets() + apresIdentite);
+    QCOMPARE(lire(chemin), FicheDe(correcte).VersOctets() + apresIdentite);
     // Corrected meanwhile on another machine: left as it is.
     QCOMPARE(CorrigerEleve(dossier.path(), "DUPONT", vue, {"X", "Y", "Z"}),
              TCorrection::ChangeeEntreTemps);
-    QCOMPARE(lire(chemin), FicheDe(correcte).versOctets() + apresIdentite);
+    QCOMPARE(lire(chemin), FicheDe(correcte).VersOctets() + apresIdentite);
     // A file too short for an identity is no pupil's: it is left as it is.
     ecrire(chemin, "court");
     QVERIFY_THROWS_EXCEPTION(ErreurFichier, CorrigerEleve(dossier.path(), "DUPONT", vue, correcte));
@@ -457,9 +457,9 @@ void TestBilanImport::renamesAClassForItsPupilsOnly()
 {
     QTemporaryDir dossier;
     const QByteArray lignes(qsizetype(TLigneScore::taille) * 2, 'L');
-    ecrire(dossier.filePath("ZOE.sco"), fiche("MARTIN", "Zoé", "cm1").versOctets() + lignes);
-    ecrire(dossier.filePath("LEO.sco"), fiche("DURAND", "Léo", "CM1").versOctets());
-    ecrire(dossier.filePath("LEA.sco"), fiche("PETIT", "Léa", "cm1").versOctets());
+    ecrire(dossier.filePath("ZOE.sco"), fiche("MARTIN", "Zoé", "cm1").VersOctets() + lignes);
+    ecrire(dossier.filePath("LEO.sco"), fiche("DURAND", "Léo", "CM1").VersOctets());
+    ecrire(dossier.filePath("LEA.sco"), fiche("PETIT", "Léa", "cm1").VersOctets());
     QList<TEleveIdentifie> eleves;
     for (const TEleveDossier& e : LireContenuDossier(dossier.path()).eleves)
         eleves << TEleveIdentifie{e.code, {e.nom, e.prenom, e.classe}};
@@ -467,14 +467,14 @@ void TestBilanImport::renamesAClassForItsPupilsOnly()
     QCOMPARE(dans.size(), 2);
     QVERIFY(TexteConfirmationClasse("cm1", "CM1", dans).contains("pour 2 élève(s)"));
     // Léa changed class on another machine since the table was read.
-    ecrire(dossier.filePath("LEA.sco"), fiche("PETIT", "Léa", "CM2").versOctets());
+    ecrire(dossier.filePath("LEA.sco"), fiche("PETIT", "Léa", "CM2").VersOctets());
     const QList<TEleveIdentifie> laisses = RenommerClasse(dossier.path(), dans, "cm1", "CM1");
     QCOMPARE(laisses.size(), 1);
     QCOMPARE(laisses[0].code, "LEA");
     QCOMPARE(lire(dossier.filePath("ZOE.sco")),
-             fiche("MARTIN", "Zoé", "CM1").versOctets() + lignes);
-    QCOMPARE(lire(dossier.filePath("LEA.sco")), fiche("PETIT", "Léa", "CM2").versOctets());
-    QCOMPARE(lire(dossier.filePath("LEO.sco")), fiche("DURAND", "Léo", "CM1").versOctets());
+             fiche("MARTIN", "Zoé", "CM1").VersOctets() + lignes);
+    QCOMPARE(lire(dossier.filePath("LEA.sco")), fiche("PETIT", "Léa", "CM2").VersOctets());
+    QCOMPARE(lire(dossier.filePath("LEO.sco")), fiche("DURAND", "Léo", "CM1").VersOctets());
 }
 
 QTEST_GUILESS_MAIN(TestBilanImport)

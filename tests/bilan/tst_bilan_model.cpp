@@ -211,7 +211,7 @@ void TestBilanModel::otherProgramsLinesStayInTheDetailOnly()
     const TClasseLue classe(m_classe->dossier());
     const TEleve& dupont = classe.eleve("DUPONT");
     QCOMPARE(dupont.lignes.size(), 4);
-    QCOMPARE(dupont.lignes[1].Programme.octets(), QByteArray("FRACTIX"));
+    QCOMPARE(dupont.lignes[1].Programme.Octets(), QByteArray("FRACTIX"));
     int pratiques = 0;
     for (const TCelluleTheme& cellule : dupont.themes)
         pratiques += cellule.aLigne;
@@ -288,7 +288,7 @@ void TestBilanModel::summaryAgreesWithTheFullReading()
     QFETCH(QByteArray, ajout);
     QFETCH(int, nbAbimees);
     m_classe->ajouter(journal, ajout);
-    const QString chemin = m_classe->chemin(journal);
+    const QString chemin = m_classe->Chemin(journal);
     const TLectureJournal complete = LireJournal(chemin);
     TEleve eleve;
     const TLectureJournal resume = LireJournalEleve(chemin, eleve);
@@ -335,7 +335,7 @@ void TestBilanModel::aJournalOfAnySizeIsReadWithItsRecentHistory()
                        .toLatin1();
     }
     QVERIFY(contenu.size() > qsizetype(16) * 1024 * 1024);
-    QFile journal(m_classe->chemin(QStringLiteral("DUPONT.jnl")));
+    QFile journal(m_classe->Chemin(QStringLiteral("DUPONT.jnl")));
     QVERIFY(journal.open(QIODevice::WriteOnly));
     QCOMPARE(journal.write(contenu), contenu.size());
     journal.close();
@@ -432,8 +432,8 @@ void TestBilanModel::linksFifosAndFoldersAreIgnored()
 
 void TestBilanModel::secondSpellingsAndNamesThatAreNoCodeAreNamed()
 {
-    QVERIFY(QFile::copy(m_classe->chemin("MARTIN.sco"), m_classe->chemin("martin.sco")));
-    QVERIFY(QFile::copy(m_classe->chemin("MARTIN.sco"), m_classe->chemin("LEA MARTIN.sco")));
+    QVERIFY(QFile::copy(m_classe->Chemin("MARTIN.sco"), m_classe->Chemin("martin.sco")));
+    QVERIFY(QFile::copy(m_classe->Chemin("MARTIN.sco"), m_classe->Chemin("LEA MARTIN.sco")));
     const TClasseLue classe(m_classe->dossier());
     // The spelling the family's programs reach is the pupil; the other is named, not shown twice.
     QCOMPARE(classe.modele.rowCount(), 5);
@@ -483,7 +483,7 @@ void TestBilanModel::scoreFileBytes()
     QFETCH(bool, eleve);
     QFETCH(int, lignes);
     QFETCH(QString, remarques);
-    const QString chemin = m_classe->chemin("DURAND.sco");
+    const QString chemin = m_classe->Chemin("DURAND.sco");
     m_classe->ajouter("DURAND.sco", octets);
     QString raison;
     QStringList trouvees;
@@ -498,13 +498,13 @@ void TestBilanModel::scoreFileBytes()
 
 void TestBilanModel::unreadableFolderKeepsThePupilsShown()
 {
-    TLecteurClasse absent(m_classe->chemin("nulle-part"));
+    TLecteurClasse absent(m_classe->Chemin("nulle-part"));
     const TChangements rien = absent.actualiser();
     QVERIFY(rien.eleves.isEmpty());
     QVERIFY(!absent.dossierLisible());
     QCOMPARE(absent.raisonDossier(),
              QStringLiteral("Le dossier « %1 » ne peut pas être lu : il n'existe pas.")
-                 .arg(QDir::toNativeSeparators(m_classe->chemin("nulle-part"))));
+                 .arg(QDir::toNativeSeparators(m_classe->Chemin("nulle-part"))));
 
     // A folder gone for a moment (a network share) keeps the last rows, then comes back.
     const QString ailleurs = m_classe->dossier() + QStringLiteral("-ailleurs");
@@ -581,13 +581,13 @@ void TestBilanModel::scoreFileChangedBeforeItIsOpened()
         if (CleDuFichier(entree.nom) == QLatin1String("DUPONT"))
             dupont << entree;
     QCOMPARE(dupont.size(), 2);
-    const QString chemin = m_classe->chemin("DUPONT.sco");
+    const QString chemin = m_classe->Chemin("DUPONT.sco");
     if (changement == QLatin1String("unreadable")) {
         QVERIFY(QFile::setPermissions(chemin, QFileDevice::Permissions()));
     } else {
         QVERIFY(QFile::remove(chemin));
         if (changement == QLatin1String("link"))
-            QVERIFY(QFile::link(m_classe->chemin("MARTIN.sco"), chemin));
+            QVERIFY(QFile::link(m_classe->Chemin("MARTIN.sco"), chemin));
         else if (changement == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0644), 0);
     }
@@ -604,15 +604,15 @@ void TestBilanModel::scoreFileIsReadUnderTheSharedLock()
     // Another program rewrites Dupont's file under its lock, its identity first: the overview
     // waits for it and reads the whole file.
     using namespace std::chrono_literals;
-    const QString chemin = m_classe->chemin("DUPONT.sco");
+    const QString chemin = m_classe->Chemin("DUPONT.sco");
     const QByteArray octets = lire(chemin);
     const TDescripteur fichier(::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CLOEXEC));
-    QVERIFY(fichier.estOuvert());
-    auto verrou = std::make_unique<TVerrouFichier>(fichier.fd(), chemin);
-    QCOMPARE(::ftruncate(fichier.fd(), TFicheEleve::taille), 0);
+    QVERIFY(fichier.EstOuvert());
+    auto verrou = std::make_unique<TVerrouFichier>(fichier.Fd(), chemin);
+    QCOMPARE(::ftruncate(fichier.Fd(), TFicheEleve::taille), 0);
     std::thread autreProgramme([&] {
         std::this_thread::sleep_for(200ms);
-        EcrireA(fichier.fd(), 0, octets, chemin);
+        EcrireA(fichier.Fd(), 0, octets, chemin);
         verrou.reset();
     });
     const TClasseLue classe(m_classe->dossier());
@@ -743,15 +743,15 @@ void TestBilanModel::sortsByAnyColumnWithUntriedThemesLast()
 void TestBilanModel::refreshReadsOnlyThePupilsWhoseFilesChanged()
 {
     TClasseLue classe(m_classe->dossier());
-    QVERIFY(classe.lecteur.actualiser().estVide());
+    QVERIFY(classe.lecteur.actualiser().EstVide());
 
     m_classe->ajouter("MARTIN.sco", ligneBrute("CARTI2", "CARTILO", 1, 90));
-    QVERIFY(QFile::remove(m_classe->chemin("NOUVEAU.sco")));
-    QFile nouveau(m_classe->chemin("PETIT.sco"));
+    QVERIFY(QFile::remove(m_classe->Chemin("NOUVEAU.sco")));
+    QFile nouveau(m_classe->Chemin("PETIT.sco"));
     QVERIFY(nouveau.open(QIODevice::WriteOnly));
     nouveau.write(ficheBrute("PETIT", "Tom", "CM2 A"));
     nouveau.close();
-    QVERIFY(QFile::remove(m_classe->chemin("ABIME.sco")));
+    QVERIFY(QFile::remove(m_classe->Chemin("ABIME.sco")));
 
     const TChangements changements = classe.lecteur.actualiser();
     QStringList cles;

@@ -54,7 +54,7 @@ void TestBilanRegles::aRecordedRunShowsInItsThemeWithItsVerdict()
     TFicheEleve fiche;
     fiche.Nom = QByteArray("DURAND");
     QVERIFY(CreerFiche(dossier.path(), QStringLiteral("DURAND"), fiche));
-    TLigneScore ligne = TLigneScore::pour(score.theme, QString::fromLatin1(ProgrammeJournal));
+    TLigneScore ligne = TLigneScore::Pour(score.theme, QString::fromLatin1(ProgrammeJournal));
     ligne.NbEssais = 1;
     ligne.Resultat = quint16(note);
     EcrireLigne(dossier.path(), QStringLiteral("DURAND"), ligne);

@@ -330,7 +330,7 @@ void TestBilanWindow::printsWorksheetsForThePupilsShown()
     choix.questions = 6;
     choix.graine = 500;
     m_choixFiches = choix;
-    m_fichierAEcrire = m_classe->chemin("fiches.pdf");
+    m_fichierAEcrire = m_classe->Chemin("fiches.pdf");
     auto* bouton = fenetre.findChild<QPushButton*>("BoutonFiches");
     QVERIFY(bouton->menu());
     auto* action = fenetre.findChild<QAction*>("ActionFiches");
@@ -556,14 +556,14 @@ void TestBilanWindow::followsTheFolderKeepingSortAndFilter()
     QCOMPARE(marquer2Serie->count(), 3);
 
     // A new pupil appears; a pupil whose file goes disappears.
-    QFile nouveau(m_classe->chemin("PETIT.sco"));
+    QFile nouveau(m_classe->Chemin("PETIT.sco"));
     QVERIFY(nouveau.open(QIODevice::WriteOnly));
     TFicheEleve fiche;
     fiche.Nom = QByteArray("PETIT");
     fiche.Classe = QByteArray("CM2 A");
-    nouveau.write(fiche.versOctets() + ligneScore("CARTI2", 1, 60).versOctets());
+    nouveau.write(fiche.VersOctets() + ligneScore("CARTI2", 1, 60).VersOctets());
     nouveau.close();
-    QVERIFY(QFile::remove(m_classe->chemin("lefevre.sco")));
+    QVERIFY(QFile::remove(m_classe->Chemin("lefevre.sco")));
     QTRY_COMPARE_WITH_TIMEOUT(nomsAffiches(), (QStringList{"DUPONT", "PETIT"}), 5000);
 }
 
@@ -687,7 +687,7 @@ void TestBilanWindow::saysWhatTheHistoryLeavesOut()
                        .arg(1 + i % 2)
                        .arg(50 + i % 51)
                        .toLatin1();
-    QFile journal(m_classe->chemin(QStringLiteral("MARTIN.jnl")));
+    QFile journal(m_classe->Chemin(QStringLiteral("MARTIN.jnl")));
     QVERIFY(journal.open(QIODevice::WriteOnly));
     QCOMPARE(journal.write(contenu), contenu.size());
     journal.close();
@@ -783,7 +783,7 @@ void TestBilanWindow::chartDatesDifferForFewSessions()
     for (const int heure : heures)
         contenu += debut.addSecs(qint64(heure) * 3600).toString(Qt::ISODate).toLatin1() +
                    ";CARTILO;CARTI3;marquer;3;80;1 1;1;0;;1 2;1;0;;1 3;1;0;;1 4;1;0;;1 5;1;0;\n";
-    QFile journal(m_classe->chemin(QStringLiteral("MARTIN.jnl")));
+    QFile journal(m_classe->Chemin(QStringLiteral("MARTIN.jnl")));
     QVERIFY(journal.open(QIODevice::WriteOnly));
     QCOMPARE(journal.write(contenu), contenu.size());
     journal.close();

@@ -70,7 +70,7 @@ void verifierEleve(const TEleve& eleve, const QByteArray& scores)
             continue;
         const auto premiere =
             std::find_if(eleve.lignes.begin(), eleve.lignes.end(), [theme](const TLigneScore& l) {
-                return IndexThemeCartilo(l.Theme.octets(), l.Programme.octets()) == theme;
+                return IndexThemeCartilo(l.Theme.Octets(), l.Programme.Octets()) == theme;
             });
         EXIGER(premiere != eleve.lignes.end());
         EXIGER(premiere->Resultat == cellule.dernier && premiere->NbEssais == cellule.nbEssais);

@@ -104,19 +104,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 
     TFichierIni ini(chemin);
     const QString absente = QStringLiteral("\x01absente");
-    const QString autreValeur = ini.lireTexte(section, autreCle, absente);
+    const QString autreValeur = ini.LireTexte(section, autreCle, absente);
     try {
-        ini.ecrireTexte(section, cle, valeur);
+        ini.EcrireTexte(section, cle, valeur);
     } catch (const ErreurFichier&) {
         EXIGER(!"a one-line value over a readable file must be written");
     }
     const QByteArray apres = lire(chemin);
-    EXIGER(ini.lireTexte(section, cle, absente) == valeur);
+    EXIGER(ini.LireTexte(section, cle, absente) == valeur);
     EXIGER(autresLignesGardees(avant, apres));
     if (cle.compare(autreCle, Qt::CaseInsensitive) != 0)
-        EXIGER(ini.lireTexte(section, autreCle, absente) == autreValeur);
+        EXIGER(ini.LireTexte(section, autreCle, absente) == autreValeur);
 
-    ini.ecrireTexte(section, cle, valeur);
+    ini.EcrireTexte(section, cle, valeur);
     EXIGER(lire(chemin) == apres);
 
     // The same bytes as raw bytes, under the other key.
@@ -124,16 +124,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     octets.replace('\r', QByteArray()).replace('\n', QByteArray());
     octets = octets.trimmed();
     try {
-        ini.ecrireOctets(section, autreCle, octets);
+        ini.EcrireOctets(section, autreCle, octets);
     } catch (const ErreurFichier&) {
         EXIGER(!"a one-line value over a readable file must be written");
     }
     const QByteArray ensuite = lire(chemin);
-    EXIGER(ini.lireOctets(section, autreCle) == octets);
+    EXIGER(ini.LireOctets(section, autreCle) == octets);
     EXIGER(autresLignesGardees(apres, ensuite));
     if (cle.compare(autreCle, Qt::CaseInsensitive) != 0)
-        EXIGER(ini.lireTexte(section, cle, absente) == valeur);
-    ini.ecrireOctets(section, autreCle, octets);
+        EXIGER(ini.LireTexte(section, cle, absente) == valeur);
+    ini.EcrireOctets(section, autreCle, octets);
     EXIGER(lire(chemin) == ensuite);
     return 0;
 }

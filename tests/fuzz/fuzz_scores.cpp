@@ -24,7 +24,7 @@ qsizetype positionDeLaPaire(const QByteArray& contenu, const TLigneScore& ligne)
 {
     for (qsizetype position = TFicheEleve::taille; position + TLigneScore::taille <= contenu.size();
          position += TLigneScore::taille)
-        if (TLigneScore::depuisOctets(contenu.mid(position, TLigneScore::taille)).memePaire(ligne))
+        if (TLigneScore::DepuisOctets(contenu.mid(position, TLigneScore::taille)).MemePaire(ligne))
             return position;
     return -1;
 }
@@ -37,7 +37,7 @@ void verifierAllerRetour(const QByteArray& octets,
     for (const auto& [position, capacite] : champs)
         if (quint8(octets[position]) > capacite)
             return;
-    EXIGER(Enregistrement::depuisOctets(octets).versOctets() == octets);
+    EXIGER(Enregistrement::DepuisOctets(octets).VersOctets() == octets);
 }
 
 bool longueursDansLeurPlace(const QByteArray& octets,
@@ -61,7 +61,7 @@ void lireEnEntier(const QString& dossier, const QString& chemin)
     EXIGER(lecture.etat == TLectureScores::TEtat::Lue && !lecture.coupees);
     EXIGER(lecture.identiteAbimee ==
            !longueursDansLeurPlace(contenu, {{0, 20}, {21, 20}, {42, 10}}));
-    EXIGER(lecture.fiche.versOctets() == TFicheEleve::depuisOctets(contenu).versOctets());
+    EXIGER(lecture.fiche.VersOctets() == TFicheEleve::DepuisOctets(contenu).VersOctets());
     const qsizetype lignes = (contenu.size() - TFicheEleve::taille) / TLigneScore::taille;
     EXIGER(lecture.lignes.size() == lignes);
     EXIGER(lecture.fragment == (contenu.size() - TFicheEleve::taille) % TLigneScore::taille);
@@ -71,10 +71,10 @@ void lireEnEntier(const QString& dossier, const QString& chemin)
             contenu.mid(TFicheEleve::taille + k * TLigneScore::taille, TLigneScore::taille);
         if (!longueursDansLeurPlace(octets, {{0, 8}, {9, 8}}))
             abimees << k;
-        EXIGER(lecture.lignes[k].versOctets() == TLigneScore::depuisOctets(octets).versOctets());
+        EXIGER(lecture.lignes[k].VersOctets() == TLigneScore::DepuisOctets(octets).VersOctets());
     }
     EXIGER(lecture.abimees == abimees);
-    EXIGER(lecture.remarques().size() == int(!abimees.isEmpty()) + int(lecture.fragment != 0));
+    EXIGER(lecture.Remarques().size() == int(!abimees.isEmpty()) + int(lecture.fragment != 0));
     const std::optional<TLignesLues> lues = LireLignes(dossier, code);
     EXIGER(lues && lues->lignes.size() == lignes);
 }
@@ -103,7 +103,7 @@ void ecrireUneLigne(const QString& dossier, const QString& chemin, const TLigneS
     EXIGER(apres.size() >= avant.size());
     EXIGER(apres.size() == qMax(avant.size(), attendue + TLigneScore::taille));
     EXIGER((attendue - TFicheEleve::taille) % TLigneScore::taille == 0);
-    EXIGER(apres.mid(attendue, TLigneScore::taille) == ligne.versOctets());
+    EXIGER(apres.mid(attendue, TLigneScore::taille) == ligne.VersOctets());
     EXIGER(apres.left(attendue) == avant.left(attendue));
     EXIGER(apres.mid(attendue + TLigneScore::taille) == avant.mid(attendue + TLigneScore::taille));
 
@@ -113,14 +113,14 @@ void ecrireUneLigne(const QString& dossier, const QString& chemin, const TLigneS
     TFicheEleve fiche;
     ChercherLigne(dossier, code, trouvee, fiche);
     EXIGER(trouvee.NbEssais == ligne.NbEssais && trouvee.Resultat == ligne.Resultat);
-    EXIGER(fiche.versOctets() == TFicheEleve::depuisOctets(apres).versOctets());
+    EXIGER(fiche.VersOctets() == TFicheEleve::DepuisOctets(apres).VersOctets());
 
     const std::optional<TLignesLues> lues = LireLignes(dossier, code);
     EXIGER(lues && !lues->coupees);
     const QList<TLigneScore>* lignes = &lues->lignes;
     EXIGER(lignes->size() == (apres.size() - TFicheEleve::taille) / TLigneScore::taille);
     const TLigneScore& lue = lignes->at((attendue - TFicheEleve::taille) / TLigneScore::taille);
-    EXIGER(lue.memePaire(ligne) && lue.NbEssais == ligne.NbEssais);
+    EXIGER(lue.MemePaire(ligne) && lue.NbEssais == ligne.NbEssais);
     for (qsizetype i = 0; i < lignes->size(); ++i)
         verifierAllerRetour<TLigneScore>(
             apres.mid(TFicheEleve::taille + i * TLigneScore::taille, TLigneScore::taille),
@@ -158,12 +158,12 @@ void creerUneFiche(const QString& dossier, const TFicheEleve& fiche, const TLign
     const QString chemin = QDir(dossier).filePath(nouveauCode + QStringLiteral(".sco"));
     QFile::remove(chemin);
     EXIGER(CreerFiche(dossier, nouveauCode, fiche));
-    EXIGER(lire(chemin) == fiche.versOctets());
+    EXIGER(lire(chemin) == fiche.VersOctets());
     TFicheEleve lue;
     LireFiche(dossier, nouveauCode, lue);
     EXIGER(lue.Nom == fiche.Nom && lue.Prenom == fiche.Prenom && lue.Classe == fiche.Classe);
     EcrireLigne(dossier, nouveauCode, ligne);
-    EXIGER(lire(chemin) == fiche.versOctets() + ligne.versOctets());
+    EXIGER(lire(chemin) == fiche.VersOctets() + ligne.VersOctets());
 }
 } // namespace
 

@@ -45,7 +45,7 @@ void marquer(const char* marque)
 
 void enregistrer(const QString& dossier, const QString& code, const TLigneJournal& journal)
 {
-    TLigneScore ligne = TLigneScore::pour(theme, programme);
+    TLigneScore ligne = TLigneScore::Pour(theme, programme);
     TFicheEleve fiche;
     if (!EnregistrerNote(dossier, code, ligne, quint16(journal.score), fiche))
         throw ErreurFichier(QStringLiteral("the pupil's file is absent"));
@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
             marquer(MarqueFin);
         }
     } catch (const ErreurFichier& erreur) {
-        std::fprintf(stderr, "%s\n", qPrintable(erreur.message()));
+        std::fprintf(stderr, "%s\n", qPrintable(erreur.Message()));
         return 1;
     }
     if (tours > 0)

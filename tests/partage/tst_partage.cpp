@@ -36,9 +36,9 @@ QString outilManquant()
 TFicheEleve ficheDupont()
 {
     TFicheEleve fiche;
-    fiche.Nom.affecter("DUPONT");
-    fiche.Prenom.affecter("Lea");
-    fiche.Classe.affecter("CM1");
+    fiche.Nom.Affecter("DUPONT");
+    fiche.Prenom.Affecter("Lea");
+    fiche.Classe.Affecter("CM1");
     return fiche;
 }
 

@@ -34,20 +34,20 @@ public:
 
     QString dossierQuorvel() const { return m_quorvel.path(); }
     QString dossierScores() const { return m_scores.path(); }
-    QString chemin(const QString& nomFichier) const
+    QString Chemin(const QString& nomFichier) const
     {
         return QDir(dossierScores()).filePath(nomFichier);
     }
 
     void ecrire(const QString& nomFichier, const QByteArray& octets) const
     {
-        QFile fichier(chemin(nomFichier));
+        QFile fichier(Chemin(nomFichier));
         QVERIFY(fichier.open(QIODevice::WriteOnly));
         QCOMPARE(fichier.write(octets), octets.size());
     }
     QByteArray lire(const QString& nomFichier) const
     {
-        QFile fichier(chemin(nomFichier));
+        QFile fichier(Chemin(nomFichier));
         return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
     }
 
@@ -68,7 +68,7 @@ inline TFicheEleve ficheDe(const QString& nom, const QString& prenom, const QStr
 inline TLigneScore ligneDe(const QString& theme, const QString& programme, quint16 nbEssais,
                            quint16 resultat)
 {
-    TLigneScore ligne = TLigneScore::pour(theme, programme);
+    TLigneScore ligne = TLigneScore::Pour(theme, programme);
     ligne.NbEssais = nbEssais;
     ligne.Resultat = resultat;
     return ligne;
@@ -76,9 +76,9 @@ inline TLigneScore ligneDe(const QString& theme, const QString& programme, quint
 
 inline QByteArray fichierScores(const TFicheEleve& fiche, const QList<TLigneScore>& lignes = {})
 {
-    QByteArray octets = fiche.versOctets();
+    QByteArray octets = fiche.VersOctets();
     for (const TLigneScore& ligne : lignes)
-        octets += ligne.versOctets();
+        octets += ligne.VersOctets();
     return octets;
 }
 

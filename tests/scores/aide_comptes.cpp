@@ -52,7 +52,7 @@ int inscrire(const QStringList& arguments)
 int noter(const QStringList& arguments)
 {
     const QString dossier = dossierScores();
-    TLigneScore ligne = TLigneScore::pour(arguments[1], programme);
+    TLigneScore ligne = TLigneScore::Pour(arguments[1], programme);
     TFicheEleve fiche;
     const int note = arguments[2].toInt();
     if (!EnregistrerNote(dossier, arguments[0], ligne, quint16(note), fiche))
@@ -69,7 +69,7 @@ int lire(const QStringList& arguments)
 {
     TFicheEleve fiche;
     LireFiche(dossierScores(), arguments[0], fiche);
-    ecrire(fiche.Nom.estVide() ? QStringLiteral("(absent)") : OemVersAnsi(fiche.Nom));
+    ecrire(fiche.Nom.EstVide() ? QStringLiteral("(absent)") : OemVersAnsi(fiche.Nom));
     return 0;
 }
 
@@ -130,7 +130,7 @@ int main(int argc, char* argv[])
             return identifier(argc, argv, arguments);
         return verifier();
     } catch (const ErreurFichier& erreur) {
-        std::fprintf(stderr, "%s\n", erreur.message().toUtf8().constData());
+        std::fprintf(stderr, "%s\n", erreur.Message().toUtf8().constData());
         return statutRefus;
     }
 }

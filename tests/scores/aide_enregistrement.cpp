@@ -31,8 +31,8 @@ int main(int argc, char* argv[])
     try {
         TFicheEleve fiche;
         for (int tour = 0; tour < tours; ++tour) {
-            TLigneScore nouvelle = TLigneScore::pour(prefixe + QString::number(tour), programme);
-            TLigneScore partagee = TLigneScore::pour(QStringLiteral("PARTAGE"), programme);
+            TLigneScore nouvelle = TLigneScore::Pour(prefixe + QString::number(tour), programme);
+            TLigneScore partagee = TLigneScore::Pour(QStringLiteral("PARTAGE"), programme);
             if (!EnregistrerNote(dossier, code, nouvelle, quint16(tour % 101), fiche) ||
                 !EnregistrerNote(dossier, code, partagee, quint16(tour % 101), fiche)) {
                 std::fputs("the pupil's file is absent\n", stderr);
@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
             }
         }
     } catch (const ErreurFichier& erreur) {
-        std::fprintf(stderr, "%s\n", qPrintable(erreur.message()));
+        std::fprintf(stderr, "%s\n", qPrintable(erreur.Message()));
         return 1;
     }
     return 0;

@@ -112,7 +112,7 @@ void TestChemins::storeErrorsShowTheNameVisibly()
             AjouterAuJournal(dossier, QStringLiteral("DUPONT"), ligne);
         }
     } catch (const ErreurFichier& erreur) {
-        message = erreur.message();
+        message = erreur.Message();
     }
     QVERIFY2(message.contains(DossierPiegeAffiche + QStringLiteral("/DUPONT.")),
              qPrintable(message));

@@ -77,7 +77,7 @@ void TestCodePage::fixedTextConvertsItsCharactersOnly()
 {
     TTexteFixe<10> classe;
     classe = AnsiVersOem(QStringLiteral("CE2 Bérénice et Zoé"));
-    QCOMPARE(classe.longueur(), 10);
+    QCOMPARE(classe.Longueur(), 10);
     QCOMPARE(OemVersAnsi(classe), QStringLiteral("CE2 Béréni"));
 }
 

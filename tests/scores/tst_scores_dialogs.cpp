@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(message.titre, QStringLiteral("Idnetification Quorvel"));
         QCOMPARE(message.icone, QMessageBox::Question);
         QCOMPARE(message.boutons, QMessageBox::Ok | QMessageBox::Cancel);
-        QVERIFY(!QFile::exists(m_dossiers->chemin("NOUVEAU.sco")));
+        QVERIFY(!QFile::exists(m_dossiers->Chemin("NOUVEAU.sco")));
     }
 
     // The real box, as the pupil meets it: French buttons, Annuler keeps the dialog open.
@@ -264,11 +264,11 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(fichier.size(), TFicheEleve::taille);
-        const TFicheEleve fiche = TFicheEleve::depuisOctets(fichier);
-        QCOMPARE(fiche.Nom.octets(), QByteArray("VEZIZO"));
+        const TFicheEleve fiche = TFicheEleve::DepuisOctets(fichier);
+        QCOMPARE(fiche.Nom.Octets(), QByteArray("VEZIZO"));
         // é is 0x82 in code page 850.
-        QCOMPARE(fiche.Prenom.octets(), QByteArray("V\x82r"));
-        QCOMPARE(fiche.Classe.octets(), QByteArray("CM2"));
+        QCOMPARE(fiche.Prenom.Octets(), QByteArray("V\x82r"));
+        QCOMPARE(fiche.Classe.Octets(), QByteArray("CM2"));
     }
 
     void listShowsCodesSortedIgnoringCase()
@@ -498,8 +498,8 @@ private Q_SLOTS:
         QCOMPARE(m_messages->recus().first().titre, QStringLiteral("Avertissement"));
         QCOMPARE(m_messages->recus().first().icone, QMessageBox::Warning);
         QCOMPARE(fin.size(), 0);
-        QVERIFY(!QFile::exists(m_dossiers->chemin("NOUVEAU.sco")));
-        QVERIFY(m_registre.FicheEleve.Nom.estVide());
+        QVERIFY(!QFile::exists(m_dossiers->Chemin("NOUVEAU.sco")));
+        QVERIFY(m_registre.FicheEleve.Nom.EstVide());
     }
 
     void registrationEnterPressesOK_data()
@@ -551,7 +551,7 @@ private Q_SLOTS:
         cliquer(&inscription, "BitBtnOK");
         QCOMPARE(inscription.result(), int(QDialog::Accepted));
         QCOMPARE(m_dossiers->lire(QStringLiteral("ANCIEN.sco")),
-                 ficheDe("LEBLANC", "Léa", "CM2").versOctets());
+                 ficheDe("LEBLANC", "Léa", "CM2").VersOctets());
     }
 
     void registrationWithoutFolderWarnsAndGoesOn()
@@ -567,7 +567,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages->textes(), QStringList({"Problème avec ScoreInit"}));
         QCOMPARE(m_messages->recus().first().titre, QStringLiteral("Avertissement"));
         QCOMPARE(inscription.result(), int(QDialog::Accepted));
-        QCOMPARE(m_registre.FicheEleve.Nom.octets(), QByteArray("VEZIZO"));
+        QCOMPARE(m_registre.FicheEleve.Nom.Octets(), QByteArray("VEZIZO"));
     }
 
     void scoresViewShowsEveryLine_data()
@@ -651,7 +651,7 @@ private Q_SLOTS:
         m_registre.FicheEleve = ficheDe("DUPONT", "Zoé", "CM1");
         ecrirePupille(QStringLiteral("DUPONT"), m_registre.FicheEleve, {});
         // A gibibyte of empty lines.
-        QVERIFY(QFile::resize(m_dossiers->chemin("DUPONT.sco"), qint64(1) << 30));
+        QVERIFY(QFile::resize(m_dossiers->Chemin("DUPONT.sco"), qint64(1) << 30));
         const int hauteur = 18 * int(maxLignesLues);
         quandModal<TScoresEleveForm>([&](TScoresEleveForm* vue) {
             QCOMPARE(lignesColonne(vue, "MemoScoresNumero").size(), maxLignesLues);
@@ -739,15 +739,15 @@ private Q_SLOTS:
                  qPrintable(rapports.textes().first()));
         QVERIFY(inscription.isVisible());
         QCOMPARE(inscription.result(), 0);
-        QCOMPARE(m_registre.FicheEleve.Nom.octets(), QByteArray("AVANT"));
-        QVERIFY(!QFileInfo::exists(m_dossiers->chemin(QStringLiteral("PLEIN.sco"))));
+        QCOMPARE(m_registre.FicheEleve.Nom.Octets(), QByteArray("AVANT"));
+        QVERIFY(!QFileInfo::exists(m_dossiers->Chemin(QStringLiteral("PLEIN.sco"))));
         QVERIFY(m_messages->recus().isEmpty());
 
         // Once there is room again, the same OK records the pupil.
         cliquer(&inscription, "BitBtnOK");
         QCOMPARE(inscription.result(), int(QDialog::Accepted));
         QCOMPARE(m_dossiers->lire(QStringLiteral("PLEIN.sco")),
-                 ficheDe("LEBLANC", "Léa", "CM2").versOctets());
+                 ficheDe("LEBLANC", "Léa", "CM2").VersOctets());
         QCOMPARE(rapports.textes().size(), 1);
     }
 

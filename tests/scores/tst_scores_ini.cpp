@@ -164,7 +164,7 @@ void TestScoresIni::readsKeysWithoutRegardToCase()
               "scores=ailleurs\r\n"
               "Formule=a=b\r\n"
               "Chemin=\\\\serveur\\n\r\n");
-    QCOMPARE(TFichierIni(cheminIni()).lireTexte(section, cle, QStringLiteral("défaut")), attendu);
+    QCOMPARE(TFichierIni(cheminIni()).LireTexte(section, cle, QStringLiteral("défaut")), attendu);
 }
 
 void TestScoresIni::missingReadsAsDefault_data()
@@ -182,7 +182,7 @@ void TestScoresIni::missingReadsAsDefault()
     QFETCH(QByteArray, contenu);
     if (!contenu.isEmpty())
         ecrireIni(contenu);
-    QCOMPARE(TFichierIni(cheminIni()).lireTexte(installation, scores, QStringLiteral("défaut")),
+    QCOMPARE(TFichierIni(cheminIni()).LireTexte(installation, scores, QStringLiteral("défaut")),
              QStringLiteral("défaut"));
 }
 
@@ -190,9 +190,9 @@ void TestScoresIni::valuesAreReadWhole()
 {
     const QByteArray longue(300, 'a');
     ecrireIni("[Installation]\nScores=" + longue + "\n");
-    QCOMPARE(TFichierIni(cheminIni()).lireTexte(installation, scores, QString()),
+    QCOMPARE(TFichierIni(cheminIni()).LireTexte(installation, scores, QString()),
              QString(300, QLatin1Char('a')));
-    QCOMPARE(TFichierIni(cheminIni()).lireOctets(installation, scores), longue);
+    QCOMPARE(TFichierIni(cheminIni()).LireOctets(installation, scores), longue);
 }
 
 void TestScoresIni::writeReplacesOnlyItsKey()
@@ -206,7 +206,7 @@ void TestScoresIni::writeReplacesOnlyItsKey()
               "scores = C:\\ANCIEN\r\n"
               "; note du professeur\r\n"
               "Langue=fr");
-    TFichierIni(cheminIni()).ecrireTexte(installation, scores, QStringLiteral("E:\\X\\"));
+    TFichierIni(cheminIni()).EcrireTexte(installation, scores, QStringLiteral("E:\\X\\"));
     QCOMPARE(lireIni(), QByteArray("; ini partagé par la famille Quorvel\r\n"
                                    "[Autre]\r\n"
                                    "Scores=ne pas toucher\r\n"
@@ -225,27 +225,27 @@ void TestScoresIni::writeAddsKeyAtTheEndOfItsSection()
               "\n"
               "[Autre]\n"
               "Cle=1\n");
-    TFichierIni(cheminIni()).ecrireTexte(installation, scores, QStringLiteral("/notes"));
+    TFichierIni(cheminIni()).EcrireTexte(installation, scores, QStringLiteral("/notes"));
     QCOMPARE(lireIni(), QByteArray("[Installation]\n"
                                    "Dossier=/ecole\n"
                                    "Scores=/notes\n"
                                    "\n"
                                    "[Autre]\n"
                                    "Cle=1\n"));
-    QCOMPARE(TFichierIni(cheminIni()).lireTexte(installation, scores, QString()),
+    QCOMPARE(TFichierIni(cheminIni()).LireTexte(installation, scores, QString()),
              QStringLiteral("/notes"));
 }
 
 void TestScoresIni::writeAddsSectionAndCreatesFolder()
 {
     const QString imbrique = m_racine->filePath(QStringLiteral("a/b/quorvel.ini"));
-    TFichierIni(imbrique).ecrireTexte(installation, scores, QStringLiteral("/notes"));
+    TFichierIni(imbrique).EcrireTexte(installation, scores, QStringLiteral("/notes"));
     QFile cree(imbrique);
     QVERIFY(cree.open(QIODevice::ReadOnly));
     QCOMPARE(cree.readAll(), QByteArray("[Installation]\nScores=/notes\n"));
 
     ecrireIni("[Autre]\nCle=1");
-    TFichierIni(cheminIni()).ecrireTexte(installation, scores, QStringLiteral("/notes"));
+    TFichierIni(cheminIni()).EcrireTexte(installation, scores, QStringLiteral("/notes"));
     QCOMPARE(lireIni(), QByteArray("[Autre]\nCle=1\n\n[Installation]\nScores=/notes\n"));
 }
 
@@ -254,7 +254,7 @@ void TestScoresIni::writeRefusesALineBreak()
     ecrireIni("[Installation]\nScores=/notes\n");
     QVERIFY_THROWS_EXCEPTION(
         ErreurFichier,
-        TFichierIni(cheminIni()).ecrireTexte(installation, scores, QStringLiteral("/x\n[Piege]")));
+        TFichierIni(cheminIni()).EcrireTexte(installation, scores, QStringLiteral("/x\n[Piege]")));
     QCOMPARE(lireIni(), QByteArray("[Installation]\nScores=/notes\n"));
 }
 
@@ -264,11 +264,11 @@ void TestScoresIni::failedWriteRaisesAndKeepsTheFile()
     const QString dossierAuLieuDuFichier = m_racine->filePath(QStringLiteral("bloque.ini"));
     QVERIFY(QDir().mkpath(dossierAuLieuDuFichier + QStringLiteral("/dedans")));
     try {
-        TFichierIni(dossierAuLieuDuFichier).ecrireTexte(installation, scores, QStringLiteral("/x"));
+        TFichierIni(dossierAuLieuDuFichier).EcrireTexte(installation, scores, QStringLiteral("/x"));
         QFAIL("no ErreurFichier raised");
     } catch (const ErreurFichier& erreur) {
-        QVERIFY2(erreur.message().contains(natif(dossierAuLieuDuFichier)),
-                 qPrintable(erreur.message()));
+        QVERIFY2(erreur.Message().contains(natif(dossierAuLieuDuFichier)),
+                 qPrintable(erreur.Message()));
     }
     QVERIFY(QFileInfo(dossierAuLieuDuFichier + QStringLiteral("/dedans")).isDir());
 }
@@ -305,7 +305,7 @@ void TestScoresIni::folderRefusingNewFilesWritesInPlace()
                                      EXIGER(iniExiste);
                                  } catch (const ErreurFichier& erreur) {
                                      EXIGER(!iniExiste);
-                                     EXIGER(erreur.message().contains(natif(cheminIni())));
+                                     EXIGER(erreur.Message().contains(natif(cheminIni())));
                                  }
                                  return {};
                              }),
@@ -407,7 +407,7 @@ void TestScoresIni::writeKeepsTheFilesCodePage()
 void TestScoresIni::iniThatIsNotARegularFileNeverHangs()
 {
     QVERIFY(::mkfifo(QFile::encodeName(cheminIni()).constData(), 0666) == 0);
-    QCOMPARE(TFichierIni(cheminIni()).lireTexte(installation, scores, QStringLiteral("défaut")),
+    QCOMPARE(TFichierIni(cheminIni()).LireTexte(installation, scores, QStringLiteral("défaut")),
              QStringLiteral("défaut"));
     QString dossierScores = QStringLiteral("/notes");
     QVERIFY_THROWS_EXCEPTION(ErreurFichier,
@@ -424,7 +424,7 @@ void TestScoresIni::fullDiskKeepsTheOldFile()
         QVERIFY_THROWS_EXCEPTION(
             ErreurFichier,
             TFichierIni(cheminIni())
-                .ecrireTexte(installation, scores, QStringLiteral("/un/dossier/plus/long")));
+                .EcrireTexte(installation, scores, QStringLiteral("/un/dossier/plus/long")));
     }
     QCOMPARE(lireIni(), avant);
     QCOMPARE(QDir(m_racine->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -643,14 +643,14 @@ void TestScoresIni::accountKeysFallBackOnTheSystemFile()
         ecrireIni(compte);
     ecrireIniSysteme(systeme);
     const TFichierIni ini(CheminFichierIni());
-    QCOMPARE(ini.cheminDefauts(), natif(cheminIniSysteme()));
-    QCOMPARE(ini.lireTexte("Cartilo", "Coach", QStringLiteral("défaut")), attendu);
-    const auto valeur = ini.chercher("Cartilo", "Coach");
+    QCOMPARE(ini.CheminDefauts(), natif(cheminIniSysteme()));
+    QCOMPARE(ini.LireTexte("Cartilo", "Coach", QStringLiteral("défaut")), attendu);
+    const auto valeur = ini.Chercher("Cartilo", "Coach");
     QCOMPARE(valeur && valeur->desDefauts, desDefauts);
     // Any other file is read alone, and the file alone on request.
-    QVERIFY(TFichierIni(cheminIniSysteme()).cheminDefauts().isEmpty());
+    QVERIFY(TFichierIni(cheminIniSysteme()).CheminDefauts().isEmpty());
     QCOMPARE(TFichierIni(CheminFichierIni(), QString())
-                 .lireTexte("Cartilo", "Coach", QStringLiteral("défaut")),
+                 .LireTexte("Cartilo", "Coach", QStringLiteral("défaut")),
              seul);
 }
 
@@ -675,7 +675,7 @@ void TestScoresIni::committedSystemFileSetsNothing()
           std::pair{"Cartilo", "Coach"}, std::pair{"Cartilo", "Niveau"},
           std::pair{"Cartilo", "Mode"}}) {
         QVERIFY2(contenu.contains(QByteArray(";") + cle + '='), cle);
-        QVERIFY2(!TFichierIni(CheminFichierIni()).chercher(section, cle), cle);
+        QVERIFY2(!TFichierIni(CheminFichierIni()).Chercher(section, cle), cle);
     }
     QCOMPARE(TrouverDossierScores().source, TSourceDossier::Defaut);
 }

@@ -409,8 +409,8 @@ void TestJournal::appendRefusesWhatIsNotARegularFile()
         AjouterAuJournal(dossier(), QStringLiteral("DUPONT"), LigneMarquage());
         QFAIL("no error");
     } catch (const ErreurFichier& erreur) {
-        QVERIFY2(erreur.message().contains(QStringLiteral("DUPONT.jnl")),
-                 qPrintable(erreur.message()));
+        QVERIFY2(erreur.Message().contains(QStringLiteral("DUPONT.jnl")),
+                 qPrintable(erreur.Message()));
     }
     // Nothing was written through the link, and the dangling one still points nowhere.
     QCOMPARE(lire(QStringLiteral("cible.txt")), sorte == "link" ? QByteArray("ailleurs\n") : "");

@@ -135,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(m_gardien->CodeEleve().isEmpty());
         QVERIFY(m_gardien->Nom().isEmpty());
         // Building the keeper does not touch the ini file.
-        QCOMPARE(TFichierIni(CheminFichierIni()).lireTexte("Installation", "Scores", {}),
+        QCOMPARE(TFichierIni(CheminFichierIni()).LireTexte("Installation", "Scores", {}),
                  QDir::toNativeSeparators(m_dossiers->dossierScores()));
     }
 
@@ -187,7 +187,7 @@ private Q_SLOTS:
             dossier = QDir(dossier).filePath(cas);
         if (cas == QLatin1String("fichier")) {
             m_dossiers->ecrire(QStringLiteral("NOTES.TXT"), "notes");
-            dossier = m_dossiers->chemin(QStringLiteral("NOTES.TXT"));
+            dossier = m_dossiers->Chemin(QStringLiteral("NOTES.TXT"));
         }
         const auto retablir = qScopeGuard([this] {
             QFile::setPermissions(m_dossiers->dossierScores(),
@@ -204,7 +204,7 @@ private Q_SLOTS:
             }
         }
         TFichierIni(CheminFichierIni())
-            .ecrireTexte("Installation", "Scores", QDir::toNativeSeparators(dossier));
+            .EcrireTexte("Installation", "Scores", QDir::toNativeSeparators(dossier));
         ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"));
         m_gardien->setArguments({QStringLiteral("DUPONT")});
         // Named on the command line, the pupil is accepted without the dialog where the file can
@@ -355,9 +355,9 @@ private Q_SLOTS:
         m_gardien->EnregistrerScore();
         const QByteArray fichier = m_dossiers->lire(QStringLiteral("DUPONT.sco"));
         QCOMPARE(fichier.size(), TFicheEleve::taille + TLigneScore::taille);
-        const TLigneScore ligne = TLigneScore::depuisOctets(fichier.mid(TFicheEleve::taille));
-        QCOMPARE(ligne.Theme.octets(), QByteArray("REPERAGE"));
-        QCOMPARE(ligne.Programme.octets(), programme().toLatin1());
+        const TLigneScore ligne = TLigneScore::DepuisOctets(fichier.mid(TFicheEleve::taille));
+        QCOMPARE(ligne.Theme.Octets(), QByteArray("REPERAGE"));
+        QCOMPARE(ligne.Programme.Octets(), programme().toLatin1());
         QCOMPARE(ligne.NbEssais, quint16(2));
         QCOMPARE(ligne.Resultat, quint16(70));
 
@@ -380,7 +380,7 @@ private Q_SLOTS:
         m_gardien->setNote(20);
         m_gardien->EnregistrerScore();
         const QByteArray fichier = m_dossiers->lire(QStringLiteral("DUPONT.sco"));
-        const TLigneScore ligne = TLigneScore::depuisOctets(fichier.mid(TFicheEleve::taille));
+        const TLigneScore ligne = TLigneScore::DepuisOctets(fichier.mid(TFicheEleve::taille));
         QCOMPARE(ligne.NbEssais, quint16(65535));
         QCOMPARE(ligne.Resultat, quint16(20));
     }
@@ -424,7 +424,7 @@ private Q_SLOTS:
             m_gardien->setDossierScores(m_dossiers->dossierScores());
             ecrirePupille(QStringLiteral("DUPONT"), ficheDe("DUPONT", "Zoé", "CM1"));
         }
-        const QString journal = m_dossiers->chemin(QStringLiteral("DUPONT.jnl"));
+        const QString journal = m_dossiers->Chemin(QStringLiteral("DUPONT.jnl"));
         if (journalDossier)
             QVERIFY(QDir().mkdir(journal));
         m_gardien->setTheme(QStringLiteral("CARTI2Lu+"));
@@ -479,7 +479,7 @@ private Q_SLOTS:
         m_dossiers->ecrire(QStringLiteral("DUPONT.sco"), QByteArray(30, 'x'));
         QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->EnregistrerScore());
         QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->EnregistrerPartie({}));
-        QVERIFY(!QFileInfo::exists(m_dossiers->chemin(QStringLiteral("DUPONT.jnl"))));
+        QVERIFY(!QFileInfo::exists(m_dossiers->Chemin(QStringLiteral("DUPONT.jnl"))));
         QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->AfficherScore());
         QVERIFY_THROWS_EXCEPTION(ErreurFichier, m_gardien->VoirScores());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);

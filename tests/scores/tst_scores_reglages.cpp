@@ -409,7 +409,7 @@ void TestReglagesClasse::ecritureSurUnFichierPresent()
     try {
         EcrireReglagesClasse(dossier(), {true, 4, false});
     } catch (const ErreurFichier& erreur) {
-        message = erreur.message();
+        message = erreur.Message();
     }
     if (remplace) {
         QVERIFY2(message.isEmpty(), qPrintable(message));
@@ -434,7 +434,7 @@ void TestReglagesClasse::ecritureAttendLeVerrou()
     try {
         EcrireReglagesClasse(dossier(), {true, 2, true});
     } catch (const ErreurFichier& erreur) {
-        message = erreur.message();
+        message = erreur.Message();
     }
     QVERIFY2(message.contains(QStringLiteral("cartilo.ini")), qPrintable(message));
     QCOMPARE(lire(classe()), avant);
@@ -463,7 +463,7 @@ void TestReglagesClasse::ecritureSansDossier()
     try {
         EcrireReglagesClasse(dossierEcrit, {true, 1, false});
     } catch (const ErreurFichier& erreur) {
-        message = erreur.message();
+        message = erreur.Message();
     }
     QVERIFY(QDir::setCurrent(avant));
     QVERIFY2(message.contains(raison), qPrintable(message));
@@ -485,7 +485,7 @@ void TestReglagesClasse::lecteurNeVoitJamaisDeFichierDechire()
             for (int i = 0; i < 200; ++i)
                 EcrireReglagesClasse(dossier(), i % 2 ? un : deux);
         } catch (const ErreurFichier& erreur) {
-            echec = erreur.message();
+            echec = erreur.Message();
         }
         fini = true;
     });

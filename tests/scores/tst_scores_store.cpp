@@ -256,22 +256,22 @@ void TestScoresStore::readsFieldsAtTheirOffsets()
 
     TFicheEleve lue;
     LireFiche(dossier(), QStringLiteral("ZOE"), lue);
-    QCOMPARE(lue.Nom.octets(), QByteArray("MARTINEZ-DELACROIX-B"));
-    QCOMPARE(lue.Prenom.octets(), QByteArray("Zoe"));
-    QCOMPARE(lue.Classe.octets(), QByteArray("CE2xxxxxxx"));
+    QCOMPARE(lue.Nom.Octets(), QByteArray("MARTINEZ-DELACROIX-B"));
+    QCOMPARE(lue.Prenom.Octets(), QByteArray("Zoe"));
+    QCOMPARE(lue.Classe.Octets(), QByteArray("CE2xxxxxxx"));
 
     TLigneScore trouvee = ligne("CARTI1Lu", "CARTILO");
     TFicheEleve parLaLigne;
     ChercherLigne(dossier(), QStringLiteral("ZOE"), trouvee, parLaLigne);
     QCOMPARE(trouvee.NbEssais, quint16(40000));
     QCOMPARE(trouvee.Resultat, quint16(100));
-    QCOMPARE(parLaLigne.Prenom.octets(), QByteArray("Zoe"));
+    QCOMPARE(parLaLigne.Prenom.Octets(), QByteArray("Zoe"));
 
     const auto lignes = LireLignes(dossier(), QStringLiteral("ZOE"));
     QVERIFY(lignes);
     QCOMPARE(lignes->lignes.size(), 1);
-    QCOMPARE(lignes->lignes.at(0).Theme.octets(), QByteArray("CARTI1Lu"));
-    QCOMPARE(lignes->lignes.at(0).Programme.octets(), QByteArray("CARTILO"));
+    QCOMPARE(lignes->lignes.at(0).Theme.Octets(), QByteArray("CARTI1Lu"));
+    QCOMPARE(lignes->lignes.at(0).Programme.Octets(), QByteArray("CARTILO"));
 }
 
 void TestScoresStore::codeIsCutToEightCharacters()
@@ -281,7 +281,7 @@ void TestScoresStore::codeIsCutToEightCharacters()
 
     TFicheEleve lue;
     LireFiche(dossier(), longCode, lue);
-    QCOMPARE(lue.Nom.octets(), QByteArray("DUPONT"));
+    QCOMPARE(lue.Nom.Octets(), QByteArray("DUPONT"));
 
     TLigneScore trouvee = ligne("CARTI1", "CARTILO");
     ChercherLigne(dossier(), longCode, trouvee, lue);
@@ -304,14 +304,14 @@ void TestScoresStore::fullStopOnlyCutsTheIdentityRead()
 
     TFicheEleve lue;
     LireFiche(dossier(), code, lue);
-    QCOMPARE(lue.Nom.octets(), QByteArray("DUPONT"));
+    QCOMPARE(lue.Nom.Octets(), QByteArray("DUPONT"));
 
     TFicheEleve intacte = fiche("AUTRE", "Eleve", "CP");
     TLigneScore trouvee = ligne("CARTI1", "CARTILO", 7, 7);
     ChercherLigne(dossier(), code, trouvee, intacte);
     QCOMPARE(trouvee.NbEssais, quint16(0));
     QCOMPARE(trouvee.Resultat, quint16(0));
-    QCOMPARE(intacte.Nom.octets(), QByteArray("AUTRE"));
+    QCOMPARE(intacte.Nom.Octets(), QByteArray("AUTRE"));
 
     EcrireLigne(dossier(), code, ligne("CARTI1", "CARTILO", 3, 60));
     QVERIFY(!LireLignes(dossier(), code));
@@ -327,8 +327,8 @@ void TestScoresStore::identityOnlyFile()
     ChercherLigne(dossier(), QStringLiteral("DUPONT"), trouvee, lue);
     QCOMPARE(trouvee.NbEssais, quint16(0));
     QCOMPARE(trouvee.Resultat, quint16(0));
-    QCOMPARE(trouvee.Theme.octets(), QByteArray("CARTI1"));
-    QCOMPARE(lue.Nom.octets(), QByteArray("DUPONT"));
+    QCOMPARE(trouvee.Theme.Octets(), QByteArray("CARTI1"));
+    QCOMPARE(lue.Nom.Octets(), QByteArray("DUPONT"));
     QCOMPARE(LireLignes(dossier(), QStringLiteral("DUPONT"))->lignes.size(), 0);
 
     EcrireLigne(dossier(), QStringLiteral("DUPONT"), ligne("CARTI1", "CARTILO", 1, 80));
@@ -434,13 +434,13 @@ void TestScoresStore::fileShorterThanIdentityRaises()
         }
         QFAIL("no ErreurFichier raised");
     } catch (const ErreurFichier& erreur) {
-        QVERIFY2(erreur.message().contains(QDir::toNativeSeparators(chemin("COURT.sco"))),
-                 qPrintable(erreur.message()));
-        QVERIFY2(erreur.message().contains(QStringLiteral("trop court")),
-                 qPrintable(erreur.message()));
+        QVERIFY2(erreur.Message().contains(QDir::toNativeSeparators(chemin("COURT.sco"))),
+                 qPrintable(erreur.Message()));
+        QVERIFY2(erreur.Message().contains(QStringLiteral("trop court")),
+                 qPrintable(erreur.Message()));
     }
     QCOMPARE(lire(QStringLiteral("COURT.sco")), avant);
-    QCOMPARE(lue.Nom.octets(), QByteArray("AVANT"));
+    QCOMPARE(lue.Nom.Octets(), QByteArray("AVANT"));
 }
 
 void TestScoresStore::finalFragmentIsIgnoredThenWrittenOver()
@@ -471,16 +471,16 @@ void TestScoresStore::missingFile()
     const QString code = QStringLiteral("ABSENT");
     TFicheEleve lue = fiche("DUPONT", "Jean", "CM2");
     LireFiche(dossier(), code, lue);
-    QVERIFY(lue.Nom.estVide());
-    QVERIFY(lue.Prenom.estVide());
-    QVERIFY(lue.Classe.estVide());
+    QVERIFY(lue.Nom.EstVide());
+    QVERIFY(lue.Prenom.EstVide());
+    QVERIFY(lue.Classe.EstVide());
 
     TFicheEleve intacte = fiche("DUPONT", "Jean", "CM2");
     TLigneScore trouvee = ligne("CARTI1", "CARTILO", 3, 30);
     ChercherLigne(dossier(), code, trouvee, intacte);
     QCOMPARE(trouvee.NbEssais, quint16(0));
     QCOMPARE(trouvee.Resultat, quint16(0));
-    QCOMPARE(intacte.versOctets(), dupont);
+    QCOMPARE(intacte.VersOctets(), dupont);
 
     EcrireLigne(dossier(), code, ligne("CARTI1", "CARTILO", 1, 10));
     QVERIFY(!LireLignes(dossier(), code));
@@ -541,7 +541,7 @@ void TestScoresStore::codeReachesItsFileWhateverTheCase()
 
     TFicheEleve lue;
     LireFiche(dossier(), code, lue);
-    QCOMPARE(lue.Nom.octets(), QByteArray("DUPONT"));
+    QCOMPARE(lue.Nom.Octets(), QByteArray("DUPONT"));
     EcrireLigne(dossier(), code, ligne("CARTI1", "CARTILO", 1, 50));
     QCOMPARE(lire(nomDuFichier).size(), 75);
     QCOMPARE(ListerCodes(dossier()), QStringList{nomDuFichier.left(6)});
@@ -560,7 +560,7 @@ void TestScoresStore::twoSpellingsAlwaysReachTheSameFile()
     for (const QString& code : codes) {
         TFicheEleve lue;
         LireFiche(dossier(), code, lue);
-        noms.insert(lue.Nom.octets());
+        noms.insert(lue.Nom.Octets());
     }
     QCOMPARE(noms.size(), 1);
     QCOMPARE(ListerCodes(dossier()).size(), 1);
@@ -616,10 +616,10 @@ void TestScoresStore::hostileCodeReachesNoFile()
 
     TFicheEleve lue = fiche("AVANT", "Avant", "AV");
     LireFiche(dossier(), code, lue);
-    QVERIFY(lue.Nom.estVide());
+    QVERIFY(lue.Nom.EstVide());
     TLigneScore trouvee = ligne("", "");
     ChercherLigne(dossier(), code, trouvee, lue);
-    QVERIFY(lue.Nom.estVide());
+    QVERIFY(lue.Nom.EstVide());
     EcrireLigne(dossier(), code, ligne("", "", 1, 1));
     QVERIFY(!LireLignes(dossier(), code));
     QVERIFY(!CreerFiche(dossier(), code, fiche("X", "Y", "Z")));
@@ -635,10 +635,10 @@ void TestScoresStore::failedLineWriteRaisesAndKeepsWhatWasWritten()
             EcrireLigne(dossier(), QStringLiteral("DUPONT"), ligne("CARTI1", "CARTILO", 1, 90));
             QFAIL("no ErreurFichier raised");
         } catch (const ErreurFichier& erreur) {
-            QVERIFY2(erreur.message().contains(QStringLiteral("écrire")),
-                     qPrintable(erreur.message()));
-            QVERIFY2(erreur.message().contains(QStringLiteral("DUPONT.sco")),
-                     qPrintable(erreur.message()));
+            QVERIFY2(erreur.Message().contains(QStringLiteral("écrire")),
+                     qPrintable(erreur.Message()));
+            QVERIFY2(erreur.Message().contains(QStringLiteral("DUPONT.sco")),
+                     qPrintable(erreur.Message()));
         }
     }
     QCOMPARE(lire(QStringLiteral("DUPONT.sco")).size(), 60);
@@ -735,7 +735,7 @@ void TestScoresStore::folderThatCannotBeListedFindsThePupil()
                                  EXIGER(QDir(repertoire).entryList(QDir::Files).isEmpty());
                                  TFicheEleve lue;
                                  LireFiche(repertoire, code, lue);
-                                 EXIGER(lue.Nom.octets() == "DUPONT");
+                                 EXIGER(lue.Nom.Octets() == "DUPONT");
                                  TLigneScore trouvee = ligne("CARTI1", "CARTILO");
                                  ChercherLigne(repertoire, code, trouvee, lue);
                                  EXIGER(trouvee.NbEssais == 3);
@@ -819,12 +819,12 @@ void TestScoresStore::onlyRegularFilesAreScoreFiles()
 
     TFicheEleve lue = fiche("AVANT", "Avant", "AV");
     LireFiche(dossier(), code, lue);
-    QVERIFY(lue.Nom.estVide());
+    QVERIFY(lue.Nom.EstVide());
     TFicheEleve intacte = fiche("AVANT", "Avant", "AV");
     TLigneScore trouvee = ligne("CARTI1", "CARTILO");
     ChercherLigne(dossier(), code, trouvee, intacte);
     QCOMPARE(trouvee.NbEssais, quint16(0));
-    QCOMPARE(intacte.Nom.octets(), QByteArray("AVANT"));
+    QCOMPARE(intacte.Nom.Octets(), QByteArray("AVANT"));
     EcrireLigne(dossier(), code, ligne("CARTI1", "CARTILO", 1, 10));
     TLigneScore enregistree = ligne("CARTI1", "CARTILO");
     QVERIFY(!EnregistrerNote(dossier(), code, enregistree, 10, intacte));
@@ -860,7 +860,7 @@ void TestScoresStore::readsAtMostTheLinesOfOneMebibyte()
     QVERIFY(lu);
     QCOMPARE(lu->lignes.size(), lues);
     QCOMPARE(lu->coupees, coupees);
-    QCOMPARE(lu->lignes.last().Theme.octets(), "T" + QByteArray::number(lues - 1));
+    QCOMPARE(lu->lignes.last().Theme.Octets(), "T" + QByteArray::number(lues - 1));
     QCOMPARE(maxLignesLues, qsizetype((1024 * 1024 - 53) / 22));
 }
 
@@ -884,7 +884,7 @@ void TestScoresStore::recordingCountsAndAddsInOneStep()
     QVERIFY(EnregistrerNote(dossier(), QStringLiteral("dupont"), enregistree, 70, lue));
     QCOMPARE(enregistree.NbEssais, quint16(2));
     QCOMPARE(enregistree.Resultat, quint16(70));
-    QCOMPARE(lue.Nom.octets(), QByteArray("DUPONT"));
+    QCOMPARE(lue.Nom.Octets(), QByteArray("DUPONT"));
     enregistree = ligne("CARTI2", "CARTILO");
     QVERIFY(EnregistrerNote(dossier(), QStringLiteral("DUPONT"), enregistree, 100, lue));
     QCOMPARE(lire(QStringLiteral("DUPONT.sco")), dupont + autre +
@@ -900,7 +900,7 @@ void TestScoresStore::recordingCountsAndAddsInOneStep()
     enregistree = ligne("CARTI1", "CARTILO");
     QVERIFY(!EnregistrerNote(dossier(), QStringLiteral("ABSENT"), enregistree, 30, intacte));
     QCOMPARE(enregistree.NbEssais, quint16(1));
-    QCOMPARE(intacte.Nom.octets(), QByteArray("AVANT"));
+    QCOMPARE(intacte.Nom.Octets(), QByteArray("AVANT"));
     QVERIFY(!QFile::exists(chemin(QStringLiteral("ABSENT.sco"))));
 }
 
@@ -1050,11 +1050,11 @@ void TestScoresStore::twoProgramsRecordingAtOnceLoseNothing()
     QCOMPARE(lire(QStringLiteral("DUPONT.sco")).size(), 53 + (2 * tours + 1) * 22);
     QSet<QByteArray> themes;
     for (const TLigneScore& lue : lues->lignes) {
-        if (lue.Theme.octets() == "PARTAGE") {
+        if (lue.Theme.Octets() == "PARTAGE") {
             QCOMPARE(lue.NbEssais, quint16(2 * tours));
         } else {
             QCOMPARE(lue.NbEssais, quint16(1));
-            themes.insert(lue.Theme.octets());
+            themes.insert(lue.Theme.Octets());
         }
     }
     QCOMPARE(themes.size(), 2 * tours);

@@ -48,10 +48,10 @@ std::pair<bool, QString> essayerVerrou(int fd, const QString& chemin, bool* tien
     try {
         const TVerrouFichier verrou(fd, chemin, TType::Exclusif, 100ms);
         if (tientFichier)
-            *tientFichier = verrou.tientDossierVerrou();
+            *tientFichier = verrou.TientDossierVerrou();
         return {true, {}};
     } catch (const ErreurFichier& erreur) {
-        return {false, erreur.message()};
+        return {false, erreur.Message()};
     }
 }
 
@@ -180,14 +180,14 @@ void TestScoresVerrou::locksMeetAsTheirTypesSay()
     QVERIFY(programme.tient());
     try {
         const TVerrouFichier verrou(m_fd, m_chemin, nous, 50ms);
-        QVERIFY(verrou.estPose());
+        QVERIFY(verrou.EstPose());
         QVERIFY(obtenu);
     } catch (const ErreurFichier& erreur) {
-        QVERIFY2(!obtenu, qPrintable(erreur.message()));
-        QVERIFY2(erreur.message().contains(QDir::toNativeSeparators(m_chemin)),
-                 qPrintable(erreur.message()));
-        QVERIFY2(erreur.message().contains(QStringLiteral("occupé par un autre programme")),
-                 qPrintable(erreur.message()));
+        QVERIFY2(!obtenu, qPrintable(erreur.Message()));
+        QVERIFY2(erreur.Message().contains(QDir::toNativeSeparators(m_chemin)),
+                 qPrintable(erreur.Message()));
+        QVERIFY2(erreur.Message().contains(QStringLiteral("occupé par un autre programme")),
+                 qPrintable(erreur.Message()));
     }
 }
 
@@ -203,7 +203,7 @@ void TestScoresVerrou::waitsForTheOtherProgramToLetGo()
     bool obtenu = false;
     try {
         const TVerrouFichier verrou(m_fd, m_chemin, TType::Exclusif, 30s);
-        obtenu = verrou.estPose();
+        obtenu = verrou.EstPose();
     } catch (const ErreurFichier&) {
     }
     lacher.join();
@@ -235,7 +235,7 @@ void TestScoresVerrou::writerHoldsAPrivateEmptyLockFolder()
     QCOMPARE(verrou(), m_chemin + QStringLiteral(".lck"));
     {
         const TVerrouFichier tenu(m_fd, m_chemin, type);
-        QCOMPARE(tenu.tientDossierVerrou(), dossierVerrou);
+        QCOMPARE(tenu.TientDossierVerrou(), dossierVerrou);
         struct stat etat = {};
         QCOMPARE(::lstat(nomSysteme(verrou()).constData(), &etat) == 0, dossierVerrou);
         if (dossierVerrou) {
@@ -269,7 +269,7 @@ void TestScoresVerrou::lockFileOfAnotherMachineMakesAWriterWait()
     bool obtenuEnsuite = false;
     try {
         const TVerrouFichier tenu(m_fd, m_chemin, TType::Exclusif, 30s);
-        tientFichier = tenu.tientDossierVerrou();
+        tientFichier = tenu.TientDossierVerrou();
         obtenuEnsuite = true;
     } catch (const ErreurFichier&) {
     }
