@@ -3,14 +3,14 @@
 # The fuzz targets of tests/fuzz/, built with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-fuzz/ (or $CARTILO_FUZZ_BUILD_DIR).
 #   scripts/fuzz.sh                   replays each target over its committed corpus
-#   scripts/fuzz.sh <target> <seconds> fuzzes one target (scores, ini, codepage, journal, bilan, liste or fusion) on one core;
+#   scripts/fuzz.sh <target> <seconds> fuzzes one target (scores, ini, codepage, journal, bilan, liste, fusion or reglages) on one core;
 #                                     new inputs go to build-fuzz/corpus/<target>/, a finding to
 #                                     build-fuzz/findings/<target>/ (copy the small useful ones
 #                                     into tests/fuzz/corpus/<target>/ to keep them)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${CARTILO_FUZZ_BUILD_DIR:-"$root/build-fuzz"}
-targets=(scores ini codepage journal bilan liste fusion)
+targets=(scores ini codepage journal bilan liste fusion reglages)
 "$root/scripts/deps.sh" --fuzz
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

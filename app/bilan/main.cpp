@@ -8,6 +8,7 @@
 #include <bilan/model/CommandesEleves.h>
 #include <bilan/model/LigneCommande.h>
 #include <bilan/model/SuiviDossier.h>
+#include <bilan/model/SortieReglages.h>
 #include <bilan/window/FenetreBilan.h>
 #include <commun/Apparence.h>
 #include <commun/RapportErreur.h>
@@ -90,6 +91,14 @@ int executerCartes(int argc, char* argv[], const TLigneCommande& ligne)
     ecrire(stderr, sortie.erreurs.toLocal8Bit());
     return sortie.statut;
 }
+int executerReglages(int argc, char* argv[], const TLigneCommande& ligne)
+{
+    QCoreApplication application(argc, argv);
+    const TSortieCsv sortie = ProduireReglages(DossierAOuvrir(ligne), ligne.reglagesVoulus);
+    ecrire(stdout, sortie.sortie);
+    ecrire(stderr, sortie.erreurs.toLocal8Bit());
+    return std::fflush(stdout) == 0 ? sortie.statut : 1;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -123,6 +132,8 @@ int main(int argc, char* argv[])
         return executerCartes(argc, argv, ligne);
     if (!ligne.fusionGarde.isEmpty() || !ligne.archiver.isEmpty() || !ligne.retablir.isEmpty())
         return executerTacheEleves(argc, argv, ligne);
+    if (ligne.reglages)
+        return executerReglages(argc, argv, ligne);
 
     TApplicationQuorvel application(argc, argv);
     application.setApplicationName(QStringLiteral("cartilo-bilan"));

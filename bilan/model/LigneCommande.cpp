@@ -99,7 +99,7 @@ bool OptionFichier(const QString& argument)
 {
     return argument == QLatin1String("--importer") || argument == QLatin1String("--cartes") ||
            argument == QLatin1String("--periode") || argument == QLatin1String("--fusionner") ||
-           argument == QLatin1String("--archiver") || argument == QLatin1String("--retablir");
+           argument == QLatin1String("--archiver") || argument == QLatin1String("--retablir") || argument == QLatin1String("--coach");
 }
 
 // The second value of --fusionner, read as an option of its own.
@@ -150,6 +150,10 @@ QString LireValeur(const QString& option, const QString& valeur, TLigneCommande&
         ligne.periode = *periode;
     } else if (option == QLatin1String("--cartes")) {
         ligne.cartes = valeur;
+    } else if (option == QLatin1String("--coach")) {
+        if (valeur != QLatin1String("oui") && valeur != QLatin1String("non"))
+            return QStringLiteral("le coach est « oui » ou « non » (« %1 »)").arg(valeur);
+        ligne.reglagesVoulus.coaching = valeur == QLatin1String("oui");
     } else {
         return LireValeurFiches(option, valeur, ligne.fiches);
     }
@@ -161,15 +165,17 @@ QString VerifierTaches(const TLigneCommande& ligne, bool periodeDonnee)
 {
     const bool fiches = !ligne.fiches.fichier.isEmpty() || !ligne.fiches.parents.isEmpty();
     const int taches = int(ligne.csv) + int(fiches) + int(!ligne.importer.isEmpty()) +
-                       int(!ligne.cartes.isEmpty());
+                       int(!ligne.cartes.isEmpty()) + int(ligne.reglages);
     const int tachesEleves = int(!ligne.fusionGarde.isEmpty()) + int(!ligne.archiver.isEmpty()) +
                              int(!ligne.retablir.isEmpty());
     if (tachesEleves > 0 && taches + tachesEleves > 1)
         return QStringLiteral("--fusionner, --archiver et --retablir ne vont avec aucune autre "
                               "tâche");
     if (taches > 1)
-        return QStringLiteral("--csv, --fiches, --parents, --importer et --cartes ne vont pas "
-                              "ensemble");
+        return QStringLiteral("--csv, --fiches, --parents, --importer, --cartes et --reglages ne "
+                              "vont pas ensemble");
+    if (ligne.reglagesVoulus.coaching && !ligne.reglages)
+        return QStringLiteral("--coach ne va qu'avec --reglages");
     if (ligne.appliquer && ligne.importer.isEmpty())
         return QStringLiteral("--appliquer ne va qu'avec --importer");
     if (periodeDonnee && !ligne.csv && !fiches)
@@ -201,6 +207,9 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
     QString optionEnAttente;
     bool optionsFiches = false;
     bool periodeDonnee = false;
+    // --niveau and --mode also set the class's settings, with --reglages.
+    bool niveauDonne = false;
+    bool modeDonne = false;
     for (const QString& argument : arguments) {
         if (!optionEnAttente.isEmpty()) {
             ligne.erreur = LireValeur(optionEnAttente, argument, ligne);
@@ -212,14 +221,20 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
         if (!finDesOptions && (OptionAValeur(argument) || OptionFichier(argument))) {
             optionEnAttente = argument;
             periodeDonnee = periodeDonnee || argument == QLatin1String("--periode");
-            optionsFiches = optionsFiches ||
-                            (OptionAValeur(argument) && argument != QLatin1String("--fiches") &&
-                             argument != QLatin1String("--parents"));
+            niveauDonne = niveauDonne || argument == QLatin1String("--niveau");
+            modeDonne = modeDonne || argument == QLatin1String("--mode");
+            optionsFiches =
+                optionsFiches ||
+                (OptionAValeur(argument) && argument != QLatin1String("--fiches") &&
+                 argument != QLatin1String("--parents") && argument != QLatin1String("--niveau") &&
+                 argument != QLatin1String("--mode"));
         } else if (!finDesOptions && argument == QLatin1String("--corriges-a-la-fin")) {
             ligne.fiches.corrigesALaFin = true;
             optionsFiches = true;
         } else if (!finDesOptions && argument == QLatin1String("--appliquer")) {
             ligne.appliquer = true;
+        } else if (!finDesOptions && argument == QLatin1String("--reglages")) {
+            ligne.reglages = true;
         } else if (finDesOptions || !argument.startsWith(QLatin1Char('-')) ||
                    argument == QLatin1String("-")) {
             dossiers << argument;
@@ -243,6 +258,14 @@ TLigneCommande AnalyserLigneCommande(const QStringList& arguments)
                 ? QStringLiteral("« --fusionner » attend deux codes : GARDE FUSIONNE")
                 : QStringLiteral("« %1 » attend une valeur").arg(optionEnAttente);
         return ligne;
+    }
+    if (ligne.reglages) {
+        if (niveauDonne)
+            ligne.reglagesVoulus.niveau = ligne.fiches.niveau;
+        if (modeDonne)
+            ligne.reglagesVoulus.lecture = ligne.fiches.lecture;
+    } else {
+        optionsFiches = optionsFiches || niveauDonne || modeDonne;
     }
     ligne.erreur = VerifierFiches(ligne.fiches, optionsFiches);
     if (ligne.erreur.isEmpty())
@@ -274,11 +297,14 @@ QString TexteAide()
         "        cartilo-bilan --fusionner GARDE FUSIONNE [DOSSIER]\n"
         "        cartilo-bilan --archiver CODE [DOSSIER]\n"
         "        cartilo-bilan --retablir CODE [DOSSIER]\n"
+        "        cartilo-bilan --reglages [--coach oui|non] [--niveau N]\n"
+        "                      [--mode marquer|lire] [DOSSIER]\n"
         "        cartilo-bilan --aide | --version\n"
         "\n"
         "Montre le bilan de la classe : les résultats de chaque élève du dossier des scores,\n"
         "leur historique et les erreurs qu'ils font. Ne modifie aucun fichier, sauf pour\n"
-        "importer une liste, fusionner, archiver ou rétablir des élèves.\n"
+        "importer une liste, fusionner, archiver ou rétablir des élèves et enregistrer les\n"
+        "réglages de la classe.\n"
         "\n"
         "  DOSSIER     le dossier des scores à lire ; sans lui, celui que nomme\n"
         "              quorvel.ini\n"
@@ -320,6 +346,12 @@ QString TexteAide()
         "  --retablir CODE\n"
         "              ramène dans la classe l'élève archivé au code CODE, sauf si le\n"
         "              dossier a de nouveau un fichier de ce code\n"
+        "  --reglages  affiche les réglages de la classe pour Cartilo, valables sur tous\n"
+        "              les postes qui utilisent le dossier (fichier cartilo.ini) ; avec\n"
+        "              --coach, --niveau ou --mode, les enregistre d'abord\n"
+        "    --coach C           « oui » : Cartilo explique chaque essai manqué ; « non »\n"
+        "    --niveau N          le niveau proposé au départ, 1 à 4\n"
+        "    --mode M            le mode proposé au départ, « marquer » ou « lire »\n"
         "  --aide, --help\n"
         "              affiche cette aide\n"
         "  --version   affiche la version\n");

@@ -20,6 +20,8 @@
 //     cartilo-bilan --archiver CODE [DOSSIER]
 //     cartilo-bilan --retablir CODE [DOSSIER]
 //                                      merge two pupils, archive one, bring one back
+//     cartilo-bilan --reglages [--coach oui|non] [--niveau N] [--mode marquer|lire] [DOSSIER]
+//                                      the class's settings for Cartilo, set by the options given
 // Without a folder, the scores folder of the family's ini file is read. The period P (semaine,
 // mois, rentree, tout) chooses the journal's runs, as in the window; tout by default.
 
@@ -29,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <scores/store/ReglagesClasse.h>
 
 // What the worksheet options ask for.
 struct TOptionsFiches
@@ -62,6 +65,9 @@ struct TLigneCommande
     QString fusionFusionne;
     QString archiver;
     QString retablir;
+    // The class's settings: shown, and first set where the options give them.
+    bool reglages = false;
+    TValeursCartilo reglagesVoulus;
     QString dossier;
     TOptionsFiches fiches;
     // The runs of the journals the CSV, the sheets and the parents' pages are drawn from.

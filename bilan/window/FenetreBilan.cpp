@@ -8,6 +8,7 @@
 #include "DialogueCorrection.h"
 #include "DialogueFusion.h"
 #include "DialogueImport.h"
+#include "DialogueReglages.h"
 #include "ui_FenetreBilan.h"
 
 #include <QDir>
@@ -183,6 +184,8 @@ TFenetreBilan::TFenetreBilan(const QString& dossier, TDialoguesBilan dialogues, 
             EnSurete(this, &TFenetreBilan::archiverEleve));
     connect(ui->ActionArchives, &QAction::triggered, this,
             EnSurete(this, &TFenetreBilan::voirArchives));
+    connect(ui->ActionReglages, &QAction::triggered, this,
+            EnSurete(this, &TFenetreBilan::reglerClasse));
     connect(ui->BoutonFermer, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->TableClasse, &QAbstractItemView::activated, this,
             EnSurete(this, &TFenetreBilan::ouvrirDetail));
@@ -776,4 +779,13 @@ void TFenetreBilan::voirArchives()
     m_dialogues.executer(dialogue);
     if (dialogue.aRetabli())
         m_suivi->actualiser();
+}
+
+void TFenetreBilan::reglerClasse()
+{
+    TDialogueReglages dialogue(dossier(), m_dialogues.message, this);
+    if (m_dialogues.executer(dialogue) == QDialog::Accepted)
+        statusBar()->showMessage(QStringLiteral("Réglages de la classe enregistrés : %1")
+                                     .arg(CheminAffichable(CheminReglagesClasse(dossier()))),
+                                 MessageEtatMs);
 }

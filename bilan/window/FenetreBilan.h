@@ -97,6 +97,7 @@ public Q_SLOTS:
     void fusionnerEleves();
     void archiverEleve();
     void voirArchives();
+    void reglerClasse();
 
 private:
     void preparerTable();

@@ -41,7 +41,6 @@ const QString TitreVariante = QStringLiteral("Torpilix");
 constexpr int IntervalleDefilement = 500;
 // Lines of the mission text that stay in view: the text scrolls until its last lines show.
 constexpr int LignesVisiblesMission = 7;
-constexpr int NiveauParDefaut = 3;
 constexpr int PoliceSystemePixels = 13;
 constexpr int PoliceTitrePixels = 21;
 constexpr int CodeToucheAide = Qt::Key_F1;
@@ -218,13 +217,16 @@ void TForm1::AgrandirTitre()
 void TForm1::FormCreate(const QStringList& arguments)
 {
     m_exercice.Preparer();
-    m_exercice.DefinirCoaching(LireReglagesCartilo().coaching);
+    const TReglagesCartilo reglages = LireReglagesCartilo();
+    m_exercice.DefinirCoaching(reglages.coaching);
     PremierAffichage = true;
     if (!arguments.isEmpty() && m_exercice.LireOptions(arguments.first()))
         ui->Panel5->setText(TitreVariante);
     if (m_exercice.Niveau() == TExercice::PasDeNiveau) {
         MontrerPanneau(PanneauNiveau(), true);
-        ui->ComboBox1->setCurrentIndex(NiveauParDefaut);
+        // The list's entries are the levels in order, from level 1.
+        ui->ComboBox1->setCurrentIndex(reglages.niveau - 1);
+        (reglages.lecture ? ui->RadioButton2 : ui->RadioButton1)->setChecked(true);
     }
     TicsDefilement = 0;
     setGeometry(QGuiApplication::primaryScreen()->geometry());

@@ -98,6 +98,13 @@ struct TTemporaire
     }
 };
 
+// Adds read for others to the mode of the file open on `fd`.
+bool rendreLisible(int fd)
+{
+    struct stat etat = {};
+    return ::fstat(fd, &etat) == 0 && ::fchmod(fd, (etat.st_mode & bitsDeMode) | S_IROTH) == 0;
+}
+
 void EcrireSurPlace(const TDescripteur& ancien, const QByteArray& contenu, const QString& chemin,
                     const QString& nature)
 {
@@ -277,8 +284,11 @@ TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
         EcrireSurPlace(ancien, contenu, chemin, nature);
         return TRemplacement::SurPlace;
     }
-    if (!ancien.EstOuvert() && mode == TModeNouveau::DuDossier &&
+    if (!ancien.EstOuvert() && mode != TModeNouveau::Systeme &&
         !DonnerModeDuDossier(temporaire.fd.Fd(), QFileInfo(chemin).absolutePath()))
+        Echouer(echec, chemin);
+    if (!ancien.EstOuvert() && mode == TModeNouveau::DuDossierLisible &&
+        !rendreLisible(temporaire.fd.Fd()))
         Echouer(echec, chemin);
     try {
         EcrireA(temporaire.fd.Fd(), 0, contenu, chemin);

@@ -88,6 +88,9 @@ enum class TModeNouveau
     Systeme,
     // As its folder decides (DonnerModeDuDossier): the pupil files.
     DuDossier,
+    // As its folder decides, and readable by every account that may enter the folder: a file
+    // that every pupil's program reads and that holds no personal data (the class settings).
+    DuDossierLisible,
 };
 
 enum class TRemplacement

@@ -290,6 +290,25 @@ TFichierIni::TFichierIni(const QString& chemin, const QString& cheminDefauts)
 {
 }
 
+std::optional<QByteArray> ValeurIniDans(const QByteArray& contenu, const QString& section,
+                                        const QString& cle)
+{
+    return ValeurDans(TLignesIni::Depuis(contenu), section, cle);
+}
+
+QByteArray PoserValeurIni(const QByteArray& contenu, const QString& section, const QString& cle,
+                          const QByteArray& valeur)
+{
+    TLignesIni ini = TLignesIni::Depuis(contenu);
+    PoserCle(ini, section, cle, valeur);
+    return ini.Contenu();
+}
+
+bool SectionIniPresente(const QByteArray& contenu, const QString& section)
+{
+    return TrouverSection(TLignesIni::Depuis(contenu).lignes, section).entete >= 0;
+}
+
 TEtatFichierIni EtatFichierIni(const QString& chemin)
 {
     if (!QFileInfo::exists(chemin))

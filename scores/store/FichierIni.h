@@ -59,6 +59,16 @@ private:
     QString m_cheminDefauts;
 };
 
+// The same ini rules over content in memory, for files that are read and written whole elsewhere:
+// the value of `cle` in `section` (nothing when missing), and the content with that value set,
+// every other line kept byte for byte.
+std::optional<QByteArray> ValeurIniDans(const QByteArray& contenu, const QString& section,
+                                        const QString& cle);
+QByteArray PoserValeurIni(const QByteArray& contenu, const QString& section, const QString& cle,
+                          const QByteArray& valeur);
+// Whether the content has a header for `section`.
+bool SectionIniPresente(const QByteArray& contenu, const QString& section);
+
 // What can be said of an ini file before reading it: missing, readable, or why it cannot be read.
 enum class TEtatFichierIni
 {

@@ -6,6 +6,7 @@
 #include "ErreurFichier.h"
 #include "FichierDisque.h"
 #include "FichierIni.h"
+#include "ReglagesCartilo.h"
 #include "VerrouFichier.h"
 
 #include <QDir>
@@ -39,7 +40,6 @@ const QString modeDepotConseille = QStringLiteral("3773");
 const QString groupeConseille = QStringLiteral("profs");
 
 const QString sectionInstallation = QStringLiteral("Installation");
-const QString sectionCartilo = QStringLiteral("Cartilo");
 
 QByteArray NomSysteme(const QString& chemin)
 {
@@ -209,7 +209,6 @@ void DecrireReglages(TRapport& rapport)
     const TReglage reglages[] = {
         {sectionInstallation, QStringLiteral("Scores"), QStringLiteral("(non réglé)")},
         {sectionInstallation, QStringLiteral("Dossier"), QStringLiteral("(non réglé)")},
-        {sectionCartilo, QStringLiteral("Coach"), QStringLiteral("0")},
     };
     for (const TReglage& reglage : reglages) {
         const auto valeur = ini.Chercher(reglage.section, reglage.cle);
@@ -222,6 +221,56 @@ void DecrireReglages(TRapport& rapport)
                                regle ? TFichierIni::Decoder(valeur->octets) : reglage.parDefaut,
                                source));
     }
+}
+
+QString texteSource(TSourceReglage source)
+{
+    switch (source) {
+    case TSourceReglage::Compte:
+        return QStringLiteral("fichier du compte");
+    case TSourceReglage::Classe:
+        return QStringLiteral("fichier de la classe");
+    case TSourceReglage::Systeme:
+        return QStringLiteral("fichier du système");
+    case TSourceReglage::Defaut:
+        break;
+    }
+    return QStringLiteral("valeur par défaut");
+}
+
+// Cartilo's options in force, each with its source, and the class file of the scores folder.
+void DecrireReglagesCartilo(TRapport& rapport, const QString& dossier)
+{
+    const QString chemin = CheminReglagesClasse(dossier);
+    const TLectureReglagesClasse classe = LireReglagesClasse(dossier);
+    switch (classe.etat) {
+    case TEtatReglagesClasse::Absent:
+        rapport.Ligne(QStringLiteral("fichier de la classe : %1 — absent").arg(Natif(chemin)));
+        break;
+    case TEtatReglagesClasse::Lu:
+        rapport.Ligne(QStringLiteral("fichier de la classe : %1 — lu").arg(Natif(chemin)));
+        break;
+    case TEtatReglagesClasse::Ignore:
+        rapport.Ligne(QStringLiteral("fichier de la classe : %1 — ignoré : %2")
+                          .arg(Natif(chemin), classe.raison));
+        rapport.Attention(QStringLiteral("Le fichier de la classe « %1 » est ignoré : %2.\n"
+                                         "Enregistrez les réglages de la classe dans "
+                                         "cartilo-bilan, ou retirez ce fichier.")
+                              .arg(Natif(chemin), classe.raison));
+        break;
+    }
+    const TReglagesCartilo reglages = LireReglagesCartilo(dossier);
+    const auto afficher = [&rapport](const QString& cle, const QString& valeur,
+                                     TSourceReglage source) {
+        rapport.Ligne(
+            QStringLiteral("[Cartilo] %1 = %2   (%3)").arg(cle, valeur, texteSource(source)));
+    };
+    afficher(QStringLiteral("Coach"), reglages.coaching ? QStringLiteral("1") : QStringLiteral("0"),
+             reglages.sourceCoaching);
+    afficher(QStringLiteral("Niveau"), QString::number(reglages.niveau), reglages.sourceNiveau);
+    afficher(QStringLiteral("Mode"),
+             reglages.lecture ? QStringLiteral("lire") : QStringLiteral("marquer"),
+             reglages.sourceMode);
 }
 
 // The nearest folder that exists on the way to `chemin`, itself included.
@@ -515,8 +564,10 @@ int VerifierInstallation(QTextStream& sortie)
     DecrireFichierIni(rapport, QStringLiteral("du compte"), CheminFichierIni(), "QUORVEL_WINDIR");
     DecrireFichierIni(rapport, QStringLiteral("du système"), CheminFichierIniSysteme(),
                       "QUORVEL_ETC");
+    const TDossierTrouve trouve = TrouverDossierScores();
     DecrireReglages(rapport);
-    VerifierDossier(rapport, TrouverDossierScores());
+    DecrireReglagesCartilo(rapport, trouve.dossier);
+    VerifierDossier(rapport, trouve);
     if (::geteuid() == 0)
         rapport.Attention(QStringLiteral("Ce compte est root, que les droits des fichiers "
                                          "n'arrêtent pas : lancez aussi\n« cartilo --verifier » "

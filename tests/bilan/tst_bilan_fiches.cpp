@@ -418,7 +418,7 @@ void TestBilanFiches::commandLineRefusesTheScoresFolder()
         {{"--fiches", "a.pdf", "--eleves", "A", "--classe", "CM1"},
          "« --eleves » ou « --classe », pas les deux"},
         {{"--fiches", "a.pdf", "--csv"},
-         "--csv, --fiches, --parents, --importer et --cartes ne vont pas ensemble"},
+         "--csv, --fiches, --parents, --importer, --cartes et --reglages ne vont pas ensemble"},
         {{"--fiches", "a.pdf", "--periode", "annee"},
          "la période est « semaine », « mois », « rentree » ou « tout » (« annee »)"},
         {{"--cartes", "a.pdf", "--periode", "mois"},

@@ -672,7 +672,8 @@ void TestScoresIni::committedSystemFileSetsNothing()
     ecrireIniSysteme(contenu);
     for (const auto& [section, cle] :
          {std::pair{"Installation", "Scores"}, std::pair{"Installation", "Dossier"},
-          std::pair{"Cartilo", "Coach"}}) {
+          std::pair{"Cartilo", "Coach"}, std::pair{"Cartilo", "Niveau"},
+          std::pair{"Cartilo", "Mode"}}) {
         QVERIFY2(contenu.contains(QByteArray(";") + cle + '='), cle);
         QVERIFY2(!TFichierIni(CheminFichierIni()).Chercher(section, cle), cle);
     }
