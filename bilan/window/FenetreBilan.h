@@ -95,9 +95,14 @@ public Q_SLOTS:
     void corrigerEleve();
     void renommerClasse();
 
+protected:
+    void showEvent(QShowEvent* evenement) override;
+
 private:
     void preparerTable();
     void preparerErreurs();
+    // The class table's ten rows first, then the theme rows and the unreadable files.
+    void repartirSeparation();
     void actualiserErreurs();
     void apresActualisation();
     void actualiserClasses();
@@ -120,6 +125,4 @@ private:
     std::unique_ptr<TModeleErreurs> m_erreurs;
     std::unique_ptr<QSortFilterProxyModel> m_triErreurs;
     QPointer<TDetailEleve> m_detail;
-    // The height the theme rows and the unreadable files need in full.
-    int m_hauteurBas = 0;
 };
