@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
@@ -270,6 +271,13 @@ void TFenetreBilan::preparerTable()
     ui->Separation->setStretchFactor(1, 0);
 }
 
+int TFenetreBilan::hauteurDixLignes() const
+{
+    const QTableView& table = *ui->TableClasse;
+    return hauteurPour(table, LignesClasseVoulues) +
+           table.horizontalScrollBar()->sizeHint().height();
+}
+
 void TFenetreBilan::repartirSeparation()
 {
     const QTableView& table = *ui->TableClasse;
@@ -374,6 +382,16 @@ void TFenetreBilan::showEvent(QShowEvent* evenement)
             layout()->activate();
             repartirSeparation();
         });
+}
+
+void TFenetreBilan::resizeEvent(QResizeEvent* evenement)
+{
+    QMainWindow::resizeEvent(evenement);
+    // A smaller window takes from the unreadable files before it takes the pupils' ten rows.
+    ExecuterEnSurete([this] {
+        if (ui->TableClasse->height() < hauteurDixLignes())
+            repartirSeparation();
+    });
 }
 
 QString TFenetreBilan::dossier() const

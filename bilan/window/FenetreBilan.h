@@ -97,12 +97,14 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     void preparerTable();
     void preparerErreurs();
     // The class table's ten rows first, then the theme rows and the unreadable files.
     void repartirSeparation();
+    int hauteurDixLignes() const;
     void actualiserErreurs();
     void apresActualisation();
     void actualiserClasses();

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void showsFileNamesWithTheirControlCharactersVisible();
     void fitsOnSmallScreens_data();
     void fitsOnSmallScreens();
+    void showsTenPupilsOnSmallScreens_data();
+    void showsTenPupilsOnSmallScreens();
     void screenshots();
 
 private:
@@ -641,6 +643,62 @@ void TestBilanWindow::fitsOnSmallScreens()
     verifierRienDeCoupe(*detail);
     const auto* lignes = detail->findChild<QTableWidget*>("TableLignes");
     QCOMPARE(lignes->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestBilanWindow::showsTenPupilsOnSmallScreens_data()
+{
+    QTest::addColumn<QSize>("ecran");
+    QTest::addColumn<bool>("illisibles");
+    QTest::addColumn<bool>("agrandie");
+    // Maximised under openbox: the screen less its title bar.
+    QTest::newRow("800x600 with unreadable files") << QSize(800, 600) << true << false;
+    QTest::newRow("800x600 maximised, unreadable files") << QSize(800, 575) << true << true;
+    QTest::newRow("800x600 without unreadable files") << QSize(800, 600) << false << false;
+    QTest::newRow("1920x1080 with unreadable files") << QSize(1920, 1080) << true << false;
+}
+
+// Ten pupils of a class in view at once, the unreadable files below them when there are some.
+void TestBilanWindow::showsTenPupilsOnSmallScreens()
+{
+    QFETCH(QSize, ecran);
+    QFETCH(bool, illisibles);
+    QFETCH(bool, agrandie);
+    const QByteArray dupont = lire(m_classe->chemin(QStringLiteral("DUPONT.sco")));
+    QDir classe(m_classe->dossier());
+    if (!illisibles)
+        for (const QString& nom :
+             classe.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            QVERIFY(classe.remove(nom) || classe.rmdir(nom));
+    for (int eleve = 1; eleve <= 12; ++eleve)
+        m_classe->ajouter(QStringLiteral("ELEVE%1.sco").arg(eleve, 2, 10, QLatin1Char('0')),
+                          dupont);
+    TFenetreBilan& fenetre = ouvrir();
+    if (agrandie)
+        fenetre.resize(ecran);
+    else
+        fenetre.dimensionnerPour(QRect(QPoint(), ecran));
+    QTest::qWait(20);
+    QVERIFY(fenetre.height() <= ecran.height());
+    QVERIFY(table().model()->rowCount() >= 12);
+    // Whole rows, not cut by the bottom of the view.
+    for (int ligne = 0; ligne < 10; ++ligne)
+        QVERIFY2(table().viewport()->rect().contains(
+                     table().visualRect(table().model()->index(ligne, 0))),
+                 qPrintable(QString::number(ligne)));
+    const auto* groupe = fenetre.findChild<QGroupBox*>("GroupeIllisibles");
+    const auto* liste = fenetre.findChild<QTreeWidget*>("ListeIllisibles");
+    QVERIFY(groupe->isVisible());
+    QCOMPARE(liste->isVisible(), illisibles);
+    if (illisibles) {
+        // At least its first file in view.
+        QVERIFY(liste->topLevelItemCount() > 0);
+        const QRect premier = liste->visualItemRect(liste->topLevelItem(0));
+        QVERIFY(liste->viewport()->rect().contains(premier));
+    } else {
+        // Its title alone: no empty list below it.
+        QVERIFY(groupe->height() <= groupe->minimumSizeHint().height());
+        QVERIFY(groupe->height() < 3 * groupe->fontMetrics().height());
+    }
 }
 
 void TestBilanWindow::screenshots()
