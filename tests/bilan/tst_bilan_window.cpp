@@ -74,6 +74,7 @@ private Q_SLOTS:
     void worksheetDialogGivesTheTeachersChoices();
     void printsAPageForTheParentsOfThePupilsShown();
     void showsAPupilWithoutJournal();
+    void listsThePupilsRunsOverThePeriod();
     void saysWhatTheHistoryLeavesOut();
     void chartDatesDifferForFewSessions_data();
     void chartDatesDifferForFewSessions();
@@ -475,6 +476,42 @@ void TestBilanWindow::opensAPupilWithEnterOrADoubleClick()
     QCOMPARE(detail->cle(), QStringLiteral("MARTIN"));
     QCOMPARE(detail->textesErreurs().first(),
              QStringLiteral("se trompe de signe pour l'ordonnée : 4 fois"));
+}
+
+// The detail's list of runs, most recent first, follows the window's period as the chart does.
+void TestBilanWindow::listsThePupilsRunsOverThePeriod()
+{
+    m_aujourdhui = QDate(2026, 12, 23);
+    TFenetreBilan& fenetre = ouvrir();
+    table().setCurrentIndex(table().model()->index(ligneDe("DUPONT"), 0));
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonEleve"), Qt::LeftButton);
+    TDetailEleve* detail = fenetre.detail();
+    QVERIFY(detail);
+    QVERIFY(QTest::qWaitForWindowExposed(detail));
+    auto* onglets = detail->findChild<QTabWidget*>("OngletsHistorique");
+    auto* seances = detail->findChild<QTableView*>("TableSeances");
+    // Alt+S shows the list.
+    QTest::keyClick(detail, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(onglets->currentWidget(), detail->findChild<QWidget*>("OngletSeances"));
+    QVERIFY(seances->isVisible());
+    const auto dates = [seances] {
+        QStringList textes;
+        for (int ligne = 0; ligne < seances->model()->rowCount(); ++ligne)
+            textes << seances->model()->index(ligne, 0).data().toString();
+        return textes;
+    };
+    QCOMPARE(onglets->tabText(onglets->currentIndex()), QStringLiteral("&Séances (6)"));
+    QCOMPARE(dates().first(), QStringLiteral("22/12/2026 11:20"));
+    QCOMPARE(dates().last(), QStringLiteral("14/12/2026 09:10"));
+
+    auto* periodes = fenetre.findChild<QComboBox*>("ComboPeriode");
+    periodes->setCurrentIndex(periodes->findText(QStringLiteral("cette semaine")));
+    QCOMPARE(dates(), (QStringList{"22/12/2026 11:20", "21/12/2026 09:00"}));
+    QCOMPARE(onglets->tabText(onglets->currentIndex()), QStringLiteral("&Séances (2)"));
+    // The whole row in view, nothing cut.
+    QCOMPARE(seances->horizontalScrollBar()->maximum(), 0);
+    periodes->setCurrentIndex(periodes->findText(QStringLiteral("tout")));
+    QCOMPARE(dates().size(), 6);
 }
 
 void TestBilanWindow::showsAPupilWithoutJournal()
