@@ -9,7 +9,6 @@
 #include "ui_FenetreBilan.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
@@ -38,6 +37,7 @@
 #include <bilan/model/SuiviDossier.h>
 #include <bilan/model/SyntheseThemes.h>
 #include <bilan/model/TraceBilan.h>
+#include <commun/DialoguesFichiers.h>
 #include <commun/RapportErreur.h>
 #include <scores/store/CheminAffichable.h>
 #include <scores/store/TraceFichiers.h>
@@ -88,12 +88,12 @@ TDialoguesBilan dialoguesStandard()
 {
     TDialoguesBilan dialogues;
     dialogues.choisirDossier = [](QWidget* parent, const QString& depart) {
-        return QFileDialog::getExistingDirectory(
-            parent, QStringLiteral("Choisir le dossier des scores"), depart);
+        return ChoisirDossierExistant(parent, QStringLiteral("Choisir le dossier des scores"),
+                                      depart);
     };
     dialogues.choisirFichier = [](QWidget* parent, const QString& titre, const QString& proposition,
                                   const QString& filtre) {
-        return QFileDialog::getSaveFileName(parent, titre, proposition, filtre);
+        return ChoisirFichierAEnregistrer(parent, titre, proposition, filtre);
     };
     dialogues.choisirImprimante = [](QWidget* parent, QPrinter& imprimante) {
         QPrintDialog dialogue(&imprimante, parent);
@@ -109,7 +109,7 @@ TDialoguesBilan dialoguesStandard()
     };
     dialogues.message = AfficherMessage;
     dialogues.choisirListe = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(
+        return ChoisirFichierAOuvrir(
             parent, QStringLiteral("Importer une liste d'élèves"), QString(),
             QStringLiteral(
                 "Listes d'élèves (*.csv *.CSV *.txt *.xml *.XML);;Tous les fichiers (*)"));
