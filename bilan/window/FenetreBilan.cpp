@@ -55,8 +55,8 @@ constexpr int MessageEtatMs = 10000;
 constexpr qreal ProportionEcranMax = 0.9;
 // The share of the error tab's height that the groups of need take at most.
 constexpr qreal PartBasMax = 0.4;
-// Rows of the class table in view before the theme rows and the unreadable files have theirs,
-// even on an 800x600 screen; and the unreadable files in view before their list scrolls.
+// Rows of the class table in view before the unreadable files below it have theirs, even on an
+// 800x600 screen; and the unreadable files in view before their list scrolls.
 constexpr int LignesClasseVoulues = 10;
 constexpr int LignesIllisiblesAuPlus = 3;
 // Above and below a class table cell's two lines.
@@ -280,14 +280,11 @@ int TFenetreBilan::hauteurDixLignes() const
 
 void TFenetreBilan::repartirSeparation()
 {
-    const QTableView& table = *ui->TableClasse;
     const int hauteur = ui->Separation->height() - ui->Separation->handleWidth();
-    const int lignesVoulues =
-        hauteurPour(table, LignesClasseVoulues) + table.horizontalScrollBar()->sizeHint().height();
     // The unreadable files in full when there is room, else what the ten rows leave them.
     const int bas =
         std::min(ui->bas->sizeHint().height(),
-                 std::max(ui->bas->minimumSizeHint().height(), hauteur - lignesVoulues));
+                 std::max(ui->bas->minimumSizeHint().height(), hauteur - hauteurDixLignes()));
     ui->Separation->setSizes({hauteur - bas, bas});
 }
 

@@ -102,7 +102,7 @@ protected:
 private:
     void preparerTable();
     void preparerErreurs();
-    // The class table's ten rows first, then the theme rows and the unreadable files.
+    // The class table's ten rows first, then the unreadable files.
     void repartirSeparation();
     int hauteurDixLignes() const;
     void actualiserErreurs();
