@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <bilan/model/FormatBilan.h>
 #include <bilan/model/JournalEleve.h>
+#include <bilan/model/ModeleSeances.h>
 #include <commun/BoiteMessage.h>
 #include <limits>
 #include <scores/store/CodePage.h>
@@ -109,7 +110,8 @@ QLineSeries* serieDuTheme(const TEleve& eleve, int theme)
 } // namespace
 
 TDetailEleve::TDetailEleve(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::DetailEleve>())
+    : QDialog(parent), ui(std::make_unique<Ui::DetailEleve>()),
+      m_seances(std::make_unique<TModeleSeances>())
 {
     ui->setupUi(this);
     ui->Boutons->button(QDialogButtonBox::Close)->setText(TexteBouton::Fermer);
@@ -123,6 +125,13 @@ TDetailEleve::TDetailEleve(QWidget* parent)
     m_vue->setAccessibleName(QStringLiteral("Historique des scores par thème"));
     m_vue->setMinimumSize(LargeurMinGraphique, HauteurMinGraphique);
     ui->colonneGraphique->addWidget(m_vue);
+    QTableView& seances = *ui->TableSeances;
+    seances.setModel(m_seances.get());
+    seances.verticalHeader()->hide();
+    seances.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    seances.horizontalHeader()->setStretchLastSection(true);
+    seances.horizontalHeader()->setHighlightSections(false);
+
     // The chart takes what the dialog gains in height.
     ui->Separation->setStretchFactor(0, 0);
     ui->Separation->setStretchFactor(1, 1);
@@ -138,6 +147,18 @@ void TDetailEleve::definir(const TEleve& eleve)
     remplirLignes(eleve);
     remplirErreurs(eleve);
     remplirHistorique(eleve);
+    remplirSeances(eleve);
+}
+
+void TDetailEleve::remplirSeances(const TEleve& eleve)
+{
+    m_seances->definir(eleve);
+    const int nombre = m_seances->rowCount();
+    ui->OngletsHistorique->setTabText(ui->OngletsHistorique->indexOf(ui->OngletSeances),
+                                      QStringLiteral("&Séances (%1)").arg(nombre));
+    // What the history leaves out, said as the chart says it.
+    ui->TableSeances->setToolTip(RemarqueHistorique(eleve));
+    ui->TableSeances->scrollToTop();
 }
 
 void TDetailEleve::remplirLignes(const TEleve& eleve)

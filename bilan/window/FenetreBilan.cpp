@@ -12,16 +12,17 @@
 #include "ui_FenetreBilan.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTime>
@@ -39,6 +40,7 @@
 #include <bilan/model/SuiviDossier.h>
 #include <bilan/model/SyntheseThemes.h>
 #include <bilan/model/TraceBilan.h>
+#include <commun/DialoguesFichiers.h>
 #include <commun/RapportErreur.h>
 #include <scores/store/CheminAffichable.h>
 #include <scores/store/TraceFichiers.h>
@@ -54,8 +56,14 @@ constexpr int MargeCellule = 8;
 constexpr int MessageEtatMs = 10000;
 // What the window takes of the screen at most when it opens, leaving room for its frame.
 constexpr qreal ProportionEcranMax = 0.9;
-// The share of the splitter's height that the theme rows and unreadable files take at most.
+// The share of the error tab's height that the groups of need take at most.
 constexpr qreal PartBasMax = 0.4;
+// Rows of the class table in view before the unreadable files below it have theirs, even on an
+// 800x600 screen; and the unreadable files in view before their list scrolls.
+constexpr int LignesClasseVoulues = 10;
+constexpr int LignesIllisiblesAuPlus = 3;
+// Above and below a class table cell's two lines.
+constexpr int MargeVerticaleCellule = 2;
 
 // The widest texts of a theme's cell, one per line.
 const QStringList LignesLesPlusLarges = {QStringLiteral("✘ 100 · 99 essais"),
@@ -83,12 +91,12 @@ TDialoguesBilan dialoguesStandard()
 {
     TDialoguesBilan dialogues;
     dialogues.choisirDossier = [](QWidget* parent, const QString& depart) {
-        return QFileDialog::getExistingDirectory(
-            parent, QStringLiteral("Choisir le dossier des scores"), depart);
+        return ChoisirDossierExistant(parent, QStringLiteral("Choisir le dossier des scores"),
+                                      depart);
     };
     dialogues.choisirFichier = [](QWidget* parent, const QString& titre, const QString& proposition,
                                   const QString& filtre) {
-        return QFileDialog::getSaveFileName(parent, titre, proposition, filtre);
+        return ChoisirFichierAEnregistrer(parent, titre, proposition, filtre);
     };
     dialogues.choisirImprimante = [](QWidget* parent, QPrinter& imprimante) {
         QPrintDialog dialogue(&imprimante, parent);
@@ -104,7 +112,7 @@ TDialoguesBilan dialoguesStandard()
     };
     dialogues.message = AfficherMessage;
     dialogues.choisirListe = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(
+        return ChoisirFichierAOuvrir(
             parent, QStringLiteral("Importer une liste d'élèves"), QString(),
             QStringLiteral(
                 "Listes d'élèves (*.csv *.CSV *.txt *.xml *.XML);;Tous les fichiers (*)"));
@@ -233,7 +241,7 @@ void TFenetreBilan::preparerTable()
     table.verticalHeader()->hide();
     const QFontMetrics mesure(table.font());
     table.verticalHeader()->setDefaultSectionSize(mesure.lineSpacing() * LignesParCellule +
-                                                  MargeCellule);
+                                                  MargeVerticaleCellule);
     QHeaderView& entete = *table.horizontalHeader();
     entete.setSectionsMovable(false);
     entete.setHighlightSections(false);
@@ -257,21 +265,44 @@ void TFenetreBilan::preparerTable()
     synthese.verticalHeader()->setDefaultSectionSize(mesure.lineSpacing() + MargeCellule);
     synthese.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     synthese.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    synthese.setMinimumHeight(hauteurPour(synthese, LignesVisiblesAuMoins));
-    synthese.setMinimumWidth(synthese.horizontalHeader()->length() +
-                             synthese.verticalScrollBar()->sizeHint().width() +
-                             2 * synthese.frameWidth());
+    synthese.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its own tab: all eight themes at once, no wider than its columns.
+    synthese.setFixedHeight(hauteurPour(synthese, NombreThemesCartilo));
+    synthese.setMinimumWidth(synthese.horizontalHeader()->length() + 2 * synthese.frameWidth());
     ui->GroupeSynthese->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     // Long reasons scroll sideways rather than end in «…».
     ui->ListeIllisibles->header()->setStretchLastSection(false);
     ui->ListeIllisibles->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->ListeIllisibles->setTextElideMode(Qt::ElideNone);
-    // The table takes what the window gains; the theme rows keep room for all eight.
+    const auto hauteurIllisibles = [&](int lignes) {
+        return ui->ListeIllisibles->header()->sizeHint().height() +
+               lignes * (mesure.lineSpacing() + MargeCellule / 2) +
+               2 * ui->ListeIllisibles->frameWidth();
+    };
+    ui->ListeIllisibles->setMinimumHeight(hauteurIllisibles(1));
+    ui->ListeIllisibles->setMaximumHeight(
+        hauteurIllisibles(LignesIllisiblesAuPlus) +
+        ui->ListeIllisibles->horizontalScrollBar()->sizeHint().height());
+    // The table takes what the window gains.
     ui->Separation->setStretchFactor(0, 1);
     ui->Separation->setStretchFactor(1, 0);
-    m_hauteurBas = hauteurPour(synthese, NombreThemesCartilo) +
-                   ui->GroupeSynthese->sizeHint().height() - synthese.sizeHint().height();
-    ui->Separation->setSizes({height(), m_hauteurBas});
+}
+
+int TFenetreBilan::hauteurDixLignes() const
+{
+    const QTableView& table = *ui->TableClasse;
+    return hauteurPour(table, LignesClasseVoulues) +
+           table.horizontalScrollBar()->sizeHint().height();
+}
+
+void TFenetreBilan::repartirSeparation()
+{
+    const int hauteur = ui->Separation->height() - ui->Separation->handleWidth();
+    // The unreadable files in full when there is room, else what the ten rows leave them.
+    const int bas =
+        std::min(ui->bas->sizeHint().height(),
+                 std::max(ui->bas->minimumSizeHint().height(), hauteur - hauteurDixLignes()));
+    ui->Separation->setSizes({hauteur - bas, bas});
 }
 
 void TFenetreBilan::preparerErreurs()
@@ -345,13 +376,33 @@ void TFenetreBilan::dimensionnerPour(const QRect& ecranDisponible)
     const QSize voulue(largeur, height());
     resize(voulue.boundedTo(ecranDisponible.size() * ProportionEcranMax));
     move(ecranDisponible.center() - rect().center());
-    // On a small screen the class table keeps most of the height; the theme rows scroll.
-    const int hauteurSeparation = ui->Separation->height();
-    const int bas = std::min(m_hauteurBas, int(hauteurSeparation * PartBasMax));
-    ui->Separation->setSizes({hauteurSeparation - bas, bas});
+    // The splitters' heights follow from the size just set.
+    layout()->activate();
+    repartirSeparation();
     const int hauteurErreurs = ui->SeparationErreurs->height();
     const int groupes = int(hauteurErreurs * PartBasMax);
     ui->SeparationErreurs->setSizes({hauteurErreurs - groupes, groupes});
+}
+
+void TFenetreBilan::showEvent(QShowEvent* evenement)
+{
+    QMainWindow::showEvent(evenement);
+    // The splitter has its true height only now.
+    if (!evenement->spontaneous())
+        ExecuterEnSurete([this] {
+            layout()->activate();
+            repartirSeparation();
+        });
+}
+
+void TFenetreBilan::resizeEvent(QResizeEvent* evenement)
+{
+    QMainWindow::resizeEvent(evenement);
+    // A smaller window takes from the unreadable files before it takes the pupils' ten rows.
+    ExecuterEnSurete([this] {
+        if (ui->TableClasse->height() < hauteurDixLignes())
+            repartirSeparation();
+    });
 }
 
 QString TFenetreBilan::dossier() const
@@ -417,6 +468,7 @@ void TFenetreBilan::actualiserSynthese()
 void TFenetreBilan::actualiserIllisibles()
 {
     const QList<TFichierIllisible> illisibles = m_suivi->illisibles();
+    const bool avant = ui->ListeIllisibles->topLevelItemCount() > 0;
     ui->ListeIllisibles->clear();
     for (const TFichierIllisible& illisible : illisibles) {
         auto* item = new QTreeWidgetItem({CheminAffichable(illisible.fichier), illisible.raison});
@@ -426,6 +478,12 @@ void TFenetreBilan::actualiserIllisibles()
     ui->GroupeIllisibles->setTitle(
         illisibles.isEmpty() ? QStringLiteral("Fichiers illisibles : aucun")
                              : QStringLiteral("Fichiers illisibles (%1)").arg(illisibles.size()));
+    // None: the title alone says so.
+    ui->ListeIllisibles->setVisible(!illisibles.isEmpty());
+    if (avant != !illisibles.isEmpty() && isVisible()) {
+        layout()->activate();
+        repartirSeparation();
+    }
 }
 
 void TFenetreBilan::actualiserNombre()

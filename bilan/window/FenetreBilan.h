@@ -99,9 +99,16 @@ public Q_SLOTS:
     void voirArchives();
     void reglerClasse();
 
+protected:
+    void showEvent(QShowEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
 private:
     void preparerTable();
     void preparerErreurs();
+    // The class table's ten rows first, then the unreadable files.
+    void repartirSeparation();
+    int hauteurDixLignes() const;
     void actualiserErreurs();
     void apresActualisation();
     void actualiserClasses();
@@ -124,6 +131,4 @@ private:
     std::unique_ptr<TModeleErreurs> m_erreurs;
     std::unique_ptr<QSortFilterProxyModel> m_triErreurs;
     QPointer<TDetailEleve> m_detail;
-    // The height the theme rows and the unreadable files need in full.
-    int m_hauteurBas = 0;
 };

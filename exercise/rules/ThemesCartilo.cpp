@@ -81,11 +81,17 @@ QString LibelleCourtTheme(int index)
         .arg(theme.niveau);
 }
 
+QString LibelleModeTheme(int index)
+{
+    return ThemesCartilo().at(std::size_t(index)).lecture ? QStringLiteral("Lire depuis la carte")
+                                                          : QStringLiteral("Marquer sur la carte");
+}
+
 QString LibelleLongTheme(int index)
 {
     const TThemeCartilo& theme = ThemesCartilo().at(std::size_t(index));
-    return (theme.lecture ? QStringLiteral("Lire depuis la carte, niveau %1 (%2)")
-                          : QStringLiteral("Marquer sur la carte, niveau %1 (%2)"))
+    return QStringLiteral("%1, niveau %2 (%3)")
+        .arg(LibelleModeTheme(index))
         .arg(theme.niveau)
         .arg(QString::fromLatin1(theme.code));
 }

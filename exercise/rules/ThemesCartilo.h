@@ -34,5 +34,7 @@ int IndexThemeCartilo(QByteArrayView theme);
 
 // «Marquer 1», «Lire 4»: column headers and chart legends.
 QString LibelleCourtTheme(int index);
+// «Marquer sur la carte», «Lire depuis la carte»: the theme's mode, without its level.
+QString LibelleModeTheme(int index);
 // «Marquer sur la carte, niveau 1 (CARTI1)»: tooltips and the printed report.
 QString LibelleLongTheme(int index);

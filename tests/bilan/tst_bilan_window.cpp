@@ -86,6 +86,7 @@ private Q_SLOTS:
     void worksheetDialogGivesTheTeachersChoices();
     void printsAPageForTheParentsOfThePupilsShown();
     void showsAPupilWithoutJournal();
+    void listsThePupilsRunsOverThePeriod();
     void saysWhatTheHistoryLeavesOut();
     void chartDatesDifferForFewSessions_data();
     void chartDatesDifferForFewSessions();
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void answersWhileTheFolderIsRead();
     void fitsOnSmallScreens_data();
     void fitsOnSmallScreens();
+    void showsTenPupilsOnSmallScreens_data();
+    void showsTenPupilsOnSmallScreens();
     void screenshots();
 
 private:
@@ -492,6 +495,42 @@ void TestBilanWindow::opensAPupilWithEnterOrADoubleClick()
              QStringLiteral("se trompe de signe pour l'ordonnée : 4 fois"));
 }
 
+// The detail's list of runs, most recent first, follows the window's period as the chart does.
+void TestBilanWindow::listsThePupilsRunsOverThePeriod()
+{
+    m_aujourdhui = QDate(2026, 12, 23);
+    TFenetreBilan& fenetre = ouvrir();
+    table().setCurrentIndex(table().model()->index(ligneDe("DUPONT"), 0));
+    QTest::mouseClick(fenetre.findChild<QPushButton*>("BoutonEleve"), Qt::LeftButton);
+    TDetailEleve* detail = fenetre.detail();
+    QVERIFY(detail);
+    QVERIFY(QTest::qWaitForWindowExposed(detail));
+    auto* onglets = detail->findChild<QTabWidget*>("OngletsHistorique");
+    auto* seances = detail->findChild<QTableView*>("TableSeances");
+    // Alt+S shows the list.
+    QTest::keyClick(detail, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(onglets->currentWidget(), detail->findChild<QWidget*>("OngletSeances"));
+    QVERIFY(seances->isVisible());
+    const auto dates = [seances] {
+        QStringList textes;
+        for (int ligne = 0; ligne < seances->model()->rowCount(); ++ligne)
+            textes << seances->model()->index(ligne, 0).data().toString();
+        return textes;
+    };
+    QCOMPARE(onglets->tabText(onglets->currentIndex()), QStringLiteral("&Séances (6)"));
+    QCOMPARE(dates().first(), QStringLiteral("22/12/2026 11:20"));
+    QCOMPARE(dates().last(), QStringLiteral("14/12/2026 09:10"));
+
+    auto* periodes = fenetre.findChild<QComboBox*>("ComboPeriode");
+    periodes->setCurrentIndex(periodes->findText(QStringLiteral("cette semaine")));
+    QCOMPARE(dates(), (QStringList{"22/12/2026 11:20", "21/12/2026 09:00"}));
+    QCOMPARE(onglets->tabText(onglets->currentIndex()), QStringLiteral("&Séances (2)"));
+    // The whole row in view, nothing cut.
+    QCOMPARE(seances->horizontalScrollBar()->maximum(), 0);
+    periodes->setCurrentIndex(periodes->findText(QStringLiteral("tout")));
+    QCOMPARE(dates().size(), 6);
+}
+
 void TestBilanWindow::showsAPupilWithoutJournal()
 {
     TFenetreBilan& fenetre = ouvrir();
@@ -693,6 +732,62 @@ void TestBilanWindow::fitsOnSmallScreens()
     verifierRienDeCoupe(*detail);
     const auto* lignes = detail->findChild<QTableWidget*>("TableLignes");
     QCOMPARE(lignes->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestBilanWindow::showsTenPupilsOnSmallScreens_data()
+{
+    QTest::addColumn<QSize>("ecran");
+    QTest::addColumn<bool>("illisibles");
+    QTest::addColumn<bool>("agrandie");
+    // Maximised under openbox: the screen less its title bar.
+    QTest::newRow("800x600 with unreadable files") << QSize(800, 600) << true << false;
+    QTest::newRow("800x600 maximised, unreadable files") << QSize(800, 575) << true << true;
+    QTest::newRow("800x600 without unreadable files") << QSize(800, 600) << false << false;
+    QTest::newRow("1920x1080 with unreadable files") << QSize(1920, 1080) << true << false;
+}
+
+// Ten pupils of a class in view at once, the unreadable files below them when there are some.
+void TestBilanWindow::showsTenPupilsOnSmallScreens()
+{
+    QFETCH(QSize, ecran);
+    QFETCH(bool, illisibles);
+    QFETCH(bool, agrandie);
+    const QByteArray dupont = lire(m_classe->Chemin(QStringLiteral("DUPONT.sco")));
+    QDir classe(m_classe->dossier());
+    if (!illisibles)
+        for (const QString& nom :
+             classe.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            QVERIFY(classe.remove(nom) || classe.rmdir(nom));
+    for (int eleve = 1; eleve <= 12; ++eleve)
+        m_classe->ajouter(QStringLiteral("ELEVE%1.sco").arg(eleve, 2, 10, QLatin1Char('0')),
+                          dupont);
+    TFenetreBilan& fenetre = ouvrir();
+    if (agrandie)
+        fenetre.resize(ecran);
+    else
+        fenetre.dimensionnerPour(QRect(QPoint(), ecran));
+    QTest::qWait(20);
+    QVERIFY(fenetre.height() <= ecran.height());
+    QVERIFY(table().model()->rowCount() >= 12);
+    // Whole rows, not cut by the bottom of the view.
+    for (int ligne = 0; ligne < 10; ++ligne)
+        QVERIFY2(table().viewport()->rect().contains(
+                     table().visualRect(table().model()->index(ligne, 0))),
+                 qPrintable(QString::number(ligne)));
+    const auto* groupe = fenetre.findChild<QGroupBox*>("GroupeIllisibles");
+    const auto* liste = fenetre.findChild<QTreeWidget*>("ListeIllisibles");
+    QVERIFY(groupe->isVisible());
+    QCOMPARE(liste->isVisible(), illisibles);
+    if (illisibles) {
+        // At least its first file in view.
+        QVERIFY(liste->topLevelItemCount() > 0);
+        const QRect premier = liste->visualItemRect(liste->topLevelItem(0));
+        QVERIFY(liste->viewport()->rect().contains(premier));
+    } else {
+        // Its title alone: no empty list below it.
+        QVERIFY(groupe->height() <= groupe->minimumSizeHint().height());
+        QVERIFY(groupe->height() < 3 * groupe->fontMetrics().height());
+    }
 }
 
 void TestBilanWindow::screenshots()
