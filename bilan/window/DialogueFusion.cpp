@@ -3,6 +3,8 @@
 
 #include "ui_DialogueFusion.h"
 
+#include <algorithm>
+#include <bilan/model/FormatBilan.h>
 #include <commun/RapportErreur.h>
 #include <scores/store/FusionEleves.h>
 
@@ -16,6 +18,29 @@ void remplir(QComboBox& liste, const QList<TEleveIdentifie>& eleves, const QStri
                       eleve.code);
     liste.setCurrentIndex(std::max(0, liste.findData(choisi)));
 }
+
+QString NomCompare(const TIdentiteEleve& identite)
+{
+    return SansAccents(identite.nom + QLatin1Char(' ') + identite.prenom).toCaseFolded();
+}
+
+// The pupil to offer for merging into `garde` when none was chosen: one of the same name (the
+// duplicate a mistyped code makes), else the first other pupil.
+QString DoublonProbable(const QList<TEleveIdentifie>& eleves, const QString& garde)
+{
+    const auto gardee = std::find_if(eleves.begin(), eleves.end(),
+                                     [&](const TEleveIdentifie& e) { return e.code == garde; });
+    QString autre;
+    for (const TEleveIdentifie& eleve : eleves) {
+        if (eleve.code == garde)
+            continue;
+        if (gardee != eleves.end() && NomCompare(eleve.identite) == NomCompare(gardee->identite))
+            return eleve.code;
+        if (autre.isEmpty())
+            autre = eleve.code;
+    }
+    return autre;
+}
 } // namespace
 
 TDialogueFusion::TDialogueFusion(const QString& dossier, const QList<TEleveIdentifie>& eleves,
@@ -26,11 +51,8 @@ TDialogueFusion::TDialogueFusion(const QString& dossier, const QList<TEleveIdent
 {
     ui->setupUi(this);
     remplir(*ui->ComboGarde, eleves, garde);
-    // Another pupil than the one kept, when none was chosen.
-    const QString autre = !fusionne.isEmpty() || eleves.size() < 2
-                              ? fusionne
-                              : eleves.at(eleves.first().code == codeChoisi(true) ? 1 : 0).code;
-    remplir(*ui->ComboFusionne, eleves, autre);
+    remplir(*ui->ComboFusionne, eleves,
+            fusionne.isEmpty() ? DoublonProbable(eleves, codeChoisi(true)) : fusionne);
     connect(ui->BoutonFusionner, &QPushButton::clicked, this,
             EnSurete(this, &TDialogueFusion::fusionner));
     connect(ui->BoutonAnnuler, &QPushButton::clicked, this, &QDialog::reject);

@@ -119,6 +119,23 @@ private Q_SLOTS:
         QTRY_VERIFY(!contientCode(fenetre.modele(), "MARTIN"));
     }
 
+    // A mistyped code makes a second pupil of the same name: that one is offered first.
+    void offersThePupilOfTheSameNameFirst()
+    {
+        QVERIFY(QFile::copy(m_classe->Chemin("DUPONT.sco"), m_classe->Chemin("DUPONTX.sco")));
+        TFenetreBilan& fenetre = ouvrir();
+        QTRY_VERIFY(contientCode(fenetre.modele(), "DUPONTX"));
+        choisirPupille("DUPONT");
+        QString propose;
+        m_dansLeDialogue = [&](QDialog& dialogue) {
+            propose = dialogue.findChild<QComboBox*>("ComboFusionne")->currentText();
+            dialogue.reject();
+        };
+        fenetre.findChild<QAction*>("ActionFusionner")->trigger();
+        QVERIFY2(propose.startsWith("DUPONTX — Jean DUPONT"), qPrintable(propose));
+        QVERIFY(m_messages.isEmpty());
+    }
+
     void mergeOfAPupilIntoItselfIsRefusedInTheDialog()
     {
         TFenetreBilan& fenetre = ouvrir();
