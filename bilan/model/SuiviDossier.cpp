@@ -3,13 +3,26 @@
 
 #include "ModeleClasse.h"
 
+#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <new>
 #include <scores/store/ErreurFichier.h>
+#include <scores/store/ReglagesClasse.h>
 #include <utility>
 
 namespace {
+// A class settings file that Cartilo ignores is told beside the unreadable pupil files, so the
+// teacher sees why coaching or the level chosen do not reach the pupils.
+void AjouterReglagesIgnores(const QString& dossier, QList<TFichierIllisible>& illisibles)
+{
+    const TLectureReglagesClasse reglages = LireReglagesClasse(dossier);
+    if (reglages.etat == TEtatReglagesClasse::Ignore)
+        illisibles << TFichierIllisible{
+            QFileInfo(CheminReglagesClasse(dossier)).fileName(),
+            QStringLiteral("réglages de la classe ignorés par Cartilo : %1").arg(reglages.raison)};
+}
+
 // On the reading thread: nothing may leave it by an exception, what failed is said instead.
 TLectureSuivie Lire(TLecteurClasse& lecteur)
 {
@@ -18,6 +31,8 @@ TLectureSuivie Lire(TLecteurClasse& lecteur)
         lecture.changements = lecteur.actualiser();
         lecture.raisonDossier = lecteur.raisonDossier();
         lecture.illisibles = lecteur.illisibles();
+        if (lecteur.dossierLisible())
+            AjouterReglagesIgnores(lecteur.dossier(), lecture.illisibles);
     } catch (const ErreurFichier& erreur) {
         lecture.raisonDossier = erreur.Message();
     } catch (const std::bad_alloc&) {
@@ -106,13 +121,14 @@ void TSuiviDossier::LectureFinie()
     if (perimee)
         return;
     m_raisonDossier = std::move(lecture.raisonDossier);
+    const bool illisiblesChanges = lecture.illisibles != m_illisibles;
     m_illisibles = std::move(lecture.illisibles);
     SurveillerDossier();
     const bool premiere = std::exchange(m_premiere, false);
     const bool change = !lecture.changements.EstVide();
     if (change)
         m_modele.appliquer(std::move(lecture.changements));
-    if (premiere || change)
+    if (premiere || change || illisiblesChanges)
         Q_EMIT actualise();
     if (premiere)
         Q_EMIT dossierLu();

@@ -21,6 +21,7 @@
 #include <scores/store/FichierDisque.h>
 #include <scores/store/FichierJournal.h>
 #include <scores/store/FichierScores.h>
+#include <scores/store/ReglagesClasse.h>
 #include <scores/store/VerrouFichier.h>
 #include <sys/stat.h>
 #include <thread>
@@ -145,6 +146,7 @@ private Q_SLOTS:
     void refreshReadsOnlyThePupilsWhoseFilesChanged();
     void refreshKeepsSortFilterAndRows();
     void followerSeesARunRecordedWhileOpen();
+    void followerTellsAnIgnoredClassSettingsFile();
 
 private:
     std::unique_ptr<TClasseFixture> m_classe;
@@ -810,6 +812,31 @@ void TestBilanModel::followerSeesARunRecordedWhileOpen()
     QCOMPARE(carti2.meilleur, 88);
     QCOMPARE(carti2.derniereSeance, maintenant);
     QCOMPARE(modele.rowCount(), 5);
+}
+
+// A class settings file Cartilo would ignore is listed with the unreadable files, and goes from
+// the list once it is mended.
+void TestBilanModel::followerTellsAnIgnoredClassSettingsFile()
+{
+    m_classe->ajouter("cartilo.ini", "[Autre]\r\nCoach=1\r\n");
+    TModeleClasse modele;
+    TSuiviDossier suivi(modele);
+    QSignalSpy actualise(&suivi, &TSuiviDossier::actualise);
+    suivi.suivre(m_classe->dossier());
+    QVERIFY(actualise.wait(5000));
+    const auto reglages = [&suivi]() -> QString {
+        for (const TFichierIllisible& illisible : suivi.illisibles())
+            if (illisible.fichier == QLatin1String("cartilo.ini"))
+                return illisible.raison;
+        return {};
+    };
+    QVERIFY2(reglages().startsWith("réglages de la classe ignorés par Cartilo : "),
+             qPrintable(reglages()));
+
+    // The teacher removes the foreign file, then saves the class's settings.
+    QVERIFY(QFile::remove(m_classe->Chemin("cartilo.ini")));
+    EcrireReglagesClasse(m_classe->dossier(), {true, std::nullopt, std::nullopt});
+    QTRY_VERIFY_WITH_TIMEOUT(reglages().isEmpty(), TSuiviDossier::IntervalleReleveMs * 2);
 }
 
 QTEST_GUILESS_MAIN(TestBilanModel)
