@@ -268,32 +268,33 @@ TApercuFusion FusionnerEleves(const QString& dossier, const QString& garde, cons
     return preparer(dossier, garde, fusionne, true);
 }
 
-QString TexteConfirmationFusion(const QString& garde, const QString& fusionne,
-                                const TApercuFusion& apercu)
+namespace {
+// What a merge changes, counted: "0 ligne de score combinée, 1 ligne ajoutée, …".
+QString TexteNombresFusion(const TApercuFusion& apercu)
 {
-    return QStringLiteral("Les résultats de l'élève\n« %1 »\niront dans la fiche de\n« %2 » :\n"
-                          "%3, %4, %5.\nLes fichiers de %6 seront rangés dans les archives du "
-                          "dossier. Fusionner les deux élèves ?")
-        .arg(texteEleve(CodeCoupe(fusionne), apercu.fusionne),
-             texteEleve(CodeCoupe(garde), apercu.garde),
-             pluriel(apercu.scores.combinees, QStringLiteral("%1 ligne de score combinée"),
+    return QStringLiteral("%1, %2, %3")
+        .arg(pluriel(apercu.scores.combinees, QStringLiteral("%1 ligne de score combinée"),
                      QStringLiteral("%1 lignes de score combinées")),
              pluriel(apercu.scores.ajoutees, QStringLiteral("%1 ligne ajoutée"),
                      QStringLiteral("%1 lignes ajoutées")),
              pluriel(apercu.journaux.ajoutees, QStringLiteral("%1 ligne de journal ajoutée"),
-                     QStringLiteral("%1 lignes de journal ajoutées")),
+                     QStringLiteral("%1 lignes de journal ajoutées")));
+}
+} // namespace
+
+QString TexteConfirmationFusion(const QString& garde, const QString& fusionne,
+                                const TApercuFusion& apercu)
+{
+    return QStringLiteral("Les résultats de l'élève\n« %1 »\niront dans la fiche de\n« %2 » :\n"
+                          "%3.\nLes fichiers de %4 seront rangés dans les archives du "
+                          "dossier. Fusionner les deux élèves ?")
+        .arg(texteEleve(CodeCoupe(fusionne), apercu.fusionne),
+             texteEleve(CodeCoupe(garde), apercu.garde), TexteNombresFusion(apercu),
              CodeCoupe(fusionne));
 }
 
 QString TexteFusionFaite(const QString& garde, const QString& fusionne, const TApercuFusion& apercu)
 {
-    return QStringLiteral("L'élève au code « %1 » est fusionné dans « %2 » : %3, %4, %5. %6")
-        .arg(CodeCoupe(fusionne), CodeCoupe(garde),
-             pluriel(apercu.scores.combinees, QStringLiteral("%1 ligne de score combinée"),
-                     QStringLiteral("%1 lignes de score combinées")),
-             pluriel(apercu.scores.ajoutees, QStringLiteral("%1 ligne ajoutée"),
-                     QStringLiteral("%1 lignes ajoutées")),
-             pluriel(apercu.journaux.ajoutees, QStringLiteral("%1 ligne de journal ajoutée"),
-                     QStringLiteral("%1 lignes de journal ajoutées")),
-             apercu.archive);
+    return QStringLiteral("L'élève au code « %1 » est fusionné dans « %2 » : %3. %4")
+        .arg(CodeCoupe(fusionne), CodeCoupe(garde), TexteNombresFusion(apercu), apercu.archive);
 }

@@ -2,6 +2,7 @@
 // cartilo-bilan --fusionner, --archiver and --retablir run as a teacher's script runs them: a real
 // process, no display, on a copy of the test class.
 #include "ClasseFixture.h"
+#include "ExecutionSansAffichage.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -9,28 +10,9 @@
 namespace {
 constexpr int DelaiMs = 60000;
 
-struct TExecution
-{
-    int statut = -1;
-    QString sortie;
-    QString erreurs;
-};
-
 TExecution bilan(const QStringList& arguments)
 {
-    QProcess processus;
-    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environnement.remove(QString::fromLatin1(variable));
-    processus.setProcessEnvironment(environnement);
-    processus.start(QStringLiteral(CARTILO_BILAN_EXECUTABLE), arguments);
-    TExecution execution;
-    if (!processus.waitForFinished(DelaiMs))
-        return execution;
-    execution.statut = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
-    execution.sortie = QString::fromUtf8(processus.readAllStandardOutput());
-    execution.erreurs = QString::fromUtf8(processus.readAllStandardError());
-    return execution;
+    return ExecuterSansAffichage(QStringLiteral(CARTILO_BILAN_EXECUTABLE), arguments, DelaiMs);
 }
 
 QByteArray lire(const QString& chemin)

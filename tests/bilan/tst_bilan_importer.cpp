@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cartilo-bilan --importer and --cartes run as a teacher's script runs them: a real process, no
 // display. The cards' PDF is read back page by page with pdftotext.
+#include "ExecutionSansAffichage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,33 +18,9 @@ QString liste(const QString& nom)
     return QStringLiteral(CARTILO_LISTES) + QLatin1Char('/') + nom;
 }
 
-struct TExecution
-{
-    int statut = -1;
-    QString sortie;
-    QString erreurs;
-};
-
-TExecution executer(const QString& programme, const QStringList& arguments)
-{
-    QProcess processus;
-    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environnement.remove(QString::fromLatin1(variable));
-    processus.setProcessEnvironment(environnement);
-    processus.start(programme, arguments);
-    TExecution execution;
-    if (!processus.waitForFinished(DelaiMs))
-        return execution;
-    execution.statut = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
-    execution.sortie = QString::fromUtf8(processus.readAllStandardOutput());
-    execution.erreurs = QString::fromUtf8(processus.readAllStandardError());
-    return execution;
-}
-
 TExecution bilan(const QStringList& arguments)
 {
-    return executer(QStringLiteral(CARTILO_BILAN_EXECUTABLE), arguments);
+    return ExecuterSansAffichage(QStringLiteral(CARTILO_BILAN_EXECUTABLE), arguments, DelaiMs);
 }
 
 QStringList entrees(const QString& dossier)
@@ -159,8 +137,8 @@ void TestBilanImporter::cardsAreOnThePagesOfTheirPupils()
     const TExecution e = bilan({"--cartes", pdf, classe});
     QCOMPARE(e.statut, 0);
     auto page = [&](int numero) {
-        return executer(pdftotext, {"-f", QString::number(numero), "-l", QString::number(numero),
-                                    "-layout", pdf, "-"})
+        return ExecuterSansAffichage(pdftotext, {"-f", QString::number(numero), "-l",
+                                                 QString::number(numero), "-layout", pdf, "-"})
             .sortie;
     };
     const QString page1 = page(1);
