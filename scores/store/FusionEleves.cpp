@@ -243,11 +243,18 @@ TFusionJournaux FusionnerJournaux(const QByteArray& garde, const QByteArray& fus
 {
     TFusionJournaux fusion;
     QList<TLigneDatee> lignes = lignesDatees(garde);
-    const QList<TLigneDatee> autres = lignesDatees(fusionne);
-    fusion.ajoutees = int(autres.size());
-    if (lignes.isEmpty() && autres.isEmpty())
+    // A line the kept journal already holds, byte for byte, is the same run: a merge done again
+    // after one stopped half-way (a full disk) joins nothing twice.
+    QSet<QByteArray> dejaLa;
+    for (const TLigneDatee& ligne : std::as_const(lignes))
+        dejaLa.insert(ligne.texte);
+    const qsizetype avant = lignes.size();
+    for (const TLigneDatee& autre : lignesDatees(fusionne))
+        if (!dejaLa.contains(autre.texte))
+            lignes += autre;
+    fusion.ajoutees = int(lignes.size() - avant);
+    if (lignes.isEmpty())
         return fusion;
-    lignes += autres;
     std::stable_sort(lignes.begin(), lignes.end(), [](const TLigneDatee& a, const TLigneDatee& b) {
         return a.instant < b.instant;
     });

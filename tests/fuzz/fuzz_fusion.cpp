@@ -70,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
     const TFusionJournaux journaux = FusionnerJournaux(journalGarde, journalFusionne);
     QHash<QByteArray, int> attendues = lignesDe(journalGarde);
     const QHash<QByteArray, int> autres = lignesDe(journalFusionne);
+    // A line the kept journal already holds is not joined again.
     for (auto i = autres.cbegin(); i != autres.cend(); ++i)
-        attendues[i.key()] += i.value();
+        if (!attendues.contains(i.key()))
+            attendues[i.key()] = i.value();
     EXIGER(lignesDe(journaux.contenu) == attendues);
     if (!journaux.contenu.isEmpty())
         EXIGER(journaux.contenu.startsWith(QByteArray(EnTeteJournal) + '\n') &&

@@ -204,25 +204,30 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("garde");
         QTest::addColumn<QByteArray>("fusionne");
         QTest::addColumn<QList<QByteArray>>("attendu");
+        QTest::addColumn<int>("ajoutees");
 
         const QByteArray a14 = Seance("CARTI1", 14, 10);
         const QByteArray a16 = Seance("CARTI1", 16, 20);
         const QByteArray b15 = Seance("CARTI2", 15, 30);
         const QByteArray b16 = Seance("CARTI2", 16, 40);
         const QByteArray b17 = Seance("CARTI2", 17, 50);
-        QTest::newRow("interleaved")
-            << Journal({a14, a16}) << Journal({b15, b17}) << QList<QByteArray>{a14, b15, a16, b17};
+        QTest::newRow("interleaved") << Journal({a14, a16}) << Journal({b15, b17})
+                                     << QList<QByteArray>{a14, b15, a16, b17} << 2;
         QTest::newRow("equal times: the kept pupil's first")
-            << Journal({a14, a16}) << Journal({b16}) << QList<QByteArray>{a14, a16, b16};
+            << Journal({a14, a16}) << Journal({b16}) << QList<QByteArray>{a14, a16, b16} << 1;
         QTest::newRow("a damaged line stays after the run before it")
             << Journal({a14, "abimee;1", a16}) << Journal({b15})
-            << QList<QByteArray>{a14, "abimee;1", b15, a16};
+            << QList<QByteArray>{a14, "abimee;1", b15, a16} << 1;
         QTest::newRow("an unfinished last line and a CRLF end")
             << Journal({a14}) + a16.left(30) << Journal({b15 + '\r'})
-            << QList<QByteArray>{a14, a16.left(30), b15 + '\r'};
+            << QList<QByteArray>{a14, a16.left(30), b15 + '\r'} << 1;
         QTest::newRow("the kept pupil has no journal")
-            << QByteArray() << Journal({b15, b17}) << QList<QByteArray>{b15, b17};
-        QTest::newRow("neither has one") << QByteArray() << QByteArray() << QList<QByteArray>{};
+            << QByteArray() << Journal({b15, b17}) << QList<QByteArray>{b15, b17} << 2;
+        QTest::newRow("neither has one")
+            << QByteArray() << QByteArray() << QList<QByteArray>{} << 0;
+        // Merged again after a merge that stopped half-way: nothing is joined twice.
+        QTest::newRow("lines already joined")
+            << Journal({a14, b15, a16}) << Journal({b15}) << QList<QByteArray>{a14, b15, a16} << 0;
     }
 
     void joinsJournalsInTimeOrder()
@@ -230,8 +235,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, garde);
         QFETCH(QByteArray, fusionne);
         QFETCH(QList<QByteArray>, attendu);
+        QFETCH(int, ajoutees);
         const TFusionJournaux fusion = FusionnerJournaux(garde, fusionne);
         QCOMPARE(fusion.contenu, attendu.isEmpty() ? QByteArray() : Journal(attendu));
+        QCOMPARE(fusion.ajoutees, ajoutees);
     }
 
     void mergesTheFilesAndArchivesTheOther()
