@@ -36,17 +36,12 @@ const QRegularExpression& formeArchive()
     return forme;
 }
 
-QByteArray NomSysteme(const QString& chemin)
-{
-    return QFile::encodeName(chemin);
-}
-
 // Moves `de` to `vers`, never replacing what has that name (EEXIST then). Where the file system
 // cannot rename so, a second name is given and the first removed: one file all along.
 bool deplacerSansRemplacer(const QString& de, const QString& vers, int& erreur)
 {
-    const QByteArray source = NomSysteme(de);
-    const QByteArray cible = NomSysteme(vers);
+    const QByteArray source = QFile::encodeName(de);
+    const QByteArray cible = QFile::encodeName(vers);
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, cible.constData(), RENAME_NOREPLACE) ==
         0)
         return true;
@@ -66,11 +61,28 @@ bool deplacerSansRemplacer(const QString& de, const QString& vers, int& erreur)
     return false;
 }
 
+// A drop-box folder (sticky, so that pupils cannot remove each other's files) lets only a file's
+// owner and the administrator move it: the teacher is told who can.
+bool EstDepotDUnAutre(const QString& chemin)
+{
+    struct stat dossier = {};
+    struct stat fichier = {};
+    return ::stat(QFile::encodeName(QFileInfo(chemin).absolutePath()).constData(), &dossier) == 0 &&
+           (dossier.st_mode & S_ISVTX) != 0 &&
+           ::lstat(QFile::encodeName(chemin).constData(), &fichier) == 0 &&
+           fichier.st_uid != ::geteuid();
+}
+
 QString refusDeplacement(const QString& chemin, int erreur)
 {
     TracerEchec(traceScores, QStringLiteral("move"), chemin, erreur);
-    return QStringLiteral("Le fichier « %1 » n'a pas pu être déplacé : %2.")
-        .arg(CheminAffichable(chemin), RaisonSysteme(erreur, TAcces::Ecriture));
+    const QString refus =
+        QStringLiteral("Le fichier « %1 » n'a pas pu être déplacé : %2.")
+            .arg(CheminAffichable(chemin), RaisonSysteme(erreur, TAcces::Ecriture));
+    if ((erreur != EPERM && erreur != EACCES) || !EstDepotDUnAutre(chemin))
+        return refus;
+    return refus + QStringLiteral(" Dans ce dossier de dépôt, seuls l'élève et l'administrateur "
+                                  "peuvent déplacer ses fichiers : demandez à l'administrateur.");
 }
 
 // The archive folder, created with the mode of the scores folder when there is none.
@@ -78,7 +90,7 @@ QString preparerArchives(const QString& dossier, QString& refus)
 {
     QString archives = DossierArchives(dossier);
     struct stat etat = {};
-    if (::lstat(NomSysteme(archives).constData(), &etat) == 0) {
+    if (::lstat(QFile::encodeName(archives).constData(), &etat) == 0) {
         if (!S_ISDIR(etat.st_mode))
             refus = QStringLiteral("« %1 » n'est pas un dossier : les fiches ne peuvent pas y "
                                    "être rangées.")
@@ -86,8 +98,8 @@ QString preparerArchives(const QString& dossier, QString& refus)
         return archives;
     }
     struct stat parent = {};
-    if (::stat(NomSysteme(dossier).constData(), &parent) != 0 ||
-        (::mkdir(NomSysteme(archives).constData(), parent.st_mode & bitsDeMode) != 0 &&
+    if (::stat(QFile::encodeName(dossier).constData(), &parent) != 0 ||
+        (::mkdir(QFile::encodeName(archives).constData(), parent.st_mode & bitsDeMode) != 0 &&
          errno != EEXIST)) {
         TracerEchec(traceScores, QStringLiteral("mkdir"), archives, errno);
         refus = QStringLiteral("Le dossier des archives « %1 » n'a pas pu être créé : %2.")
@@ -95,7 +107,7 @@ QString preparerArchives(const QString& dossier, QString& refus)
         return archives;
     }
     // The umask took bits away: the archive is as open as the scores folder, never more.
-    if (::chmod(NomSysteme(archives).constData(), parent.st_mode & bitsDeMode) != 0)
+    if (::chmod(QFile::encodeName(archives).constData(), parent.st_mode & bitsDeMode) != 0)
         TracerEchec(traceScores, QStringLiteral("chmod"), archives, errno);
     return archives;
 }

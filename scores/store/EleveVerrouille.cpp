@@ -4,6 +4,7 @@
 #include "CheminAffichable.h"
 #include "CodesEleves.h"
 #include "ErreurFichier.h"
+#include "FichierDisque.h"
 #include "FichierJournal.h"
 #include "TraceFichiers.h"
 
@@ -12,8 +13,18 @@
 #include <cerrno>
 #include <numeric>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+// Gives `chemin` the owner of `modele`; a failure is only traced: the file stays usable by us.
+void DonnerAuProprietaireDe(const QString& chemin, const QString& modele)
+{
+    struct stat etat = {};
+    if (::stat(QFile::encodeName(modele).constData(), &etat) != 0 ||
+        ::lchown(QFile::encodeName(chemin).constData(), etat.st_uid, gid_t(-1)) != 0)
+        TracerEchec(traceScores, QStringLiteral("chown a new journal"), chemin, errno);
+}
+
 const QString natureJournal = QStringLiteral("le journal");
 
 [[noreturn]] void echouerJournal(const QString& quoi, const QString& chemin, int erreur)
@@ -87,10 +98,15 @@ QByteArray TEleveVerrouille::LireJournal() const
 
 void TEleveVerrouille::EcrireJournal(const QByteArray& contenu)
 {
+    const bool nouveau = !m_journal.EstOuvert();
     if (RemplacerFichier(m_cheminJournal, contenu, m_journal, natureJournal,
                          TModeNouveau::DuDossier) == TRemplacement::Refuse)
         throw ErreurFichier(QStringLiteral("Impossible de créer le journal « %1 ».")
                                 .arg(CheminAffichable(m_cheminJournal)));
+    // A journal the administrator makes (in a drop box only root may merge) belongs to the pupil
+    // who owns the score file, who appends to it at every run.
+    if (nouveau && ::geteuid() == 0)
+        DonnerAuProprietaireDe(m_cheminJournal, m_fiche->Chemin());
 }
 
 TElevesVerrouilles::TElevesVerrouilles(const QString& dossier, const QStringList& codes)

@@ -29,11 +29,6 @@ constexpr mode_t modeNouveauFichier = 0666;
 constexpr mode_t modeTemporairePrive = 0600;
 constexpr mode_t bitsDeMode = 07777;
 
-QByteArray NomSysteme(const QString& chemin)
-{
-    return QFile::encodeName(chemin);
-}
-
 [[noreturn]] void Echouer(const QString& quoi, const QString& chemin)
 {
     TracerEchec(traceScores, quoi, chemin, errno);
@@ -59,7 +54,7 @@ QByteArray SuffixeAuHasard()
 TDescripteur CreerTemporaire(const QString& chemin, QByteArray& nom, mode_t mode)
 {
     for (int essai = 0; essai < essaisNomTemporaire; ++essai) {
-        nom = NomSysteme(chemin) + '.' + SuffixeAuHasard();
+        nom = QFile::encodeName(chemin) + '.' + SuffixeAuHasard();
         const int fd =
             ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0)
@@ -149,7 +144,7 @@ TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool en
             *erreur = pourquoi;
         return TDescripteur();
     };
-    const QByteArray nom = NomSysteme(chemin);
+    const QByteArray nom = QFile::encodeName(chemin);
     struct stat entree = {};
     // A device is not even opened: opening some has effects of its own.
     const int etat = liens == TLiens::Refuses ? ::lstat(nom.constData(), &entree)
@@ -181,20 +176,21 @@ TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool en
 bool EntreeExiste(const QString& chemin)
 {
     struct stat entree = {};
-    return ::lstat(NomSysteme(chemin).constData(), &entree) == 0;
+    return ::lstat(QFile::encodeName(chemin).constData(), &entree) == 0;
 }
 
 bool EstFichierOrdinaire(const QString& chemin)
 {
     struct stat entree = {};
-    return ::lstat(NomSysteme(chemin).constData(), &entree) == 0 && S_ISREG(entree.st_mode);
+    return ::lstat(QFile::encodeName(chemin).constData(), &entree) == 0 && S_ISREG(entree.st_mode);
 }
 
 bool EstToujoursLeFichier(int fd, const QString& chemin)
 {
     struct stat ouvert = {};
     struct stat nomme = {};
-    return ::fstat(fd, &ouvert) == 0 && ::lstat(NomSysteme(chemin).constData(), &nomme) == 0 &&
+    return ::fstat(fd, &ouvert) == 0 &&
+           ::lstat(QFile::encodeName(chemin).constData(), &nomme) == 0 &&
            ouvert.st_dev == nomme.st_dev && ouvert.st_ino == nomme.st_ino;
 }
 
@@ -203,8 +199,8 @@ bool EstToujoursLeFichier(const TEtatOuvert& ouvert, const QString& chemin, qint
     // Asked of the server itself: a network client may keep a file's size for a while, and the
     // size another machine has just given the file is the one that counts.
     struct statx nomme = {};
-    if (::statx(AT_FDCWD, NomSysteme(chemin).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC,
-                STATX_INO | STATX_SIZE, &nomme) != 0 ||
+    if (::statx(AT_FDCWD, QFile::encodeName(chemin).constData(),
+                AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_INO | STATX_SIZE, &nomme) != 0 ||
         ouvert.appareil != makedev(nomme.stx_dev_major, nomme.stx_dev_minor) ||
         ouvert.numero != nomme.stx_ino)
         return false;
@@ -259,7 +255,8 @@ bool DonnerModeDuDossier(int fd, const QString& dossier)
 {
     struct stat repertoire = {};
     struct stat fichier = {};
-    if (::stat(NomSysteme(dossier).constData(), &repertoire) != 0 || ::fstat(fd, &fichier) != 0)
+    if (::stat(QFile::encodeName(dossier).constData(), &repertoire) != 0 ||
+        ::fstat(fd, &fichier) != 0)
         return false;
     return ::fchmod(fd,
                     ModeSelonDossier(repertoire.st_mode, fichier.st_gid == repertoire.st_gid)) == 0;
@@ -297,7 +294,7 @@ TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,
     }
     if (::fsync(temporaire.fd.Fd()) != 0 || !temporaire.fd.Fermer())
         Echouer(echec, chemin);
-    if (::rename(temporaire.nom.constData(), NomSysteme(chemin).constData()) != 0) {
+    if (::rename(temporaire.nom.constData(), QFile::encodeName(chemin).constData()) != 0) {
         // A sticky folder lets us create our file but not replace another user's.
         if (!ancien.EstOuvert())
             return TRemplacement::Refuse;
@@ -313,7 +310,7 @@ TCreation CreerFichierExclusif(const QString& chemin, const QByteArray& contenu,
 {
     // O_EXCL never opens what is there, whatever it is, nor follows a link. The new file is its
     // owner's alone until it has the mode its folder gives, as every other new pupil file.
-    TDescripteur fd(::open(NomSysteme(chemin).constData(),
+    TDescripteur fd(::open(QFile::encodeName(chemin).constData(),
                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                            modeTemporairePrive));
     if (!fd.EstOuvert())
@@ -341,7 +338,7 @@ void SynchroniserFichiers(std::vector<TDescripteur>& fichiers, const QString& do
     // One flush of the folder's file system makes every new file and name reach the disk, where
     // one sync per file would wait for the disk a thousand times.
     const TDescripteur repertoire(
-        ::open(NomSysteme(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const bool synchronise = repertoire.EstOuvert() && ::syncfs(repertoire.Fd()) == 0;
     for (TDescripteur& fd : fichiers)
         if ((!synchronise && ::fdatasync(fd.Fd()) != 0) || !fd.Fermer())
@@ -352,8 +349,8 @@ void SynchroniserFichiers(std::vector<TDescripteur>& fichiers, const QString& do
 void SupprimerTemporairesAbandonnes(const QString& chemin, std::chrono::seconds age)
 {
     const QFileInfo info(chemin);
-    const QByteArray dossier = NomSysteme(info.absolutePath());
-    const QByteArray prefixe = NomSysteme(info.fileName()) + '.';
+    const QByteArray dossier = QFile::encodeName(info.absolutePath());
+    const QByteArray prefixe = QFile::encodeName(info.fileName()) + '.';
     const std::unique_ptr<DIR, int (*)(DIR*)> repertoire(::opendir(dossier.constData()),
                                                          ::closedir);
     if (!repertoire)

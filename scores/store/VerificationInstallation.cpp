@@ -41,11 +41,6 @@ const QString groupeConseille = QStringLiteral("profs");
 
 const QString sectionInstallation = QStringLiteral("Installation");
 
-QByteArray NomSysteme(const QString& chemin)
-{
-    return QFile::encodeName(chemin);
-}
-
 // Names the report shows: an administrator's terminal gets no control character of a name.
 QString Natif(const QString& chemin)
 {
@@ -302,7 +297,7 @@ void VerifierEcritureIni(TRapport& rapport, const TDossierTrouve& trouve)
     rapport.Ligne(
         QStringLiteral("Cartilo l'écrira sous « Scores » dans « %1 »").arg(Natif(compte)));
     const bool existe = QFileInfo::exists(compte);
-    const QByteArray cible = NomSysteme(existe ? compte : PremierDossierExistant(compte));
+    const QByteArray cible = QFile::encodeName(existe ? compte : PremierDossierExistant(compte));
     const bool possible = existe ? EtatFichierIni(compte) == TEtatFichierIni::Lisible &&
                                        ::access(cible.constData(), W_OK) == 0
                                  : ::access(cible.constData(), W_OK | X_OK) == 0;
@@ -344,7 +339,7 @@ struct TDroitsDossier
 TDroitsDossier DroitsDuDossier(const QString& dossier)
 {
     TDroitsDossier droits;
-    const QByteArray nom = NomSysteme(dossier);
+    const QByteArray nom = QFile::encodeName(dossier);
     droits.existe = ::stat(nom.constData(), &droits.etat) == 0;
     droits.cache = !droits.existe && errno == EACCES;
     droits.estDossier = droits.existe && S_ISDIR(droits.etat.st_mode);
@@ -463,7 +458,7 @@ void VerifierFichiersExistants(TRapport& rapport, const QString& dossier)
     int ouverts = 0;
     for (const QString& nom : noms) {
         struct stat etat = {};
-        if (::lstat(NomSysteme(QDir(dossier).filePath(nom)).constData(), &etat) == 0 &&
+        if (::lstat(QFile::encodeName(QDir(dossier).filePath(nom)).constData(), &etat) == 0 &&
             S_ISREG(etat.st_mode) && (etat.st_mode & (S_IROTH | S_IWOTH)) != 0)
             ++ouverts;
     }
@@ -488,7 +483,7 @@ QString CommandeDepot(const QString& dossier)
 void VerifierEcriture(TRapport& rapport, const QString& dossier, const TDroitsDossier& droits)
 {
     TFichierEssai essai;
-    essai.nom = NomSysteme(QDir(dossier).filePath(modeleFichierEssai));
+    essai.nom = QFile::encodeName(QDir(dossier).filePath(modeleFichierEssai));
     essai.fd = TDescripteur(::mkostemp(essai.nom.data(), O_CLOEXEC));
     rapport.Ligne(QStringLiteral("on peut y écrire : %1").arg(OuiNon(essai.fd.EstOuvert())));
     if (!essai.fd.EstOuvert()) {

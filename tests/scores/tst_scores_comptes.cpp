@@ -95,6 +95,7 @@ private Q_SLOTS:
     void classmatesCodeIsRefusedAtIdentification();
     void teacherSeesTheWholeClass();
     void checkTellsEachAccountWhatItMayDo();
+    void onlyTheAdministratorMergesInADropBox();
 
 private:
     bool creerCompte(TCompte& compte, const QStringList& options);
@@ -404,6 +405,40 @@ void TestComptes::checkTellsEachAccountWhatItMayDo()
     QVERIFY(prof.sortie.contains(
         QStringLiteral("fiches et journaux présents : 4, dont 0 ouverts à tous les comptes")));
     QCOMPARE(entreesDuDepot(), entrees);
+}
+
+// A typo gave Alice a second file. In the sticky drop box only a file's owner and root may move
+// it: the teacher is refused with who can do it; root merges, and the journal it makes is Alice's,
+// so that her next run is recorded in it.
+void TestComptes::onlyTheAdministratorMergesInADropBox()
+{
+    for (const QString& code : {QStringLiteral("ALIC"), QStringLiteral("ALICX")})
+        QCOMPARE(aide(m_alice, {QStringLiteral("inscrire"), code, QStringLiteral("MARTIN"),
+                                QStringLiteral("Élève"), QStringLiteral("CM2")})
+                     .statut,
+                 0);
+    QCOMPARE(
+        aide(m_alice, {QStringLiteral("noter"), QStringLiteral("ALICX"), "CARTI1", "60"}).statut,
+        0);
+    const QStringList fusion = {QStringLiteral("--fusionner"), QStringLiteral("ALIC"),
+                                QStringLiteral("ALICX")};
+    const TExecution prof = executer(m_prof, m_bilan, fusion);
+    QCOMPARE(prof.statut, 1);
+    QVERIFY2(prof.erreurs.contains(QStringLiteral("demandez à l'administrateur")),
+             qPrintable(prof.erreurs));
+    QVERIFY(QFileInfo::exists(dansLeDepot(QStringLiteral("ALICX.sco"))));
+
+    TCompte administrateur{QStringLiteral("root"), 0, 0};
+    QVERIFY(QDir().mkpath(dossierDuCompte(administrateur)));
+    const TExecution root = executer(administrateur, m_bilan, fusion);
+    QVERIFY2(root.statut == 0, qPrintable(root.erreurs));
+    QVERIFY(!QFileInfo::exists(dansLeDepot(QStringLiteral("ALICX.sco"))));
+    QCOMPARE(etatDe(dansLeDepot(QStringLiteral("ALIC.jnl"))).uid, m_alice.uid);
+    QCOMPARE(etatDe(dansLeDepot(QStringLiteral("ALIC.jnl"))).mode, modeFichierAttendu);
+    const TExecution noter =
+        aide(m_alice, {QStringLiteral("noter"), QStringLiteral("ALIC"), "CARTI1", "90"});
+    QVERIFY2(noter.statut == 0, qPrintable(noter.erreurs));
+    QCOMPARE(etatDe(dansLeDepot(QStringLiteral("ALIC.jnl"))).contenu.count('\n'), 3);
 }
 
 QTEST_GUILESS_MAIN(TestComptes)
