@@ -59,11 +59,11 @@ enum TSorte : unsigned char
 constexpr std::array<unsigned char, 256> SortesDesOctets()
 {
     std::array<unsigned char, 256> sortes{};
-    for (int c = '0'; c <= '9'; ++c)
-        sortes[std::size_t(c)] = Chiffre | LettreOuChiffre | CaractereDeCode;
-    for (int c = 'a'; c <= 'z'; ++c) {
-        sortes[std::size_t(c)] = LettreOuChiffre | CaractereDeCode | Minuscule;
-        sortes[std::size_t(c - 'a' + 'A')] = LettreOuChiffre;
+    for (std::size_t c = '0'; c <= '9'; ++c)
+        sortes[c] = Chiffre | LettreOuChiffre | CaractereDeCode;
+    for (std::size_t c = 'a'; c <= 'z'; ++c) {
+        sortes[c] = LettreOuChiffre | CaractereDeCode | Minuscule;
+        sortes[c - 'a' + 'A'] = LettreOuChiffre;
     }
     sortes[std::size_t('_')] = CaractereDeCode;
     return sortes;
