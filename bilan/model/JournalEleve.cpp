@@ -8,45 +8,71 @@
 #include <array>
 #include <scores/store/FichierJournal.h>
 #include <scores/store/RaisonsFichier.h>
+#include <vector>
 
 namespace {
 constexpr int NombreGenres = NombreGenresSeance;
 
-// Every kind's code, compared with the bytes of every error of every journal of the folder.
-const std::array<QByteArray, NombreGenres>& codesDesGenres()
+// Every kind's code, gathered by length: a code read from a journal is compared with the few of
+// its length alone, in place, since the overview compares every error of every journal of the
+// folder.
+class TCodesDesGenres
 {
-    static const std::array<QByteArray, NombreGenres> codes = [] {
-        std::array<QByteArray, NombreGenres> table;
-        for (int i = 0; i < NombreGenres; ++i)
-            table[std::size_t(i)] = CodeGenreErreur(TGenreErreur(i)).toLatin1();
-        return table;
-    }();
-    return codes;
-}
+public:
+    TCodesDesGenres()
+    {
+        for (int i = 0; i < NombreGenres; ++i) {
+            const QByteArray code = CodeGenreErreur(TGenreErreur(i)).toLatin1();
+            if (std::size_t(code.size()) >= m_parLongueur.size())
+                m_parLongueur.resize(std::size_t(code.size()) + 1);
+            m_parLongueur[std::size_t(code.size())].push_back({code, TGenreErreur(i)});
+        }
+    }
+
+    // A kind a later version may add is counted with the others this one cannot name.
+    TGenreErreur genre(QByteArrayView code) const
+    {
+        if (std::size_t(code.size()) >= m_parLongueur.size())
+            return TGenreErreur::Autre;
+        for (const TCode& connu : m_parLongueur[std::size_t(code.size())]) {
+            // From the end: most codes of a length differ in their last letter (signe_x, signe_y).
+            qsizetype i = code.size();
+            while (i > 0 && code[i - 1] == connu.code[i - 1])
+                --i;
+            if (i == 0)
+                return connu.genre;
+        }
+        return TGenreErreur::Autre;
+    }
+
+private:
+    struct TCode
+    {
+        QByteArray code;
+        TGenreErreur genre;
+    };
+    // At each length, the codes of that length.
+    std::vector<std::vector<TCode>> m_parLongueur;
+};
 
 void compterCode(QByteArrayView code, TComptesErreurs& comptes)
 {
-    const auto& codes = codesDesGenres();
-    // A kind a later version may add is counted with the others this one cannot name.
-    const auto genre = std::find_if(codes.begin(), codes.end(), [code](const QByteArray& connu) {
-        // Most codes differ in size or in their last letter (signe_x, signe_y).
-        return connu.size() == code.size() && connu.back() == code.back() &&
-               std::equal(code.begin(), code.end(), connu.constBegin());
-    });
-    ++comptes[genre != codes.end() ? std::size_t(genre - codes.begin())
-                                   : std::size_t(TGenreErreur::Autre)];
+    static const TCodesDesGenres codes;
+    ++comptes[std::size_t(codes.genre(code))];
 }
 
 void compterErreurs(const TSeanceJournal& seance, TComptesErreurs& comptes)
 {
     for (const QByteArrayView erreurs : seance.erreurs) {
-        qsizetype debut = 0;
-        while (debut < erreurs.size()) {
-            const qsizetype fin =
-                std::find(erreurs.begin() + debut, erreurs.end(), '|') - erreurs.begin();
-            compterCode(erreurs.sliced(debut, fin - debut), comptes);
-            debut = fin + 1;
-        }
+        const char* debut = erreurs.data();
+        const char* const fin = erreurs.data() + erreurs.size();
+        for (const char* c = debut; c != fin; ++c)
+            if (*c == '|') {
+                compterCode(QByteArrayView(debut, c), comptes);
+                debut = c + 1;
+            }
+        if (debut != fin)
+            compterCode(QByteArrayView(debut, fin), comptes);
     }
 }
 

@@ -28,6 +28,9 @@ constexpr int NiveauMax = 32767;
 constexpr int ScoreMax = 100;
 constexpr int EssaisMax = 9999;
 constexpr int ChiffresSignificatifs = 15;
+// The digits of a whole number field, and of each part of a target's number.
+constexpr int ChiffresEntierMax = 5;
+constexpr int ChiffresNombreMax = 6;
 
 const QString FormatHorodatage = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const char ModeMarquer[] = "marquer";
@@ -40,19 +43,52 @@ const QByteArray MarqueUtf8("\xEF\xBB\xBF");
 // The journal's fields are ASCII: they are read as bytes, without decoding the file first.
 using TOctets = QByteArrayView;
 
+// What each byte may be in a field, looked up rather than compared: every byte of every line goes
+// through here.
+enum TSorte : unsigned char
+{
+    Chiffre = 1,
+    // Program and theme names.
+    LettreOuChiffre = 2,
+    // Codes of kinds of error.
+    CaractereDeCode = 4,
+    // Modes.
+    Minuscule = 8,
+};
+
+constexpr std::array<unsigned char, 256> SortesDesOctets()
+{
+    std::array<unsigned char, 256> sortes{};
+    for (std::size_t c = '0'; c <= '9'; ++c)
+        sortes[c] = Chiffre | LettreOuChiffre | CaractereDeCode;
+    for (std::size_t c = 'a'; c <= 'z'; ++c) {
+        sortes[c] = LettreOuChiffre | CaractereDeCode | Minuscule;
+        sortes[c - 'a' + 'A'] = LettreOuChiffre;
+    }
+    sortes[std::size_t('_')] = CaractereDeCode;
+    return sortes;
+}
+
+constexpr std::array<unsigned char, 256> Sortes = SortesDesOctets();
+
+bool EstDeSorte(char c, TSorte sorte)
+{
+    return (Sortes[static_cast<unsigned char>(c)] & sorte) != 0;
+}
+
 bool EstChiffre(char c)
 {
-    return c >= '0' && c <= '9';
+    return EstDeSorte(c, Chiffre);
 }
 
 bool EstLettreOuChiffre(char c)
 {
-    return EstChiffre(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return EstDeSorte(c, LettreOuChiffre);
 }
 
 bool EstCaractereDeCode(char c)
 {
-    return EstChiffre(c) || (c >= 'a' && c <= 'z') || c == '_';
+    return EstDeSorte(c, CaractereDeCode);
 }
 
 // The first `c` from `debut`, or -1. The journal's fields are a few bytes long: a plain loop beats
@@ -69,8 +105,7 @@ qsizetype Chercher(TOctets texte, char c, qsizetype debut = 0)
 // A whole number of one to five digits, no sign, within 0..max.
 std::optional<int> LireEntier(TOctets texte, int max)
 {
-    constexpr qsizetype chiffresMax = 5;
-    if (texte.isEmpty() || texte.size() > chiffresMax)
+    if (texte.isEmpty() || texte.size() > ChiffresEntierMax)
         return std::nullopt;
     int valeur = 0;
     for (const char c : texte) {
@@ -87,7 +122,6 @@ std::optional<int> LireEntier(TOctets texte, int max)
 // ten, whose quotient the division rounds once: the nearest double, as strtod would give.
 std::optional<double> LireNombre(TOctets texte)
 {
-    constexpr int chiffresMax = 6;
     qsizetype i = 0;
     const bool negatif = !texte.isEmpty() && texte[0] == '-';
     if (negatif)
@@ -96,7 +130,7 @@ std::optional<double> LireNombre(TOctets texte)
     qint64 diviseur = 1;
     int avant = 0;
     for (; i < texte.size() && EstChiffre(texte[i]); ++i, ++avant) {
-        if (avant == chiffresMax)
+        if (avant == ChiffresNombreMax)
             return std::nullopt;
         chiffres = chiffres * 10 + (texte[i] - '0');
     }
@@ -105,7 +139,7 @@ std::optional<double> LireNombre(TOctets texte)
     if (i < texte.size() && texte[i] == '.') {
         int apres = 0;
         for (++i; i < texte.size() && EstChiffre(texte[i]); ++i, ++apres) {
-            if (apres == chiffresMax)
+            if (apres == ChiffresNombreMax)
                 return std::nullopt;
             chiffres = chiffres * 10 + (texte[i] - '0');
             diviseur *= 10;
@@ -496,6 +530,153 @@ std::optional<TLigneJournal> AnalyserLigne(TOctets texte, QString* raison)
     return ligne;
 }
 
+// The one-pass reading behind ResumerLigneJournal: each field read where it stands and its end
+// checked as it comes, nothing split first. It takes the fields by the rules above, so that it
+// accepts what AnalyserOctets accepts, with the same values.
+class TCurseur
+{
+public:
+    explicit TCurseur(TOctets texte) : m_p(texte.data()), m_fin(texte.data() + texte.size()) {}
+
+    const char* position() const { return m_p; }
+    qsizetype reste() const { return m_fin - m_p; }
+    // At the end of the line or of a field.
+    bool champFini() const { return m_p == m_fin || *m_p == FinDeChamp; }
+
+    bool passer(char c)
+    {
+        if (m_p == m_fin || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    // The field's end: its ';', or the end of the line after the last field.
+    bool finirChamp(bool dernier) { return dernier ? m_p == m_fin : passer(FinDeChamp); }
+
+    // The bytes from here to the first one not of that sort.
+    TOctets prendre(TSorte sorte)
+    {
+        const char* const debut = m_p;
+        while (m_p != m_fin && EstDeSorte(*m_p, sorte))
+            ++m_p;
+        return {debut, m_p - debut};
+    }
+
+    // A whole number as LireEntier reads a field.
+    std::optional<int> entier(int max) { return LireEntier(prendre(Chiffre), max); }
+
+    // A number as LireNombre reads one, checked without working out its value: a summary of the
+    // run needs none.
+    bool nombre()
+    {
+        passer('-');
+        const qsizetype avant = prendre(Chiffre).size();
+        if (avant == 0 || avant > ChiffresNombreMax)
+            return false;
+        if (!passer('.'))
+            return true;
+        const qsizetype apres = prendre(Chiffre).size();
+        return apres > 0 && apres <= ChiffresNombreMax;
+    }
+
+    std::optional<QDateTime> horodatage()
+    {
+        constexpr qsizetype longueur = sizeof "2026-12-24T16:40:00" - 1;
+        if (reste() < longueur)
+            return std::nullopt;
+        const TOctets texte(m_p, longueur);
+        m_p += longueur;
+        return LireHorodatage(texte);
+    }
+
+private:
+    static constexpr char FinDeChamp = ';';
+    const char* m_p;
+    const char* m_fin;
+};
+
+// The number of codes of a field of kinds of error, as LireErreurs counts them.
+std::optional<qsizetype> CompterErreursRapide(TCurseur& curseur)
+{
+    if (curseur.champFini())
+        return 0;
+    qsizetype nombre = 0;
+    do {
+        if (curseur.prendre(CaractereDeCode).isEmpty())
+            return std::nullopt;
+        ++nombre;
+    } while (curseur.passer(SeparateurErreurs.toLatin1()));
+    return nombre;
+}
+
+// One question reached, from its target to the end of its last field.
+bool LireQuestionRapide(TCurseur& curseur, std::size_t index, TSeanceJournal& seance)
+{
+    if (!curseur.nombre() || !curseur.passer(SeparateurCible.toLatin1()) || !curseur.nombre() ||
+        !curseur.finirChamp(false))
+        return false;
+    const auto essais = curseur.entier(EssaisMax);
+    if (!essais || !curseur.finirChamp(false))
+        return false;
+    if (!(curseur.passer('0') || curseur.passer('1')) || !curseur.finirChamp(false))
+        return false;
+    const char* const erreurs = curseur.position();
+    const auto nombre = CompterErreursRapide(curseur);
+    if (!nombre || *nombre > *essais)
+        return false;
+    seance.erreurs[index] = TOctets(erreurs, curseur.position() - erreurs);
+    seance.essais[index] = *essais;
+    return curseur.finirChamp(index + 1 == NbQuestionsJournal);
+}
+
+// From the first question not reached, every field is empty: only their ';' are left.
+bool QuestionsVidesRapide(TCurseur& curseur, std::size_t premiere)
+{
+    const qsizetype separateurs = ChampsParQuestion * qsizetype(NbQuestionsJournal - premiere) - 1;
+    if (curseur.reste() != separateurs)
+        return false;
+    const char* const reste = curseur.position();
+    return std::all_of(reste, reste + separateurs,
+                       [](char c) { return c == Separateur.toLatin1(); });
+}
+
+bool ResumerOctets(TOctets texte, TSeanceJournal& seance)
+{
+    TCurseur curseur(SansRetourChariot(texte));
+    auto horodatage = curseur.horodatage();
+    if (!horodatage || !curseur.finirChamp(false))
+        return false;
+    seance.programme = curseur.prendre(LettreOuChiffre);
+    if (!EstIdentifiant(seance.programme) || !curseur.finirChamp(false))
+        return false;
+    seance.theme = curseur.prendre(LettreOuChiffre);
+    if (!EstIdentifiant(seance.theme) || !curseur.finirChamp(false))
+        return false;
+    const TOctets mode = curseur.prendre(Minuscule);
+    if ((mode != TOctets(ModeMarquer) && mode != TOctets(ModeLire)) || !curseur.finirChamp(false))
+        return false;
+    seance.lecture = mode == TOctets(ModeLire);
+    const auto niveau = curseur.entier(NiveauMax);
+    if (!niveau || !curseur.finirChamp(false))
+        return false;
+    const auto score = curseur.entier(ScoreMax);
+    if (!score || !curseur.finirChamp(false))
+        return false;
+    seance.horodatage = std::move(*horodatage);
+    seance.niveau = *niveau;
+    seance.score = *score;
+    seance.erreurs = {};
+    seance.essais = {};
+    for (std::size_t i = 0; i < NbQuestionsJournal; ++i) {
+        if (curseur.champFini())
+            return QuestionsVidesRapide(curseur, i);
+        if (!LireQuestionRapide(curseur, i, seance))
+            return false;
+    }
+    return true;
+}
+
 void NoterAbimee(TLectureJournal& lecture, qint64 numero, const QString& raison)
 {
     ++lecture.nbAbimees;
@@ -637,6 +818,11 @@ QString FormaterLigneJournal(const TLigneJournal& ligne)
 std::optional<TLigneJournal> AnalyserLigneJournal(QStringView texte, QString* raison)
 {
     return AnalyserLigne(texte.toUtf8(), raison);
+}
+
+bool ResumerLigneJournal(QByteArrayView texte, TSeanceJournal& seance)
+{
+    return ResumerOctets(texte, seance);
 }
 
 QString CheminJournal(const QString& dossier, const QString& code)
@@ -793,7 +979,8 @@ TLectureJournal ParcourirJournal(const QString& chemin,
 {
     TSeanceJournal seance;
     return LireLignes(chemin, [&](TOctets ligne, QString* raison) {
-        if (!AnalyserOctets(ligne, raison, seance, nullptr))
+        // The rules have the last word on a line the fast reading refuses, and say why.
+        if (!ResumerOctets(ligne, seance) && !AnalyserOctets(ligne, raison, seance, nullptr))
             return false;
         parSeance(seance);
         return true;

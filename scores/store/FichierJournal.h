@@ -163,6 +163,11 @@ struct TSeanceJournal
     std::array<int, NbQuestionsJournal> essais{};
 };
 
+// Reads one line (without its end of line; a final '\r' is allowed) into `seance` by the rules of
+// AnalyserLigneJournal, in one pass over its bytes: how ParcourirJournal reads each line. False,
+// without a reason, for a damaged line. The views of `seance` point into `texte`.
+bool ResumerLigneJournal(QByteArrayView texte, TSeanceJournal& seance);
+
 // Reads a journal as LireJournal does, the same state, reasons and damaged lines, but gives each
 // run to `parSeance` in file order in place of keeping it: `lignes` stays empty, and the memory
 // it takes does not grow with the journal. When the reading fails part-way, `parSeance` has had

@@ -88,6 +88,9 @@ private Q_SLOTS:
     void localTimeAcrossOffsetChanges();
     void damagedLine_data();
     void damagedLine();
+    void summaryReadsAsTheRules_data();
+    void summaryReadsAsTheRules();
+    void summaryOfAFileReadsAsTheRules();
     void appendCreatesTheJournalWithItsHeader();
     void appendWithoutScoreFileWritesNothing();
     void appendFollowsTheScoreFileSpelling_data();
@@ -307,6 +310,166 @@ void TestJournal::damagedLine()
     QVERIFY2(pourquoi.contains(raison), qPrintable(pourquoi));
     // The reason is optional.
     QVERIFY(!AnalyserLigneJournal(texte));
+}
+
+// The one-pass reading of the overview accepts the lines the rules accept, with the same values.
+void TestJournal::summaryReadsAsTheRules_data()
+{
+    QTest::addColumn<QByteArray>("texte");
+
+    const QByteArray bon = TexteMarquage.toUtf8();
+    auto avec = [&bon](int champ, const QByteArray& valeur) {
+        QList<QByteArray> champs = bon.split(';');
+        champs[champ] = valeur;
+        return champs.join(';');
+    };
+    auto sansQuestions = [&bon](int depuis) {
+        QList<QByteArray> champs = bon.split(';');
+        for (int champ = 6 + 4 * depuis; champ < champs.size(); ++champ)
+            champs[champ].clear();
+        return champs.join(';');
+    };
+    QTest::newRow("valid") << bon;
+    QTest::newRow("CRLF") << bon + '\r';
+    QTest::newRow("two CR") << bon + "\r\r";
+    QTest::newRow("CR inside") << avec(5, "8\r0");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("cut in the date") << bon.left(10);
+    QTest::newRow("cut after the date") << bon.left(19);
+    QTest::newRow("cut after a field") << bon.left(bon.indexOf(";0 0;") + 1);
+    QTest::newRow("one field more") << bon + ';';
+    QTest::newRow("one field less") << bon.left(bon.lastIndexOf(';'));
+    QTest::newRow("the header") << QByteArray(EnTeteJournal);
+    QTest::newRow("date with a zone") << avec(0, "2026-12-24T16:40:00Z");
+    QTest::newRow("date with a space") << avec(0, "2026-12-24 16:40:00");
+    QTest::newRow("date short") << avec(0, "2026-12-24T16:40:0");
+    QTest::newRow("date with a sign") << avec(0, "+026-12-24T16:40:00");
+    QTest::newRow("year 0") << avec(0, "0000-01-01T00:00:00");
+    QTest::newRow("year 1") << avec(0, "0001-01-01T00:00:00");
+    QTest::newRow("year 9999") << avec(0, "9999-12-31T23:59:59");
+    QTest::newRow("month 0") << avec(0, "2026-00-24T16:40:00");
+    QTest::newRow("month 13") << avec(0, "2026-13-24T16:40:00");
+    QTest::newRow("day 0") << avec(0, "2026-12-00T16:40:00");
+    QTest::newRow("31 April") << avec(0, "2026-04-31T16:40:00");
+    QTest::newRow("29 February of a leap year") << avec(0, "2024-02-29T16:40:00");
+    QTest::newRow("29 February of 2000") << avec(0, "2000-02-29T16:40:00");
+    QTest::newRow("29 February of 1900") << avec(0, "1900-02-29T16:40:00");
+    QTest::newRow("29 February of 2025") << avec(0, "2025-02-29T16:40:00");
+    QTest::newRow("hour 24") << avec(0, "2026-12-24T24:00:00");
+    QTest::newRow("minute 60") << avec(0, "2026-12-24T16:60:00");
+    QTest::newRow("second 60") << avec(0, "2026-12-24T16:40:60");
+    QTest::newRow("last second") << avec(0, "2026-12-31T23:59:59");
+    QTest::newRow("no program") << avec(1, "");
+    QTest::newRow("program of 8") << avec(1, "CARTILO8");
+    QTest::newRow("program of 9") << avec(1, "CARTILO89");
+    QTest::newRow("other program") << avec(1, "GEOMIX");
+    QTest::newRow("theme too long") << avec(2, "CARTI2LuX");
+    QTest::newRow("theme with a space") << avec(2, "CARTI 2");
+    QTest::newRow("theme with an accent") << avec(2, "CART\xc3\x89");
+    QTest::newRow("reading mode") << avec(3, "lire");
+    QTest::newRow("mode in capitals") << avec(3, "Marquer");
+    QTest::newRow("mode longer") << avec(3, "marquerr");
+    QTest::newRow("mode shorter") << avec(3, "lir");
+    QTest::newRow("level empty") << avec(4, "");
+    QTest::newRow("level 32767") << avec(4, "32767");
+    QTest::newRow("level 32768") << avec(4, "32768");
+    QTest::newRow("level of 5 digits") << avec(4, "00004");
+    QTest::newRow("level of 6 digits") << avec(4, "000004");
+    QTest::newRow("level negative") << avec(4, "-2");
+    QTest::newRow("score 100") << avec(5, "100");
+    QTest::newRow("score 101") << avec(5, "101");
+    QTest::newRow("score with spaces") << avec(5, " 80");
+    QTest::newRow("score 99999999999") << avec(5, "99999999999");
+    QTest::newRow("target with a comma") << avec(6, "2,5 -6");
+    QTest::newRow("target one number") << avec(6, "2.5");
+    QTest::newRow("target two spaces") << avec(6, "2.5  -6");
+    QTest::newRow("target ending with a space") << avec(6, "2.5 ");
+    QTest::newRow("target minus zero") << avec(6, "-0 -0.0");
+    QTest::newRow("target minus alone") << avec(6, "- 1");
+    QTest::newRow("target two minus") << avec(6, "--1 1");
+    QTest::newRow("target of six and six digits") << avec(6, "123456.123456 -654321.654321");
+    QTest::newRow("target of seven digits") << avec(6, "1234567 0");
+    QTest::newRow("target of seven decimals") << avec(6, "1.1234567 0");
+    QTest::newRow("target without decimals") << avec(6, "2. -6");
+    QTest::newRow("target without units") << avec(6, ".5 -6");
+    QTest::newRow("target not finite") << avec(6, "inf -6");
+    QTest::newRow("tries 0") << avec(7, "0");
+    QTest::newRow("tries 9999") << avec(7, "9999");
+    QTest::newRow("tries 10000") << avec(7, "10000");
+    QTest::newRow("tries negative") << avec(7, "-1");
+    QTest::newRow("skipped 1") << avec(8, "1");
+    QTest::newRow("skipped 2") << avec(8, "2");
+    QTest::newRow("skipped 01") << avec(8, "01");
+    QTest::newRow("skipped empty") << avec(8, "");
+    QTest::newRow("errors as many as tries") << avec(13, "signe_x|unite");
+    QTest::newRow("more errors than tries") << avec(13, "signe_x|unite|demi");
+    QTest::newRow("an unknown kind") << avec(13, "nouveau_2");
+    QTest::newRow("empty kind") << avec(13, "signe_x||unite");
+    QTest::newRow("kind before a bar") << avec(13, "signe_x|");
+    QTest::newRow("kind after a bar") << avec(13, "|signe_x");
+    QTest::newRow("kind in capitals") << avec(13, "SIGNE_X");
+    QTest::newRow("kind with a space") << avec(13, "signe x");
+    QTest::newRow("the last question with errors") << avec(25, "autre");
+    QTest::newRow("the last question, errors too many") << avec(25, "autre|demi");
+    QTest::newRow("no question") << sansQuestions(0);
+    QTest::newRow("two questions") << sansQuestions(2);
+    QTest::newRow("four questions") << sansQuestions(4);
+    QTest::newRow("four questions, CRLF") << sansQuestions(4) + '\r';
+    QTest::newRow("four questions and a field more") << sansQuestions(4) + ';';
+    QTest::newRow("question half empty") << avec(15, "");
+    QTest::newRow("question without target") << avec(14, "");
+    QTest::newRow("question after an empty one") << avec(10, "").replace(";2;0;signe_x;", ";;;;");
+    QTest::newRow("an empty question, errors after")
+        << avec(25, "demi").replace(";1 2;1;0;", ";;;;");
+    QTest::newRow("not UTF-8") << QByteArray("\xff\xfe;x");
+    QTest::newRow("a NUL byte") << avec(2, QByteArray("CARTI\0", 6));
+}
+
+void TestJournal::summaryReadsAsTheRules()
+{
+    QFETCH(QByteArray, texte);
+
+    const auto lue = AnalyserLigneJournal(QString::fromUtf8(texte));
+    TSeanceJournal seance;
+    QCOMPARE(ResumerLigneJournal(texte, seance), lue.has_value());
+    if (!lue)
+        return;
+    QCOMPARE(seance.horodatage, lue->horodatage);
+    QCOMPARE(seance.horodatage.offsetFromUtc(), lue->horodatage.offsetFromUtc());
+    QCOMPARE(QString::fromLatin1(seance.programme), lue->programme);
+    QCOMPARE(QString::fromLatin1(seance.theme), lue->theme);
+    QCOMPARE(seance.lecture, lue->lecture);
+    QCOMPARE(seance.niveau, lue->niveau);
+    QCOMPARE(seance.score, lue->score);
+    for (int i = 0; i < NbQuestionsJournal; ++i) {
+        const bool atteinte = i < lue->questions.size();
+        QCOMPARE(seance.essais[std::size_t(i)], atteinte ? lue->questions[i].essais : 0);
+        QCOMPARE(QString::fromLatin1(seance.erreurs[std::size_t(i)]),
+                 atteinte ? lue->questions[i].erreurs.join('|') : QString());
+    }
+}
+
+// A whole journal read the overview's way: the same runs and damaged lines as the full reading,
+// with lines ending in CRLF and a last line without its end.
+void TestJournal::summaryOfAFileReadsAsTheRules()
+{
+    const QByteArray bon = TexteMarquage.toUtf8();
+    ecrire(QStringLiteral("DUPONT.jnl"), EnTete + bon + "\r\n" + bon.left(50) + "\n" +
+                                             QByteArray(bon).replace("CARTI4", "CARTI2") +
+                                             "\r\n\n" + QByteArray(bon).replace(";80;", ";81;"));
+    const TLectureJournal complete = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
+    QList<int> scores;
+    const TLectureJournal resume =
+        ParcourirJournal(chemin(QStringLiteral("DUPONT.jnl")),
+                         [&scores](const TSeanceJournal& seance) { scores << seance.score; });
+    QCOMPARE(complete.lignes.size(), 3);
+    QCOMPARE(scores, QList<int>({80, 80, 81}));
+    QCOMPARE(resume.nbAbimees, complete.nbAbimees);
+    QCOMPARE(resume.nbAbimees, 2);
+    for (qsizetype i = 0; i < resume.abimees.size(); ++i) {
+        QCOMPARE(resume.abimees[i].numero, complete.abimees[i].numero);
+        QCOMPARE(resume.abimees[i].raison, complete.abimees[i].raison);
+    }
 }
 
 void TestJournal::appendCreatesTheJournalWithItsHeader()
