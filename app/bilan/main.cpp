@@ -7,8 +7,8 @@
 #include <bilan/fiches/ProductionFiches.h>
 #include <bilan/model/CommandesEleves.h>
 #include <bilan/model/LigneCommande.h>
-#include <bilan/model/SuiviDossier.h>
 #include <bilan/model/SortieReglages.h>
+#include <bilan/model/SuiviDossier.h>
 #include <bilan/window/FenetreBilan.h>
 #include <commun/Apparence.h>
 #include <commun/RapportErreur.h>

@@ -99,7 +99,8 @@ bool OptionFichier(const QString& argument)
 {
     return argument == QLatin1String("--importer") || argument == QLatin1String("--cartes") ||
            argument == QLatin1String("--periode") || argument == QLatin1String("--fusionner") ||
-           argument == QLatin1String("--archiver") || argument == QLatin1String("--retablir") || argument == QLatin1String("--coach");
+           argument == QLatin1String("--archiver") || argument == QLatin1String("--retablir") ||
+           argument == QLatin1String("--coach");
 }
 
 // The second value of --fusionner, read as an option of its own.
