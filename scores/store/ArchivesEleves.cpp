@@ -76,9 +76,8 @@ bool EstDepotDUnAutre(const QString& chemin)
 QString refusDeplacement(const QString& chemin, int erreur)
 {
     TracerEchec(traceScores, QStringLiteral("move"), chemin, erreur);
-    const QString refus =
-        QStringLiteral("Le fichier « %1 » n'a pas pu être déplacé : %2.")
-            .arg(CheminAffichable(chemin), RaisonSysteme(erreur, TAcces::Ecriture));
+    QString refus = QStringLiteral("Le fichier « %1 » n'a pas pu être déplacé : %2.")
+                        .arg(CheminAffichable(chemin), RaisonSysteme(erreur, TAcces::Ecriture));
     if ((erreur != EPERM && erreur != EACCES) || !EstDepotDUnAutre(chemin))
         return refus;
     return refus + QStringLiteral(" Dans ce dossier de dépôt, seuls l'élève et l'administrateur "
