@@ -21,9 +21,10 @@ struct TALire
     QList<TEntreeDossier> fichiers;
 };
 
-TLectureCode IllisiblesDe(const TALire& groupe, const QString& raison)
+TLectureCode IllisiblesDe(const QString& dossier, const TALire& groupe, const QString& raison)
 {
     TLectureCode lecture;
+    lecture.fichiers = SignerEntrees(dossier, groupe.fichiers);
     for (const TEntreeDossier& entree : groupe.fichiers)
         lecture.illisibles.append({entree.nom, raison});
     return lecture;
@@ -35,11 +36,11 @@ TLectureCode LireSansException(const QString& dossier, const TALire& groupe)
     try {
         return LireCode(dossier, groupe.fichiers);
     } catch (const ErreurFichier& erreur) {
-        return IllisiblesDe(groupe, erreur.Message());
+        return IllisiblesDe(dossier, groupe, erreur.Message());
     } catch (const std::bad_alloc&) {
-        return IllisiblesDe(groupe, QStringLiteral("mémoire insuffisante pour le lire"));
+        return IllisiblesDe(dossier, groupe, QStringLiteral("mémoire insuffisante pour le lire"));
     } catch (const std::exception&) {
-        return IllisiblesDe(groupe, QStringLiteral("sa lecture a échoué"));
+        return IllisiblesDe(dossier, groupe, QStringLiteral("sa lecture a échoué"));
     }
 }
 
@@ -86,8 +87,12 @@ TLecteurClasse::~TLecteurClasse() = default;
 TChangements TLecteurClasse::actualiser()
 {
     TChangements changements;
+    // A first reading leaves signing the files to their readers, which look at them anyway.
     const TListeDossier liste =
-        m_listage ? m_listage(m_dossier) : ListerDossierClasse(m_dossier, {}, m_lectures.get());
+        m_listage ? m_listage(m_dossier)
+                  : ListerDossierClasse(m_dossier, {}, m_lectures.get(),
+                                        m_groupes.isEmpty() ? TExamenEntrees::DeSorteInconnue
+                                                            : TExamenEntrees::Toutes);
     if (!liste.lisible) {
         changements.illisiblesChanges = liste.raison != m_raisonDossier;
         m_raisonDossier = liste.raison;
@@ -131,7 +136,7 @@ TChangements TLecteurClasse::actualiser()
             changements.retires.append(aLire[i].cle);
         changements.illisiblesChanges |=
             !connu.illisibles.isEmpty() || !lecture.illisibles.isEmpty();
-        connu = {std::move(aLire[i].fichiers), std::move(lecture.illisibles),
+        connu = {std::move(lecture.fichiers), std::move(lecture.illisibles),
                  lecture.eleve.has_value()};
     }
     return changements;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
@@ -42,6 +43,11 @@ TSignature signatureDe(const struct stat& etat)
             quint64(etat.st_ino)};
 }
 
+TSignature signatureDe(const TEtatFichier& etat)
+{
+    return {etat.taille, etat.modification, etat.inode};
+}
+
 QString raisonDossier(const QString& dossier, const char* comment, int erreur)
 {
     return QStringLiteral("Le dossier « %1 » %2 : %3.")
@@ -53,6 +59,8 @@ struct TNomListe
 {
     QByteArray systeme;
     QString nom;
+    // The listing says it is a regular file.
+    bool ordinaire = false;
 };
 
 // A name of the listing and what a look at its entry found.
@@ -61,10 +69,13 @@ struct TExamen
     TNomListe nom;
     struct stat etat = {};
     bool ordinaire = false;
+    // Looked at: `etat` is its signature.
+    bool examinee = false;
 };
 
 void Examiner(int fd, TExamen& examen)
 {
+    examen.examinee = true;
     examen.ordinaire =
         ::fstatat(fd, examen.nom.systeme.constData(), &examen.etat, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(examen.etat.st_mode);
@@ -83,7 +94,7 @@ int lireNoms(DIR* repertoire, std::vector<TNomListe>& noms)
             continue;
         QString nom = QFile::decodeName(entree->d_name);
         if (estFichierSuivi(nom))
-            noms.push_back({QByteArray(entree->d_name), std::move(nom)});
+            noms.push_back({QByteArray(entree->d_name), std::move(nom), entree->d_type == DT_REG});
     }
 }
 
@@ -148,9 +159,11 @@ QString signalerAutresOrthographes(QStringList noms, const QString& extension,
 }
 
 void lireJournalDe(const QString& dossier, const QString& nom, TEleve& eleve,
-                   QList<TFichierIllisible>& illisibles)
+                   QList<TFichierIllisible>& illisibles, QHash<QString, TSignature>& signes)
 {
     const TLectureJournal journal = LireJournalEleve(cheminDans(dossier, nom), eleve);
+    if (journal.etatFichier.EstConnu())
+        signes.insert(nom, signatureDe(journal.etatFichier));
     if (journal.etat == TLectureJournal::TEtat::Lu)
         eleve.fichierJournal = nom;
     for (const QString& remarque : RaisonsJournal(journal))
@@ -165,7 +178,7 @@ QString CleDuFichier(const QString& nom)
 
 TListeDossier ListerDossierClasse(const QString& dossier,
                                   const std::function<void(const QString&)>& avantExamen,
-                                  QThreadPool* lecteurs)
+                                  QThreadPool* lecteurs, TExamenEntrees examen)
 {
     TListeDossier liste;
     DIR* repertoire = ::opendir(QFile::encodeName(dossier).constData());
@@ -189,19 +202,25 @@ TListeDossier ListerDossierClasse(const QString& dossier,
     examens.reserve(noms.size());
     for (TNomListe& nom : noms)
         examens.push_back({std::move(nom)});
-    const auto examinerUn = [fd, &avantExamen](TExamen& examen) {
+    const bool toutes = examen == TExamenEntrees::Toutes;
+    const auto examinerUn = [fd, &avantExamen, toutes](TExamen& entree) {
         if (avantExamen)
-            avantExamen(examen.nom.nom);
-        Examiner(fd, examen);
+            avantExamen(entree.nom.nom);
+        // Its reader looks at the file anyway, and signs it.
+        if (!toutes && entree.nom.ordinaire)
+            entree.ordinaire = true;
+        else
+            Examiner(fd, entree);
     };
     if (lecteurs)
         QtConcurrent::blockingMap(lecteurs, examens, examinerUn);
     else
         std::for_each(examens.begin(), examens.end(), examinerUn);
     liste.entrees.reserve(qsizetype(examens.size()));
-    for (TExamen& examen : examens)
-        if (examen.ordinaire)
-            liste.entrees.append({std::move(examen.nom.nom), signatureDe(examen.etat)});
+    for (TExamen& entree : examens)
+        if (entree.ordinaire)
+            liste.entrees.append({std::move(entree.nom.nom),
+                                  !entree.examinee ? TSignature() : signatureDe(entree.etat)});
     ::closedir(repertoire);
     liste.lisible = true;
     return liste;
@@ -229,7 +248,10 @@ std::optional<TEleve> EleveDeLaLecture(TLectureScores lecture, QString& raison,
     return eleve;
 }
 
-TLectureCode LireCode(const QString& dossier, const QList<TEntreeDossier>& fichiers)
+namespace {
+// The pupil's files read, each file whose reader looked at it signed in `signes`.
+TLectureCode lireFichiersDuCode(const QString& dossier, const QList<TEntreeDossier>& fichiers,
+                                QHash<QString, TSignature>& signes)
 {
     TLectureCode lecture;
     QStringList scores;
@@ -264,6 +286,8 @@ TLectureCode LireCode(const QString& dossier, const QList<TEntreeDossier>& fichi
             : signalerAutresOrthographes(journaux, ExtensionDuJournal, lecture.illisibles);
 
     TLectureScores scoresLus = LireScores(cheminDans(dossier, nomScores));
+    if (scoresLus.etatFichier.EstConnu())
+        signes.insert(nomScores, signatureDe(scoresLus.etatFichier));
     // Gone since the listing, or a link or a FIFO put in its place: passed over, as in a listing.
     if (scoresLus.etat == TLectureScores::TEtat::Absente)
         return lecture;
@@ -280,7 +304,34 @@ TLectureCode LireCode(const QString& dossier, const QList<TEntreeDossier>& fichi
     eleve->cle = CleEleve(eleve->code);
     eleve->fichierScores = nomScores;
     if (!nomJournal.isEmpty())
-        lireJournalDe(dossier, nomJournal, *eleve, lecture.illisibles);
+        lireJournalDe(dossier, nomJournal, *eleve, lecture.illisibles, signes);
     lecture.eleve = std::move(eleve);
+    return lecture;
+}
+} // namespace
+
+QList<TEntreeDossier> SignerEntrees(const QString& dossier, QList<TEntreeDossier> fichiers,
+                                    const QHash<QString, TSignature>& signes)
+{
+    for (TEntreeDossier& entree : fichiers) {
+        if (entree.signature.taille >= 0)
+            continue;
+        const auto signe = signes.constFind(entree.nom);
+        struct stat etat = {};
+        if (signe != signes.constEnd())
+            entree.signature = *signe;
+        else if (::lstat(QFile::encodeName(cheminDans(dossier, entree.nom)).constData(), &etat) ==
+                     0 &&
+                 S_ISREG(etat.st_mode))
+            entree.signature = signatureDe(etat);
+    }
+    return fichiers;
+}
+
+TLectureCode LireCode(const QString& dossier, const QList<TEntreeDossier>& fichiers)
+{
+    QHash<QString, TSignature> signes;
+    TLectureCode lecture = lireFichiersDuCode(dossier, fichiers, signes);
+    lecture.fichiers = SignerEntrees(dossier, fichiers, signes);
     return lecture;
 }

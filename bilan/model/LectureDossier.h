@@ -12,6 +12,7 @@
 
 #include "Classe.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -24,7 +25,8 @@ class QThreadPool;
 // pupils whose files changed.
 struct TSignature
 {
-    qint64 taille = 0;
+    // -1 while the file was not looked at.
+    qint64 taille = -1;
     qint64 modification = 0; // nanoseconds
     quint64 inode = 0;
 
@@ -54,12 +56,22 @@ struct TListeDossier
     QList<TEntreeDossier> entrees;
 };
 
+enum class TExamenEntrees
+{
+    // Every entry is looked at for its signature.
+    Toutes,
+    // Only entries whose kind the listing does not give: the others are given unsigned, for a
+    // first reading whose readers sign them (LireCode).
+    DeSorteInconnue,
+};
+
 // `avantExamen`, when given, is called with each name between the listing and the look at its
 // entry: where tests make a file vanish. With `lecteurs`, the entries are looked at by that
 // pool, many at once: on a share each look is a round trip.
 TListeDossier ListerDossierClasse(const QString& dossier,
                                   const std::function<void(const QString&)>& avantExamen = {},
-                                  QThreadPool* lecteurs = nullptr);
+                                  QThreadPool* lecteurs = nullptr,
+                                  TExamenEntrees examen = TExamenEntrees::Toutes);
 
 // The key that gathers one pupil's files: the name before its extension, in upper case.
 QString CleDuFichier(const QString& nom);
@@ -70,10 +82,18 @@ struct TLectureCode
 {
     std::optional<TEleve> eleve;
     QList<TFichierIllisible> illisibles;
+    // The entries read, in their order, each signed as its reader saw it (or looked at when it
+    // was not read).
+    QList<TEntreeDossier> fichiers;
 };
 
 // `fichiers` are the entries of one key.
 TLectureCode LireCode(const QString& dossier, const QList<TEntreeDossier>& fichiers);
+
+// `fichiers` each with a signature: the one it has, its reader's in `signes`, or a look at it;
+// one that is no longer a regular file stays unsigned.
+QList<TEntreeDossier> SignerEntrees(const QString& dossier, QList<TEntreeDossier> fichiers,
+                                    const QHash<QString, TSignature>& signes = {});
 
 // The pupil of a score file as the store read it (not Absente), or the reason it is none.
 // Damaged lines, a final fragment and lines left unread keep the pupil and add their reasons to

@@ -173,6 +173,24 @@ TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool en
     return fichier;
 }
 
+TDescripteur OuvrirSansRegarder(const QString& chemin, int& erreur)
+{
+    TDescripteur fichier(::open(QFile::encodeName(chemin).constData(),
+                                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    // A link, a socket and a device without a driver are no regular file.
+    if (!fichier.EstOuvert())
+        erreur = errno == ELOOP || errno == ENXIO || errno == ENODEV ? 0 : errno;
+    return fichier;
+}
+
+TEtatFichier EtatDe(const struct stat& etat)
+{
+    constexpr qint64 nanosecondesParSeconde = 1000000000;
+    return {qint64(etat.st_size),
+            qint64(etat.st_mtim.tv_sec) * nanosecondesParSeconde + etat.st_mtim.tv_nsec,
+            quint64(etat.st_ino)};
+}
+
 bool EntreeExiste(const QString& chemin)
 {
     struct stat entree = {};

@@ -4,9 +4,12 @@
 // The file system calls behind the score files and the ini file: opening regular files only,
 // reading and writing whole byte ranges, and replacing a whole file safely in shared folders.
 
+#include "EtatFichier.h"
+
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -52,6 +55,17 @@ struct TEtatOuvert
 // but is not a regular file; `ouvert`, when given, receives which file was opened.
 TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool enEcriture = true,
                                     int* erreur = nullptr, TEtatOuvert* ouvert = nullptr);
+
+// Opens `chemin` for reading without a look at its entry first, for a name that a listing gave as
+// a regular file: the open itself refuses a link (ELOOP) and never waits on a FIFO. The caller
+// looks at what it opened (fstat) once it holds the lock, and passes over anything but a regular
+// file (only root can make a device, the one entry whose open alone could have effects). When it
+// fails, `erreur` receives the errno of the open, or 0 for an entry that is no regular file (a
+// link, a socket).
+TDescripteur OuvrirSansRegarder(const QString& chemin, int& erreur);
+
+// What a reader keeps of a file's status.
+TEtatFichier EtatDe(const struct stat& etat);
 
 // Whether anything, of any kind, has this name.
 bool EntreeExiste(const QString& chemin);

@@ -409,8 +409,10 @@ bool FinitParFinDeLigne(int fd, qint64 taille)
     EchouerJournal(chemin, RaisonSysteme(erreur, TAcces::Ecriture));
 }
 
-// Up to `taille` bytes, fewer only at the end of the file; -1 on a read error.
-qsizetype LireBloc(int fd, char* tampon, qsizetype taille)
+// Up to `taille` bytes, fewer only at the end of the file; -1 on a read error. A read that gives
+// fewer bytes than asked once `attendus` (what the file's size still promises) are in ends the
+// file: a journal whose size is known is read in one call.
+qsizetype LireBloc(int fd, char* tampon, qsizetype taille, qint64 attendus)
 {
     qsizetype lus = 0;
     while (lus < taille) {
@@ -422,6 +424,8 @@ qsizetype LireBloc(int fd, char* tampon, qsizetype taille)
         if (n == 0)
             break;
         lus += n;
+        if (lus < taille && lus >= attendus)
+            break;
     }
     return lus;
 }
@@ -715,10 +719,12 @@ bool ParcourirLignes(int fd, qint64 taille, TLectureJournal& lecture, TAnalyse&&
             NoterAbimee(lecture, numero, raison);
         ++numero;
     };
+    qint64 attendus = taille;
     for (bool premier = true;; premier = false) {
-        const qsizetype lus = LireBloc(fd, bloc.data(), bloc.size());
+        const qsizetype lus = LireBloc(fd, bloc.data(), bloc.size(), attendus);
         if (lus < 0)
             return false;
+        attendus -= lus;
         TOctets reste(bloc.constData(), lus);
         if (premier && reste.startsWith(MarqueUtf8))
             reste = reste.sliced(MarqueUtf8.size());
@@ -752,21 +758,27 @@ template <typename TAnalyse> TLectureJournal LireLignes(const QString& chemin, T
 {
     TLectureJournal lecture;
     int erreur = 0;
-    const TDescripteur descripteur =
-        OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false, &erreur);
+    const TDescripteur descripteur = OuvrirSansRegarder(chemin, erreur);
+    const QString pasOrdinaire = QStringLiteral("ce n'est pas un fichier ordinaire");
     if (!descripteur.EstOuvert()) {
         // No journal, or one gone since it was listed: the pupil has no journal.
         if (erreur == ENOENT)
             return lecture;
         TracerEchec(traceScores, "open", chemin, erreur);
-        return Illisible(erreur == 0 ? QStringLiteral("ce n'est pas un fichier ordinaire")
-                                     : RaisonSysteme(erreur));
+        return Illisible(erreur == 0 ? pasOrdinaire : RaisonSysteme(erreur));
     }
     try {
-        const TVerrouFichier verrou(descripteur.Fd(), chemin, TVerrouFichier::TType::Partage);
+        TVerrouFichier verrou(descripteur.Fd(), chemin, TVerrouFichier::TSurOrdinaire{});
+        // The kind and the size are looked at once, under the lock.
         struct stat etat = {};
-        if (::fstat(descripteur.Fd(), &etat) != 0 ||
-            !ParcourirLignes(descripteur.Fd(), etat.st_size, lecture, analyser)) {
+        const bool vu = !verrou.EstRefuse() && ::fstat(descripteur.Fd(), &etat) == 0;
+        if (verrou.EstRefuse() || (vu && !S_ISREG(etat.st_mode))) {
+            TracerEchec(traceScores, "open", chemin, 0);
+            return Illisible(pasOrdinaire);
+        }
+        verrou.LaisserALaFermeture();
+        lecture.etatFichier = EtatDe(etat);
+        if (!vu || !ParcourirLignes(descripteur.Fd(), etat.st_size, lecture, analyser)) {
             const int erreur = errno;
             TracerEchec(traceScores, "read", chemin, erreur);
             return Illisible(QStringLiteral("erreur de lecture (%1)").arg(RaisonSysteme(erreur)));

@@ -25,6 +25,7 @@
 // The four fields of a question not reached are empty.
 
 #include "CodesEleves.h"
+#include "EtatFichier.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
@@ -137,6 +138,8 @@ struct TLectureJournal
     QList<TLigneAbimee> abimees;
     // Every line that could not be read, named in `abimees` or not.
     qint64 nbAbimees = 0;
+    // The file as the reading saw it under the lock; unknown when it was not read.
+    TEtatFichier etatFichier;
 };
 
 // Reads a journal file of any size, a block at a time under a shared lock: the runs in file

@@ -125,17 +125,29 @@ public:
     }
 
     // The file at `chemin` opened for reading under the shared lock, or nothing with the errno
-    // of the open in `erreur` (0 for an entry that is not a regular file). A file replaced while
-    // we wait is read as it was: its new content has a new listing entry.
+    // of the open in `erreur` (0 for an entry that is not a regular file). The open is not
+    // looked at first: the lock is taken, then one look gives the kind and the size under it. A
+    // file replaced while we wait is read as it was: its new content has a new listing entry.
     static std::unique_ptr<TFichierOuvert> OuvrirPourLire(const QString& chemin, int& erreur)
     {
-        TDescripteur fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, false, &erreur);
+        TDescripteur fd = OuvrirSansRegarder(chemin, erreur);
         if (!fd.EstOuvert())
             return nullptr;
         auto verrou =
-            std::make_unique<TVerrouFichier>(fd.Fd(), chemin, TVerrouFichier::TType::Partage);
-        return std::unique_ptr<TFichierOuvert>(
+            std::make_unique<TVerrouFichier>(fd.Fd(), chemin, TVerrouFichier::TSurOrdinaire{});
+        struct stat etat = {};
+        if (!verrou->EstRefuse() && ::fstat(fd.Fd(), &etat) != 0) {
+            erreur = errno;
+            return nullptr;
+        }
+        if (verrou->EstRefuse() || !S_ISREG(etat.st_mode))
+            return nullptr;
+        verrou->LaisserALaFermeture();
+        auto fichier = std::unique_ptr<TFichierOuvert>(
             new TFichierOuvert(chemin, std::move(fd), std::move(verrou)));
+        fichier->m_etat = etat;
+        fichier->m_etatConnu = true;
+        return fichier;
     }
 
     const QString& Chemin() const { return m_chemin; }
@@ -189,10 +201,12 @@ public:
     TLectureScores LireTout(qsizetype maximum)
     {
         TLectureScores lecture;
-        struct stat etat = {};
-        if (::fstat(m_fd.Fd(), &etat) != 0)
+        struct stat etat = m_etat;
+        // Looked at once under the lock when opened to be read.
+        if (!m_etatConnu && ::fstat(m_fd.Fd(), &etat) != 0)
             throw ErreurFichier(QStringLiteral("Erreur de lecture dans le fichier « %1 ».")
                                     .arg(CheminAffichable(m_chemin)));
+        lecture.etatFichier = EtatDe(etat);
         const qint64 apresIdentite = qint64(etat.st_size) - TFicheEleve::taille;
         const qint64 presentes = std::max<qint64>(apresIdentite, 0) / TLigneScore::taille;
         lecture.coupees = presentes > maximum;
@@ -293,6 +307,9 @@ private:
     std::unique_ptr<TVerrouFichier> m_verrou;
     // The size of the file once it is locked, -1 when unknown.
     qint64 m_taille = -1;
+    // The file as it was looked at under the lock when opened to be read.
+    struct stat m_etat = {};
+    bool m_etatConnu = false;
 };
 
 using TType = TVerrouFichier::TType;

@@ -15,6 +15,7 @@
 #include "CodesEleves.h"
 #include "Enregistrements.h"
 #include "ErreurFichier.h"
+#include "EtatFichier.h"
 
 #include <QList>
 #include <QString>
@@ -140,6 +141,8 @@ struct TLectureScores
     qsizetype fragment = 0;
     // The file holds more lines than were read.
     bool coupees = false;
+    // The file as the reading saw it under the lock; unknown when it was not read.
+    TEtatFichier etatFichier;
 
     // The French reasons for the damaged lines, the final fragment and the lines left unread.
     QStringList Remarques() const;

@@ -176,6 +176,12 @@ void RafraichirTaille(int descripteur)
         ::statx(descripteur, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &etat);
 }
 
+bool EstOrdinaire(int descripteur)
+{
+    struct stat etat = {};
+    return ::fstat(descripteur, &etat) == 0 && S_ISREG(etat.st_mode);
+}
+
 // The lock of the open file itself where the system has it, so that another descriptor of the
 // same program closing the file does not let it go; else the process lock.
 const int commandes[] = {
@@ -241,8 +247,14 @@ TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin,
     PoserFcntl(F_WRLCK, attente, chemin);
 }
 
+TVerrouFichier::TVerrouFichier(int descripteur, const QString& chemin, TSurOrdinaire)
+    : m_descripteur(descripteur)
+{
+    PoserFcntl(F_RDLCK, attenteParDefaut, chemin, true);
+}
+
 void TVerrouFichier::PoserFcntl(short typeVerrou, std::chrono::milliseconds attente,
-                                const QString& chemin)
+                                const QString& chemin, bool surOrdinaire)
 {
     const auto limite = THorloge::now() + attente;
     TPause pause;
@@ -259,6 +271,11 @@ void TVerrouFichier::PoserFcntl(short typeVerrou, std::chrono::milliseconds atte
             }
             if (reponse == TReponse::NonOffert)
                 break;
+            // A FIFO or a folder put in the file's place is never waited for.
+            if (surOrdinaire && !EstOrdinaire(m_descripteur)) {
+                m_refuse = true;
+                return;
+            }
             if (THorloge::now() >= limite)
                 SignalerOccupe(chemin, attente);
             pause.Attendre();

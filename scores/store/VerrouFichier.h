@@ -83,6 +83,13 @@ public:
     // the other, it leaves asking the server for the file's size to the caller.
     TVerrouFichier(int descripteur, const QString& chemin, std::unique_ptr<TVerrouDossier> dossier,
                    std::chrono::milliseconds attente = attenteParDefaut);
+    // A shared lock on a file opened without a look at its entry first: while another program
+    // holds the lock, the open file is looked at before waiting, and anything but a regular file
+    // is given up at once (EstRefuse), never waited for.
+    struct TSurOrdinaire
+    {
+    };
+    TVerrouFichier(int descripteur, const QString& chemin, TSurOrdinaire);
     ~TVerrouFichier();
 
     TVerrouFichier(const TVerrouFichier&) = delete;
@@ -92,13 +99,22 @@ public:
     bool EstPose() const { return m_commande != 0; }
     // Whether this lock holds the lock folder beside the file (and will remove it).
     bool TientDossierVerrou() const { return m_dossier && m_dossier->EstTenu(); }
+    // The file was held by another program and is not a regular file: no lock was taken.
+    bool EstRefuse() const { return m_refuse; }
+    // Leaves the lock to the close of the descriptor, which lets it go without a call of its
+    // own: an open-file lock goes with its last descriptor, and a process lock with any close of
+    // the file, as an unlock would have let go every lock of the process on it anyway. Only for
+    // a lock without a lock folder, whose descriptor is closed next.
+    void LaisserALaFermeture() { m_commande = 0; }
 
 private:
-    void PoserFcntl(short typeVerrou, std::chrono::milliseconds attente, const QString& chemin);
+    void PoserFcntl(short typeVerrou, std::chrono::milliseconds attente, const QString& chemin,
+                    bool surOrdinaire = false);
 
     int m_descripteur;
     // The fcntl command that set the lock (open-file or process lock), 0 when none is held.
     int m_commande = 0;
     // Let go after the fcntl lock: whoever takes it next finds the file free.
     std::unique_ptr<TVerrouDossier> m_dossier;
+    bool m_refuse = false;
 };

@@ -10,9 +10,11 @@
 #include <memory>
 #include <scores/store/ErreurFichier.h>
 #include <scores/store/FichierJournal.h>
+#include <scores/store/FichierScores.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 Q_DECLARE_METATYPE(TLigneJournal)
 
@@ -113,6 +115,7 @@ private Q_SLOTS:
     void readNamesTheFirstDamagedLinesAndCountsTheRest();
     void readRefusesWhatIsNotARegularFile_data();
     void readRefusesWhatIsNotARegularFile();
+    void readersPassOverALockedFifoAtOnce();
 
 private:
     QString dossier() const { return m_racine->filePath(QStringLiteral("scores")); }
@@ -911,8 +914,35 @@ void TestJournal::readRefusesWhatIsNotARegularFile()
 
     const TLectureJournal lecture = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
     QCOMPARE(lecture.etat, TLectureJournal::TEtat::Illisible);
-    QVERIFY(!lecture.raison.isEmpty());
+    QCOMPARE(lecture.raison, QStringLiteral("ce n'est pas un fichier ordinaire"));
     QVERIFY(lecture.lignes.isEmpty());
+}
+
+// The readers open a pupil's file before looking at it: a FIFO put in its place that another
+// program holds locked is still passed over at once, never waited for like a busy file.
+void TestJournal::readersPassOverALockedFifoAtOnce()
+{
+    poserNonOrdinaire(QStringLiteral("fifo"), QStringLiteral("DUPONT.jnl"));
+    poserNonOrdinaire(QStringLiteral("fifo"), QStringLiteral("DUPONT.sco"));
+    std::vector<int> tenus;
+    for (const char* nom : {"DUPONT.jnl", "DUPONT.sco"}) {
+        const int fd = ::open(QFile::encodeName(chemin(QLatin1String(nom))).constData(),
+                              O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        tenus.push_back(fd);
+        struct flock verrou = {};
+        verrou.l_type = F_WRLCK;
+        verrou.l_whence = SEEK_SET;
+        QCOMPARE(::fcntl(fd, F_OFD_SETLK, &verrou), 0);
+    }
+    const TLectureJournal journal = LireJournal(chemin(QStringLiteral("DUPONT.jnl")));
+    const TLectureScores scores = LireScores(chemin(QStringLiteral("DUPONT.sco")));
+    for (const int fd : tenus)
+        ::close(fd);
+    // Not "busy": a wait for the lock would have ended in that reason.
+    QCOMPARE(journal.etat, TLectureJournal::TEtat::Illisible);
+    QCOMPARE(journal.raison, QStringLiteral("ce n'est pas un fichier ordinaire"));
+    QCOMPARE(scores.etat, TLectureScores::TEtat::Absente);
 }
 
 QTEST_APPLESS_MAIN(TestJournal)
