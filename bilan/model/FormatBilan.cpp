@@ -117,6 +117,13 @@ QString SansAccents(const QString& texte)
     return resultat;
 }
 
+QString CleNoms(const QString& nom, const QString& prenom, const QString& classe)
+{
+    const QChar separateur(0x1F);
+    return SansAccents(nom).simplified() + separateur + SansAccents(prenom).simplified() +
+           separateur + SansAccents(classe).simplified();
+}
+
 bool NomContient(const TEleve& eleve, const QString& recherche)
 {
     const QString cherche = SansAccents(recherche.trimmed());

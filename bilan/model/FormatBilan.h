@@ -43,3 +43,7 @@ int ComparerEleves(const TEleve& a, const TEleve& b);
 bool NomContient(const TEleve& eleve, const QString& recherche);
 // Lower case without accents: «Hélène» gives «helene».
 QString SansAccents(const QString& texte);
+
+// The key under which two pupils are the same person: surname, first name and class, accents,
+// case and extra spaces ignored (an empty class leaves the class out).
+QString CleNoms(const QString& nom, const QString& prenom, const QString& classe);

@@ -27,13 +27,6 @@ bool estLettreOuChiffreAscii(QChar c)
            (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
-QString cleNoms(const QString& nom, const QString& prenom, const QString& classe)
-{
-    const QChar separateur(0x1F);
-    return SansAccents(nom).simplified() + separateur + SansAccents(prenom).simplified() +
-           separateur + SansAccents(classe).simplified();
-}
-
 TLigneImport ligneDe(const TEleveListe& eleve)
 {
     TLigneImport ligne;
@@ -130,11 +123,11 @@ TPlanImport::TPlanImport(const TListeClasse& liste, const TContenuDossier& dossi
 {
     QHash<QString, QString> codeParNoms;
     for (const TEleveDossier& eleve : dossier.eleves)
-        codeParNoms.insert(cleNoms(eleve.nom, eleve.prenom, eleve.classe), eleve.code);
+        codeParNoms.insert(CleNoms(eleve.nom, eleve.prenom, eleve.classe), eleve.code);
     QHash<QString, QString> codeParIne;
     for (const TEleveListe& eleve : liste.eleves) {
         TLigneImport ligne = ligneDe(eleve);
-        const QString cle = cleNoms(ligne.nomFiche, ligne.prenomFiche, ligne.classeFiche);
+        const QString cle = CleNoms(ligne.nomFiche, ligne.prenomFiche, ligne.classeFiche);
         const QString dejaVu = !eleve.ine.isEmpty() && codeParIne.contains(eleve.ine)
                                    ? codeParIne.value(eleve.ine)
                                    : codeParNoms.value(cle);

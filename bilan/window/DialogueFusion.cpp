@@ -19,11 +19,6 @@ void remplir(QComboBox& liste, const QList<TEleveIdentifie>& eleves, const QStri
     liste.setCurrentIndex(std::max(0, liste.findData(choisi)));
 }
 
-QString NomCompare(const TIdentiteEleve& identite)
-{
-    return SansAccents(identite.nom + QLatin1Char(' ') + identite.prenom).toCaseFolded();
-}
-
 // The pupil to offer for merging into `garde` when none was chosen: one of the same name (the
 // duplicate a mistyped code makes), else the first other pupil.
 QString DoublonProbable(const QList<TEleveIdentifie>& eleves, const QString& garde)
@@ -34,7 +29,10 @@ QString DoublonProbable(const QList<TEleveIdentifie>& eleves, const QString& gar
     for (const TEleveIdentifie& eleve : eleves) {
         if (eleve.code == garde)
             continue;
-        if (gardee != eleves.end() && NomCompare(eleve.identite) == NomCompare(gardee->identite))
+        // The class may be the mistyped part: it is left out.
+        if (gardee != eleves.end() &&
+            CleNoms(eleve.identite.nom, eleve.identite.prenom, {}) ==
+                CleNoms(gardee->identite.nom, gardee->identite.prenom, {}))
             return eleve.code;
         if (autre.isEmpty())
             autre = eleve.code;
