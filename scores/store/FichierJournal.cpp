@@ -6,6 +6,7 @@
 #include "FichierDisque.h"
 #include "FichierScores.h"
 #include "RaisonsFichier.h"
+#include "SortesJournal.h"
 #include "TraceFichiers.h"
 #include "VerrouFichier.h"
 
@@ -52,8 +53,6 @@ enum TSorte : unsigned char
     LettreOuChiffre = 2,
     // Codes of kinds of error.
     CaractereDeCode = 4,
-    // Modes.
-    Minuscule = 8,
 };
 
 constexpr std::array<unsigned char, 256> SortesDesOctets()
@@ -62,7 +61,7 @@ constexpr std::array<unsigned char, 256> SortesDesOctets()
     for (std::size_t c = '0'; c <= '9'; ++c)
         sortes[c] = Chiffre | LettreOuChiffre | CaractereDeCode;
     for (std::size_t c = 'a'; c <= 'z'; ++c) {
-        sortes[c] = LettreOuChiffre | CaractereDeCode | Minuscule;
+        sortes[c] = LettreOuChiffre | CaractereDeCode;
         sortes[c - 'a' + 'A'] = LettreOuChiffre;
     }
     sortes[std::size_t('_')] = CaractereDeCode;
@@ -534,152 +533,176 @@ std::optional<TLigneJournal> AnalyserLigne(TOctets texte, QString* raison)
     return ligne;
 }
 
-// The one-pass reading behind ResumerLigneJournal: each field read where it stands and its end
-// checked as it comes, nothing split first. It takes the fields by the rules above, so that it
-// accepts what AnalyserOctets accepts, with the same values.
-class TCurseur
+// The one-pass reading behind ResumerLigneJournal, from where each sort of byte of the line
+// stands: it takes the fields by the rules above, so that what it accepts AnalyserOctets accepts,
+// with the same values. It leaves to the rules a line it does not work out (longer than
+// TSortesJournal::TailleMax, or with a field of errors longer than TSortesJournal::BitsMax).
+class TLectureRapide
 {
+    static constexpr int Base = 10;
+
 public:
-    explicit TCurseur(TOctets texte) : m_p(texte.data()), m_fin(texte.data() + texte.size()) {}
-
-    const char* position() const { return m_p; }
-    qsizetype reste() const { return m_fin - m_p; }
-    // At the end of the line or of a field.
-    bool champFini() const { return m_p == m_fin || *m_p == FinDeChamp; }
-
-    bool passer(char c)
+    bool Lire(TOctets texte, TSeanceJournal& seance)
     {
-        if (m_p == m_fin || *m_p != c)
+        texte = SansRetourChariot(texte);
+        std::array<qsizetype, NbChamps - 1> pointsVirgules{};
+        if (!m_sortes.Calculer(texte) || !m_sortes.PointsVirgules(pointsVirgules))
             return false;
-        ++m_p;
-        return true;
-    }
-
-    // The field's end: its ';', or the end of the line after the last field.
-    bool finirChamp(bool dernier) { return dernier ? m_p == m_fin : passer(FinDeChamp); }
-
-    // The bytes from here to the first one not of that sort.
-    TOctets prendre(TSorte sorte)
-    {
-        const char* const debut = m_p;
-        while (m_p != m_fin && EstDeSorte(*m_p, sorte))
-            ++m_p;
-        return {debut, m_p - debut};
-    }
-
-    // A whole number as LireEntier reads a field.
-    std::optional<int> entier(int max) { return LireEntier(prendre(Chiffre), max); }
-
-    // A number as LireNombre reads one, checked without working out its value: a summary of the
-    // run needs none.
-    bool nombre()
-    {
-        passer('-');
-        const qsizetype avant = prendre(Chiffre).size();
-        if (avant == 0 || avant > ChiffresNombreMax)
-            return false;
-        if (!passer('.'))
-            return true;
-        const qsizetype apres = prendre(Chiffre).size();
-        return apres > 0 && apres <= ChiffresNombreMax;
-    }
-
-    std::optional<QDateTime> horodatage()
-    {
-        constexpr qsizetype longueur = sizeof "2026-12-24T16:40:00" - 1;
-        if (reste() < longueur)
-            return std::nullopt;
-        const TOctets texte(m_p, longueur);
-        m_p += longueur;
-        return LireHorodatage(texte);
+        for (std::size_t k = 1; k < NbChamps; ++k)
+            m_debuts[k] = pointsVirgules[k - 1] + 1;
+        m_debuts[NbChamps] = texte.size() + 1;
+        m_texte = texte;
+        return LireEnTete(seance) && LireQuestions(seance);
     }
 
 private:
-    static constexpr char FinDeChamp = ';';
-    const char* m_p;
-    const char* m_fin;
-};
-
-// The number of codes of a field of kinds of error, as LireErreurs counts them.
-std::optional<qsizetype> CompterErreursRapide(TCurseur& curseur)
-{
-    if (curseur.champFini())
-        return 0;
-    qsizetype nombre = 0;
-    do {
-        if (curseur.prendre(CaractereDeCode).isEmpty())
-            return std::nullopt;
-        ++nombre;
-    } while (curseur.passer(SeparateurErreurs.toLatin1()));
-    return nombre;
-}
-
-// One question reached, from its target to the end of its last field.
-bool LireQuestionRapide(TCurseur& curseur, std::size_t index, TSeanceJournal& seance)
-{
-    if (!curseur.nombre() || !curseur.passer(SeparateurCible.toLatin1()) || !curseur.nombre() ||
-        !curseur.finirChamp(false))
-        return false;
-    const auto essais = curseur.entier(EssaisMax);
-    if (!essais || !curseur.finirChamp(false))
-        return false;
-    if (!(curseur.passer('0') || curseur.passer('1')) || !curseur.finirChamp(false))
-        return false;
-    const char* const erreurs = curseur.position();
-    const auto nombre = CompterErreursRapide(curseur);
-    if (!nombre || *nombre > *essais)
-        return false;
-    seance.erreurs[index] = TOctets(erreurs, curseur.position() - erreurs);
-    seance.essais[index] = *essais;
-    return curseur.finirChamp(index + 1 == NbQuestionsJournal);
-}
-
-// From the first question not reached, every field is empty: only their ';' are left.
-bool QuestionsVidesRapide(TCurseur& curseur, std::size_t premiere)
-{
-    const qsizetype separateurs = ChampsParQuestion * qsizetype(NbQuestionsJournal - premiere) - 1;
-    if (curseur.reste() != separateurs)
-        return false;
-    const char* const reste = curseur.position();
-    return std::all_of(reste, reste + separateurs,
-                       [](char c) { return c == Separateur.toLatin1(); });
-}
-
-bool ResumerOctets(TOctets texte, TSeanceJournal& seance)
-{
-    TCurseur curseur(SansRetourChariot(texte));
-    auto horodatage = curseur.horodatage();
-    if (!horodatage || !curseur.finirChamp(false))
-        return false;
-    seance.programme = curseur.prendre(LettreOuChiffre);
-    if (!EstIdentifiant(seance.programme) || !curseur.finirChamp(false))
-        return false;
-    seance.theme = curseur.prendre(LettreOuChiffre);
-    if (!EstIdentifiant(seance.theme) || !curseur.finirChamp(false))
-        return false;
-    const TOctets mode = curseur.prendre(Minuscule);
-    if ((mode != TOctets(ModeMarquer) && mode != TOctets(ModeLire)) || !curseur.finirChamp(false))
-        return false;
-    seance.lecture = mode == TOctets(ModeLire);
-    const auto niveau = curseur.entier(NiveauMax);
-    if (!niveau || !curseur.finirChamp(false))
-        return false;
-    const auto score = curseur.entier(ScoreMax);
-    if (!score || !curseur.finirChamp(false))
-        return false;
-    seance.horodatage = std::move(*horodatage);
-    seance.niveau = *niveau;
-    seance.score = *score;
-    seance.erreurs = {};
-    seance.essais = {};
-    for (std::size_t i = 0; i < NbQuestionsJournal; ++i) {
-        if (curseur.champFini())
-            return QuestionsVidesRapide(curseur, i);
-        if (!LireQuestionRapide(curseur, i, seance))
-            return false;
+    qsizetype debut(std::size_t champ) const { return m_debuts[champ]; }
+    qsizetype longueur(std::size_t champ) const
+    {
+        return m_debuts[champ + 1] - 1 - m_debuts[champ];
     }
-    return true;
-}
+    TOctets champ(std::size_t champ) const { return m_texte.sliced(debut(champ), longueur(champ)); }
+
+    // Whether the field's bytes, at most BitsMax, are all of `sorte`.
+    bool toutDe(TSortesJournal::TSorte sorte, std::size_t champ) const
+    {
+        const qsizetype n = longueur(champ);
+        return n <= TSortesJournal::BitsMax &&
+               m_sortes.Bits(sorte, debut(champ), n) == TSortesJournal::Premiers(n);
+    }
+
+    // Program and theme names are the same few on every line: read byte by byte, they are
+    // foreseen.
+    bool identifiant(std::size_t k) const { return EstIdentifiant(champ(k)); }
+
+    // A whole number as LireEntier reads a field, its digits taken whatever their number.
+    std::optional<int> entier(std::size_t k, int max) const
+    {
+        const qsizetype n = longueur(k);
+        if (n < 1 || n > ChiffresEntierMax || !toutDe(TSortesJournal::Chiffre, k))
+            return std::nullopt;
+        // Always five steps, those past its digits leaving the value as it is: the number of
+        // digits varies from line to line.
+        int valeur = 0;
+        for (qsizetype i = 0; i < ChiffresEntierMax; ++i) {
+            const int dedans = int(i < n);
+            const int chiffre = m_sortes.Octet(debut(k) + i) - '0';
+            valeur = valeur * (1 + (Base - 1) * dedans) + chiffre * dedans;
+        }
+        if (valeur > max)
+            return std::nullopt;
+        return valeur;
+    }
+
+    // A number as LireNombre reads one, in bytes already known to be digits, '-' and '.':
+    // checked without working out its value, which a summary of the run does not need.
+    bool nombre(qsizetype depart, qsizetype n) const
+    {
+        if (n < 1 || n > TSortesJournal::BitsMax)
+            return false;
+        const std::uint64_t moins = m_sortes.Bits(TSortesJournal::Moins, depart, n);
+        const std::uint64_t point = m_sortes.Bits(TSortesJournal::Point, depart, n);
+        const qsizetype signe = qsizetype(moins & 1);
+        // Without a point, it stands just past the end.
+        const qsizetype ou = __builtin_ctzll(point | (std::uint64_t(1) << n));
+        const qsizetype avant = ou - signe;
+        const qsizetype apres = n - ou - 1;
+        const bool unSeulPoint = (point & (point - 1)) == 0;
+        return (moins == std::uint64_t(signe)) & unSeulPoint & (avant >= 1) &
+               (avant <= ChiffresNombreMax) &
+               ((point == 0) | ((apres >= 1) & (apres <= ChiffresNombreMax)));
+    }
+
+    bool cible(std::size_t k) const
+    {
+        const qsizetype n = longueur(k);
+        if (n > TSortesJournal::BitsMax)
+            return false;
+        const qsizetype d = debut(k);
+        const std::uint64_t espace = m_sortes.Bits(TSortesJournal::Espace, d, n);
+        const std::uint64_t permis = m_sortes.Bits(TSortesJournal::Chiffre, d, n) |
+                                     m_sortes.Bits(TSortesJournal::Moins, d, n) |
+                                     m_sortes.Bits(TSortesJournal::Point, d, n) | espace;
+        if (permis != TSortesJournal::Premiers(n) || espace == 0 || (espace & (espace - 1)) != 0)
+            return false;
+        const qsizetype ou = __builtin_ctzll(espace);
+        return nombre(d, ou) & nombre(d + ou + 1, n - ou - 1);
+    }
+
+    // The number of codes of a field of kinds of error, as LireErreurs counts them; without a
+    // branch, as fields with and without errors come in any order.
+    std::optional<qsizetype> erreurs(std::size_t k) const
+    {
+        const qsizetype n = longueur(k);
+        if (n > TSortesJournal::BitsMax)
+            return std::nullopt;
+        const std::uint64_t tous = TSortesJournal::Premiers(n);
+        const std::uint64_t barres = m_sortes.Bits(TSortesJournal::Barre, debut(k), n);
+        const std::uint64_t codes = m_sortes.Bits(TSortesJournal::CaractereDeCode, debut(k), n);
+        // No code is empty: no '|' first, last or beside another.
+        const std::uint64_t dernier = tous ^ (tous >> 1);
+        const std::uint64_t mal = (barres & 1) | (barres & dernier) | (barres & (barres >> 1));
+        if ((codes | barres) != tous || mal != 0)
+            return std::nullopt;
+        return qsizetype(TSortesJournal::Compter(barres)) + qsizetype(n > 0);
+    }
+
+    bool LireEnTete(TSeanceJournal& seance) const
+    {
+        auto horodatage = LireHorodatage(champ(0));
+        if (!horodatage || !identifiant(1) || !identifiant(2))
+            return false;
+        const TOctets mode = champ(3);
+        if (mode != TOctets(ModeMarquer) && mode != TOctets(ModeLire))
+            return false;
+        const auto niveau = entier(4, NiveauMax);
+        const auto score = entier(5, ScoreMax);
+        if (!niveau || !score)
+            return false;
+        seance.horodatage = std::move(*horodatage);
+        seance.programme = champ(1);
+        seance.theme = champ(2);
+        seance.lecture = mode == TOctets(ModeLire);
+        seance.niveau = *niveau;
+        seance.score = *score;
+        return true;
+    }
+
+    // One question reached, from its target to its field of errors.
+    bool LireQuestion(std::size_t k, std::size_t index, TSeanceJournal& seance) const
+    {
+        const auto essais = entier(k + 1, EssaisMax);
+        const unsigned char passee = m_sortes.Octet(debut(k + 2));
+        const auto nombre = erreurs(k + 3);
+        if (!cible(k) || !essais || longueur(k + 2) != 1 || (passee != '0' && passee != '1') ||
+            !nombre || *nombre > *essais)
+            return false;
+        seance.erreurs[index] = champ(k + 3);
+        seance.essais[index] = *essais;
+        return true;
+    }
+
+    bool LireQuestions(TSeanceJournal& seance) const
+    {
+        seance.erreurs = {};
+        seance.essais = {};
+        for (std::size_t i = 0; i < NbQuestionsJournal; ++i) {
+            const std::size_t k = ChampsEnTete + ChampsParQuestion * i;
+            // From the first question not reached, every field is empty: the rest of the line is
+            // its ';' alone.
+            if (longueur(k) == 0)
+                return m_texte.size() - debut(k) == qsizetype(NbChamps - 1 - k);
+            if (!LireQuestion(k, i, seance))
+                return false;
+        }
+        return true;
+    }
+
+    TSortesJournal m_sortes;
+    TOctets m_texte;
+    // Field k is from m_debuts[k] to the ';' before m_debuts[k + 1].
+    std::array<qsizetype, NbChamps + 1> m_debuts{};
+};
 
 void NoterAbimee(TLectureJournal& lecture, qint64 numero, const QString& raison)
 {
@@ -834,7 +857,8 @@ std::optional<TLigneJournal> AnalyserLigneJournal(QStringView texte, QString* ra
 
 bool ResumerLigneJournal(QByteArrayView texte, TSeanceJournal& seance)
 {
-    return ResumerOctets(texte, seance);
+    TLectureRapide lecture;
+    return lecture.Lire(texte, seance) || AnalyserOctets(texte, nullptr, seance, nullptr);
 }
 
 QString CheminJournal(const QString& dossier, const QString& code)
@@ -990,9 +1014,10 @@ TLectureJournal ParcourirJournal(const QString& chemin,
                                  const std::function<void(const TSeanceJournal&)>& parSeance)
 {
     TSeanceJournal seance;
+    TLectureRapide rapide;
     return LireLignes(chemin, [&](TOctets ligne, QString* raison) {
         // The rules have the last word on a line the fast reading refuses, and say why.
-        if (!ResumerOctets(ligne, seance) && !AnalyserOctets(ligne, raison, seance, nullptr))
+        if (!rapide.Lire(ligne, seance) && !AnalyserOctets(ligne, raison, seance, nullptr))
             return false;
         parSeance(seance);
         return true;

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void damagedLine();
     void summaryReadsAsTheRules_data();
     void summaryReadsAsTheRules();
+    void summaryReadsAsTheRulesAfterAnyOneByteChange();
     void summaryOfAFileReadsAsTheRules();
     void appendCreatesTheJournalWithItsHeader();
     void appendWithoutScoreFileWritesNothing();
@@ -428,27 +429,75 @@ void TestJournal::summaryReadsAsTheRules_data()
     QTest::newRow("a NUL byte") << avec(2, QByteArray("CARTI\0", 6));
 }
 
+// How the overview's summary of a line differs from the rules' reading of it; empty when they
+// agree (both refuse it, or both read the same run).
+QString EcartAuxRegles(const QByteArray& texte)
+{
+    const auto lue = AnalyserLigneJournal(QString::fromUtf8(texte));
+    TSeanceJournal seance;
+    if (ResumerLigneJournal(texte, seance) != lue.has_value())
+        return lue ? QStringLiteral("summary refuses it") : QStringLiteral("summary reads it");
+    if (!lue)
+        return {};
+    QStringList ecarts;
+    const auto noter = [&ecarts](bool egal, const char* quoi) {
+        if (!egal)
+            ecarts << QString::fromLatin1(quoi);
+    };
+    noter(seance.horodatage == lue->horodatage &&
+              seance.horodatage.offsetFromUtc() == lue->horodatage.offsetFromUtc(),
+          "date");
+    noter(QString::fromLatin1(seance.programme) == lue->programme, "program");
+    noter(QString::fromLatin1(seance.theme) == lue->theme, "theme");
+    noter(seance.lecture == lue->lecture, "mode");
+    noter(seance.niveau == lue->niveau, "level");
+    noter(seance.score == lue->score, "score");
+    for (int i = 0; i < NbQuestionsJournal; ++i) {
+        const bool atteinte = i < lue->questions.size();
+        noter(seance.essais[std::size_t(i)] == (atteinte ? lue->questions[i].essais : 0), "tries");
+        noter(QString::fromLatin1(seance.erreurs[std::size_t(i)]) ==
+                  (atteinte ? lue->questions[i].erreurs.join('|') : QString()),
+              "errors");
+    }
+    return ecarts.join(QStringLiteral(", "));
+}
+
 void TestJournal::summaryReadsAsTheRules()
 {
     QFETCH(QByteArray, texte);
+    QCOMPARE(EcartAuxRegles(texte), QString());
+}
 
-    const auto lue = AnalyserLigneJournal(QString::fromUtf8(texte));
-    TSeanceJournal seance;
-    QCOMPARE(ResumerLigneJournal(texte, seance), lue.has_value());
-    if (!lue)
-        return;
-    QCOMPARE(seance.horodatage, lue->horodatage);
-    QCOMPARE(seance.horodatage.offsetFromUtc(), lue->horodatage.offsetFromUtc());
-    QCOMPARE(QString::fromLatin1(seance.programme), lue->programme);
-    QCOMPARE(QString::fromLatin1(seance.theme), lue->theme);
-    QCOMPARE(seance.lecture, lue->lecture);
-    QCOMPARE(seance.niveau, lue->niveau);
-    QCOMPARE(seance.score, lue->score);
-    for (int i = 0; i < NbQuestionsJournal; ++i) {
-        const bool atteinte = i < lue->questions.size();
-        QCOMPARE(seance.essais[std::size_t(i)], atteinte ? lue->questions[i].essais : 0);
-        QCOMPARE(QString::fromLatin1(seance.erreurs[std::size_t(i)]),
-                 atteinte ? lue->questions[i].erreurs.join('|') : QString());
+// The summary reads a line from where each sort of its bytes stands: whatever single byte of a
+// line is changed, taken out or doubled, it refuses what the rules refuse and reads the same run.
+// The lines put their fields on either side of every 8-, 16- and 64-byte boundary, and one runs
+// past what the summary works out by itself.
+void TestJournal::summaryReadsAsTheRulesAfterAnyOneByteChange()
+{
+    const QByteArray bon = TexteMarquage.toUtf8();
+    const QList<QByteArray> lignes = {
+        bon,
+        bon + '\r',
+        QByteArray("2026-01-02T03:04:05;CARTILO;CARTI2Lu;lire;2;100;-12.5 13;3;1;demi|inversion;"
+                   "1 -1;2;0;une_coordonnee;;;;;;;;;;;"),
+        LigneDeLongueur(255),
+        LigneDeLongueur(300),
+    };
+    const QByteArray remplacants("0159;|-. _aAzZ:T\r\n\0\xc3");
+    for (const QByteArray& ligne : lignes) {
+        for (qsizetype i = 0; i < ligne.size(); ++i) {
+            QList<QByteArray> changees = {QByteArray(ligne).remove(i, 1),
+                                          QByteArray(ligne).insert(i, ligne[i])};
+            for (const char c : remplacants)
+                if (c != ligne[i])
+                    changees << QByteArray(ligne).replace(i, 1, QByteArray(1, c));
+            for (const QByteArray& changee : std::as_const(changees)) {
+                const QString ecart = EcartAuxRegles(changee);
+                QVERIFY2(ecart.isEmpty(),
+                         qPrintable(ecart + QStringLiteral(" of ") +
+                                    QString::fromLatin1(changee.toPercentEncoding(" ;|-._:"))));
+            }
+        }
     }
 }
 

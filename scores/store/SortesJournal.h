@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Where each sort of byte of a journal line stands, as bitmasks worked out sixteen bytes at a
+// time: bit i of a sort's mask is set when byte i is of that sort. Reading a line's fields from
+// them takes no branch per byte, where a byte-by-byte reading mispredicts the end of nearly every
+// field, which costs more than the bytes themselves.
+
+#include <QByteArrayView>
+#include <QtEndian>
+#include <QtGlobal>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+class TSortesJournal
+{
+public:
+    enum TSorte : std::uint8_t
+    {
+        PointVirgule,
+        Barre,
+        Moins,
+        Point,
+        Espace,
+        Chiffre,
+        // Codes of kinds of error: a-z, 0-9, _.
+        CaractereDeCode,
+        NombreSortes,
+    };
+
+    // The longest line worked out; a reader reads a longer one another way.
+    static constexpr qsizetype TailleMax = 256;
+    // The widest range Bits gives at once.
+    static constexpr qsizetype BitsMax = 56;
+
+    // Works out the masks of `texte`; false, with nothing worked out, for a text longer than
+    // TailleMax.
+    bool Calculer(QByteArrayView texte);
+
+    // The bits of `sorte` for the `longueur` bytes from `debut`, bit 0 for byte `debut`;
+    // longueur <= BitsMax and debut <= the text's size.
+    std::uint64_t Bits(TSorte sorte, qsizetype debut, qsizetype longueur) const
+    {
+        std::uint64_t huit = 0;
+        const auto octet = std::size_t(debut);
+        std::memcpy(&huit, m_masques[sorte].data() + octet / 8, sizeof huit);
+        return (qFromLittleEndian(huit) >> (octet % 8)) & Premiers(longueur);
+    }
+
+    // The positions of every ';' in order; false when there are not exactly N of them.
+    template <std::size_t N> bool PointsVirgules(std::array<qsizetype, N>& positions) const
+    {
+        return TrouverPointsVirgules(positions.data(), qsizetype(N));
+    }
+
+    // The byte at `i`; 0 past the end of the text, up to Marge bytes after it.
+    unsigned char Octet(qsizetype i) const { return m_octets[std::size_t(i)]; }
+
+    // The `longueur` bits (< 64) from bit 0 set.
+    static std::uint64_t Premiers(qsizetype longueur) { return (std::uint64_t(1) << longueur) - 1; }
+
+    // The number of bits set, without a branch, on processors without an instruction for it.
+    static int Compter(std::uint64_t bits)
+    {
+        constexpr std::uint64_t uns = 0x5555555555555555U;
+        constexpr std::uint64_t deux = 0x3333333333333333U;
+        constexpr std::uint64_t quatre = 0x0F0F0F0F0F0F0F0FU;
+        constexpr std::uint64_t octets = 0x0101010101010101U;
+        constexpr int versLeHaut = 56;
+        bits -= (bits >> 1) & uns;
+        bits = (bits & deux) + ((bits >> 2) & deux);
+        bits = (bits + (bits >> 4)) & quatre;
+        return int((bits * octets) >> versLeHaut);
+    }
+
+    static constexpr qsizetype Marge = 16;
+
+private:
+    static constexpr qsizetype TailleBloc = 16;
+    // Each sort's mask as bytes, bit i of byte k for byte 8k + i of the text, and room for a
+    // range that starts at the text's end.
+    static constexpr std::size_t OctetsMasque = TailleMax / 8 + 8;
+
+    bool TrouverPointsVirgules(qsizetype* positions, qsizetype nombre) const;
+
+    qsizetype m_blocs = 0;
+    // The text, then zeros: bytes are read sixteen at a time.
+    alignas(16) std::array<unsigned char, TailleMax + Marge> m_octets{};
+    std::array<std::array<unsigned char, OctetsMasque>, NombreSortes> m_masques{};
+};
