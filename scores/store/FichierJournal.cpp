@@ -581,10 +581,11 @@ private:
         const qsizetype n = longueur(k);
         if (n < 1 || n > ChiffresEntierMax || !toutDe(TSortesJournal::Chiffre, k))
             return std::nullopt;
-        // Always five steps, those past its digits leaving the value as it is: the number of
-        // digits varies from line to line.
-        int valeur = 0;
-        for (qsizetype i = 0; i < ChiffresEntierMax; ++i) {
+        // A level or a number of tries has one digit: no need to go through five.
+        int valeur = m_sortes.Octet(debut(k)) - '0';
+        for (qsizetype i = 1; n > 1 && i < ChiffresEntierMax; ++i) {
+            // Always the five steps, those past its digits leaving the value as it is: the
+            // number of digits of a score varies from line to line.
             const int dedans = int(i < n);
             const int chiffre = m_sortes.Octet(debut(k) + i) - '0';
             valeur = valeur * (1 + (Base - 1) * dedans) + chiffre * dedans;
