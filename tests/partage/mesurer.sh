@@ -15,7 +15,7 @@
 #   fenetre-s      the time of the window to its first full table (bench_bilan_fenetre, under
 #                  Xvfb or offscreen);
 #   appels/eleve   file-system calls of `cartilo-bilan --csv` per pupil, through the share without
-#                  client cache (strace -f -c);
+#                  client cache (strace -f -c), less those of a start on an empty folder;
 #   appels/run     file-system calls of a recorded run (first, and a later one) and whether it
 #                  lists a folder (enregistreur_partage under strace).
 # --coeurs pins the programs to those CPUs (taskset -c, e.g. 0,1 as on CI).
@@ -92,7 +92,13 @@ appels() {
 strace -f -c -e trace=%file,%desc -o "$rig/csv.trace" "${epingler[@]}" "$bilan" --csv "$poste" \
     >/dev/null
 total=$(appels "$rig/csv.trace")
-echo "appels/eleve $(echo "scale=1; $total / $eleves" | bc) ($total en tout)"
+# What any start costs (libraries, the readers' threads), from an empty folder of the share.
+mkdir -p "$rig/serveur/vide"
+strace -f -c -e trace=%file,%desc -o "$rig/vide.trace" "${epingler[@]}" "$bilan" --csv \
+    "$poste/vide" >/dev/null
+demarrage=$(appels "$rig/vide.trace")
+echo "appels/eleve $(echo "scale=1; ($total - $demarrage) / $eleves" | bc)" \
+    "($total en tout, dont $demarrage pour tout lancement)"
 
 code=MESURE1
 cp "$rig/serveur/E00000.sco" "$rig/serveur/$code.sco"
