@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Records runs for a pupil through the store, as Cartilo does at the end of each run: the score
-// line, then the journal's line.
+// line, then the journal's line, in one visit of the pupil's files.
 //   enregistreur_partage FOLDER CODE RUNS [--niveau N] [--depart FILE]
 // --niveau gives the journal lines their level (to tell two programs' lines apart); --depart waits
 // for FILE to exist before the first run, so that two programs start at the same moment. Every
@@ -47,10 +47,13 @@ void enregistrer(const QString& dossier, const QString& code, const TLigneJourna
 {
     TLigneScore ligne = TLigneScore::Pour(theme, programme);
     TFicheEleve fiche;
-    if (!EnregistrerNote(dossier, code, ligne, quint16(journal.score), fiche))
+    QString erreurJournal;
+    const TEnregistrementPartie issue = EnregistrerNoteEtJournal(
+        dossier, code, ligne, quint16(journal.score), fiche, journal, &erreurJournal);
+    if (!issue.scoreEnregistre)
         throw ErreurFichier(QStringLiteral("the pupil's file is absent"));
-    if (!AjouterAuJournal(dossier, code, journal))
-        throw ErreurFichier(QStringLiteral("the journal was not written"));
+    if (!issue.journalEcrit)
+        throw ErreurFichier(QStringLiteral("the journal was not written: ") + erreurJournal);
 }
 } // namespace
 
