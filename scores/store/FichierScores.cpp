@@ -71,9 +71,10 @@ TDescripteur OuvrirEntree(const QString& dossier, const QString& code, QString& 
 }
 
 // The pupil's score file opened for writing under its lock folder, taken before the open: another
-// machine never has the file open while we change it. The first usual spelling is opened at once;
-// failing that, the file is found as EntreeEleve finds it. `fd` stays closed when there is none
-// that may be opened.
+// machine never has the file open while we change it. The file is found as EntreeEleve finds it;
+// the first usual spelling, in upper case, is opened at once when the code is typed so, as a
+// class list's import and most registrations make it. `fd` stays closed when there is none that
+// may be opened.
 std::unique_ptr<TVerrouDossier> OuvrirSousDossierVerrou(const QString& dossier, const QString& code,
                                                         QString& chemin, TDescripteur& fd,
                                                         TEtatOuvert& ouvert)
@@ -81,17 +82,20 @@ std::unique_ptr<TVerrouDossier> OuvrirSousDossierVerrou(const QString& dossier, 
     if (dossier.isEmpty() || !EstCodeEleve(code))
         return nullptr;
     const QString premier = QDir(dossier).filePath(NomsUsuels(code, extensionScores).first());
-    chemin = premier;
-    auto dossierVerrou =
-        TVerrouDossier::SiLeDossierExiste(chemin, TVerrouFichier::attenteParDefaut);
-    if (dossierVerrou)
-        fd = OuvrirEnEcritureSansRegarder(chemin, ouvert);
-    if (fd.EstOuvert())
-        return dossierVerrou;
-    dossierVerrou.reset();
+    std::unique_ptr<TVerrouDossier> dossierVerrou;
+    const bool tentePremier = code == code.toUpper();
+    if (tentePremier) {
+        chemin = premier;
+        dossierVerrou = TVerrouDossier::SiLeDossierExiste(chemin, TVerrouFichier::attenteParDefaut);
+        if (dossierVerrou)
+            fd = OuvrirEnEcritureSansRegarder(chemin, ouvert);
+        if (fd.EstOuvert())
+            return dossierVerrou;
+        dossierVerrou.reset();
+    }
     chemin = EntreeDuCode(dossier, code);
-    // The first spelling is the pupil's file, which this account may not open.
-    if (chemin.isEmpty() || chemin == premier)
+    // The first spelling, just tried, is the pupil's file, which this account may not open.
+    if (chemin.isEmpty() || (tentePremier && chemin == premier))
         return nullptr;
     dossierVerrou = std::make_unique<TVerrouDossier>(chemin, TVerrouFichier::attenteParDefaut);
     fd = OuvrirEnEcritureSansRegarder(chemin, ouvert);
