@@ -182,6 +182,17 @@ bool TCodeEleveForm::EnregistrerResultat(const QString& theme, const QString& pr
                            static_cast<quint16>(note), registre.FicheEleve);
 }
 
+TEnregistrementPartie TCodeEleveForm::EnregistrerPartie(const QString& theme,
+                                                        const QString& programme, int note,
+                                                        const TLigneJournal& journal)
+{
+    TRegistre& registre = m_contexte.registre;
+    registre.LigneScore = TLigneScore::Pour(theme, programme);
+    // A journal that cannot be written (the share went away) leaves the score line recorded.
+    return EnregistrerNoteEtJournal(registre.DossierScores, registre.CodeEleve, registre.LigneScore,
+                                    static_cast<quint16>(note), registre.FicheEleve, journal);
+}
+
 void TCodeEleveForm::VoirScoresEleve()
 {
     TScoresEleveForm vue(m_contexte, this);

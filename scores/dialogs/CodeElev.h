@@ -11,6 +11,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <scores/store/FichierJournal.h>
 
 namespace Ui {
 class CodeEleveForm;
@@ -38,6 +39,10 @@ public:
     // Counts one more recording for the pair and stores `note` as its last score.
     // False when the pupil's file is absent or cannot be written.
     bool EnregistrerResultat(const QString& theme, const QString& programme, int note);
+    // The same, then, once the score line is in the pupil's file, `journal`'s line in the pupil's
+    // run journal, in one visit of the pupil's files. Only the score line's errors throw.
+    TEnregistrementPartie EnregistrerPartie(const QString& theme, const QString& programme,
+                                            int note, const TLigneJournal& journal);
 
     // Shows the pupil's score lines in the scores view, modally.
     void VoirScoresEleve();

@@ -12,7 +12,6 @@
 #include <optional>
 #include <scores/store/CheminAffichable.h>
 #include <scores/store/DossierScores.h>
-#include <scores/store/ErreurFichier.h>
 #include <scores/store/FichierScores.h>
 
 namespace {
@@ -140,21 +139,10 @@ bool TQuorScore::EnregistrerScore()
 
 TEnregistrementPartie TQuorScore::EnregistrerPartie(TLigneJournal ligne)
 {
-    TEnregistrementPartie issue;
-    issue.scoreEnregistre = EnregistrerScore();
-    // Without the score line there is nothing for the journal to add to.
-    if (!issue.scoreEnregistre)
-        return issue;
     ligne.theme = m_theme.left(decltype(TLigneScore::Theme)::capacite);
     ligne.score = m_note;
-    try {
-        // False when the pupil's file cannot be found any more: the share went away.
-        issue.journalEcrit =
-            AjouterAuJournal(m_registre.DossierScores, m_registre.CodeEleve, ligne);
-    } catch (const ErreurFichier&) {
-        issue.journalEcrit = false;
-    }
-    return issue;
+    TCodeEleveForm dialogue(contexte());
+    return dialogue.EnregistrerPartie(m_theme, m_programme, m_note, ligne);
 }
 
 void TQuorScore::VoirScores()

@@ -26,13 +26,6 @@
 #include <scores/store/FichierJournal.h>
 #include <scores/store/Registre.h>
 
-// What recording a run reached in the pupil's files.
-struct TEnregistrementPartie
-{
-    bool scoreEnregistre = false;
-    bool journalEcrit = false;
-};
-
 class TQuorScore : public QObject
 {
     Q_OBJECT

@@ -183,6 +183,17 @@ TDescripteur OuvrirSansRegarder(const QString& chemin, int& erreur)
     return fichier;
 }
 
+TDescripteur OuvrirEnEcritureSansRegarder(const QString& chemin, TEtatOuvert& ouvert)
+{
+    TDescripteur fichier(::open(QFile::encodeName(chemin).constData(),
+                                O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat etat = {};
+    if (!fichier.EstOuvert() || ::fstat(fichier.Fd(), &etat) != 0 || !S_ISREG(etat.st_mode))
+        return {};
+    ouvert = {etat.st_dev, etat.st_ino};
+    return fichier;
+}
+
 TEtatFichier EtatDe(const struct stat& etat)
 {
     constexpr qint64 nanosecondesParSeconde = 1000000000;
@@ -278,6 +289,36 @@ bool DonnerModeDuDossier(int fd, const QString& dossier)
         return false;
     return ::fchmod(fd,
                     ModeSelonDossier(repertoire.st_mode, fichier.st_gid == repertoire.st_gid)) == 0;
+}
+
+int CreerAvecModeDuDossier(const QString& chemin, const QString& dossier, int options,
+                           struct stat& etat)
+{
+    struct stat repertoire = {};
+    const bool dossierVu = ::stat(QFile::encodeName(dossier).constData(), &repertoire) == 0;
+    // The group's bits wait for the new file's group: never more open than it will be.
+    const mode_t sansGroupe =
+        dossierVu ? ModeSelonDossier(repertoire.st_mode, false) : modeTemporairePrive;
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(chemin).constData(), options | O_CREAT | O_EXCL | O_NOFOLLOW,
+                    sansGroupe);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fd;
+    if (::fstat(fd, &etat) != 0) {
+        const int erreur = errno;
+        ::close(fd);
+        errno = erreur;
+        return -1;
+    }
+    if (!dossierVu)
+        return fd;
+    const mode_t voulu = ModeSelonDossier(repertoire.st_mode, etat.st_gid == repertoire.st_gid);
+    // Failing that, the file keeps the mode it was created with, no more open than wanted.
+    if ((etat.st_mode & bitsDeMode) != voulu && ::fchmod(fd, voulu) == 0)
+        etat.st_mode = (etat.st_mode & ~bitsDeMode) | voulu;
+    return fd;
 }
 
 TRemplacement RemplacerFichier(const QString& chemin, const QByteArray& contenu,

@@ -64,6 +64,11 @@ TDescripteur OuvrirFichierOrdinaire(const QString& chemin, TLiens liens, bool en
 // link, a socket).
 TDescripteur OuvrirSansRegarder(const QString& chemin, int& erreur);
 
+// Opens `chemin` for reading and writing without a look at its entry first, as
+// OuvrirSansRegarder does: the open itself refuses a link and never waits on a FIFO, and anything
+// but a regular file is closed again. `ouvert` receives which file was opened.
+TDescripteur OuvrirEnEcritureSansRegarder(const QString& chemin, TEtatOuvert& ouvert);
+
 // What a reader keeps of a file's status.
 TEtatFichier EtatDe(const struct stat& etat);
 
@@ -94,6 +99,14 @@ mode_t ModeSelonDossier(mode_t modeDossier, bool groupeDuDossier);
 // Gives the new file open on `fd` the mode ModeSelonDossier decides for the folder `dossier`.
 // False when the folder cannot be looked at or the mode cannot be set.
 bool DonnerModeDuDossier(int fd, const QString& dossier);
+
+// Creates the new file `chemin` with `options` (O_EXCL: never what is there, and no link
+// followed), with the mode ModeSelonDossier decides in the folder `dossier`, whatever the umask:
+// created with no more than that mode, it is set again only where the umask took from it or the
+// folder's group gives its own. Failing a look at the folder, it stays its owner's alone. `etat`
+// receives the new file's status. -1 with errno set when it cannot be created.
+int CreerAvecModeDuDossier(const QString& chemin, const QString& dossier, int options,
+                           struct stat& etat);
 
 // The mode a file gets when RemplacerFichier creates it (a replaced file keeps its own).
 enum class TModeNouveau

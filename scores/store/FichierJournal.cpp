@@ -12,11 +12,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,8 +213,18 @@ int Nombre(TOctets texte, qsizetype debut, qsizetype longueur)
     return valeur;
 }
 
+// What a date and time read from a journal becomes.
+enum class TDecalage
+{
+    // The local time it was, with its offset from UTC then.
+    Local,
+    // Only whether it reads: a line checked before it is written asks no time zone rules, which
+    // look at the system's files.
+    SansFuseau,
+};
+
 // 2026-12-24T16:40:00
-std::optional<QDateTime> LireHorodatage(TOctets texte)
+std::optional<QDateTime> LireHorodatage(TOctets texte, TDecalage decalage = TDecalage::Local)
 {
     static const char motif[] = "0000-00-00T00:00:00";
     constexpr qsizetype longueur = sizeof motif - 1;
@@ -231,6 +241,8 @@ std::optional<QDateTime> LireHorodatage(TOctets texte)
     const int seconde = Nombre(texte, 17, 2);
     if (!QDate::isValid(annee, mois, jour) || !QTime::isValid(heure, minute, seconde))
         return std::nullopt;
+    if (decalage == TDecalage::SansFuseau)
+        return QDateTime(QDate(annee, mois, jour), QTime(heure, minute, seconde), Qt::UTC);
     return HeureLocale(QDate(annee, mois, jour), QTime(heure, minute, seconde));
 }
 
@@ -332,39 +344,25 @@ bool Echec(QString* raison, const QString& texte)
     return false;
 }
 
-// Opens the journal for appending; a link is never followed. A journal created here is its
-// owner's alone until it has the mode its folder decides.
+// Opens the journal for appending; a link is never followed.
 int OuvrirPourAjouter(const QString& chemin, int options)
 {
-    constexpr mode_t modeCreation = 0600;
     int fd;
     do
         fd = ::open(QFile::encodeName(chemin).constData(),
-                    options | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, modeCreation);
+                    options | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
 
-// The journal open for appending, created when there is none, or -1 with errno set. A journal
-// that may be written and not read (a drop folder) is still appended to.
+// The journal at `chemin` open for appending, or -1 with errno set. A journal that may be written
+// and not read (a drop folder) is still appended to.
 int OuvrirJournal(const QString& chemin)
 {
-    for (;;) {
-        int fd = OuvrirPourAjouter(chemin, O_RDWR | O_APPEND);
-        if (fd < 0 && errno == EACCES)
-            fd = OuvrirPourAjouter(chemin, O_WRONLY | O_APPEND);
-        if (fd >= 0 || errno != ENOENT)
-            return fd;
-        fd = OuvrirPourAjouter(chemin, O_RDWR | O_APPEND | O_CREAT | O_EXCL);
-        if (fd >= 0) {
-            // Failing that, the new journal stays its owner's alone.
-            DonnerModeDuDossier(fd, QFileInfo(chemin).absolutePath());
-            return fd;
-        }
-        // Another program created it meanwhile: it is opened as it is.
-        if (errno != EEXIST)
-            return fd;
-    }
+    const int fd = OuvrirPourAjouter(chemin, O_RDWR | O_APPEND);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    return OuvrirPourAjouter(chemin, O_WRONLY | O_APPEND);
 }
 
 bool DesigneUnFichierOrdinaire(int fd, struct stat& etat)
@@ -462,7 +460,7 @@ qsizetype Decouper(TOctets ligne, TChamps& champs)
 // Checks every field of a line, giving in `seance` the fields of the run and, when `questions` is
 // given, the questions reached. Each line goes through here, read in full or summarised.
 bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
-                    QList<TQuestionJournal>* questions)
+                    QList<TQuestionJournal>* questions, TDecalage decalage = TDecalage::Local)
 {
     TChamps champs;
     const qsizetype nombre = Decouper(SansRetourChariot(texte), champs);
@@ -471,7 +469,7 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
             *raison = QStringLiteral("%1 champs au lieu de %2").arg(nombre).arg(NbChamps);
         return false;
     }
-    const auto horodatage = LireHorodatage(champs[0]);
+    const auto horodatage = LireHorodatage(champs[0], decalage);
     if (!horodatage)
         return Echec(raison, QStringLiteral("date et heure illisibles"));
     seance.horodatage = *horodatage;
@@ -516,6 +514,13 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
             questions->append(std::move(question));
     }
     return true;
+}
+
+// Whether the line would read back, by the same rules.
+bool SeRelit(TOctets texte, QString* raison)
+{
+    TSeanceJournal seance;
+    return AnalyserOctets(texte, raison, seance, nullptr, TDecalage::SansFuseau);
 }
 
 std::optional<TLigneJournal> AnalyserLigne(TOctets texte, QString* raison)
@@ -867,7 +872,10 @@ QString CheminJournal(const QString& dossier, const QString& code)
     return EntreeEleve(dossier, CodeCoupe(code), QLatin1String(ExtensionJournal));
 }
 
-QString JournalParSonNom(const QString& fichierScores, const QString& code)
+namespace {
+// The journal's names beside the score file `fichierScores` of `code`, in the order they are
+// looked for: the score file's own spelling first, where a new journal goes.
+QStringList NomsDuJournal(const QString& fichierScores, const QString& code)
 {
     const QString extension = QLatin1String(ExtensionJournal);
     const qsizetype longueurExtension = qsizetype(std::size(ExtensionScores)) - 1;
@@ -876,9 +884,17 @@ QString JournalParSonNom(const QString& fichierScores, const QString& code)
     QStringList noms = {fichierScores.mid(dossier.size()).chopped(longueurExtension) + extension};
     noms << NomsUsuels(code, extension) << capitale + extension << capitale + extension.toUpper();
     noms.removeDuplicates();
-    for (const QString& nom : std::as_const(noms))
-        if (EstFichierOrdinaire(dossier + nom))
-            return dossier + nom;
+    for (QString& nom : noms)
+        nom.prepend(dossier);
+    return noms;
+}
+} // namespace
+
+QString JournalParSonNom(const QString& fichierScores, const QString& code)
+{
+    for (const QString& chemin : NomsDuJournal(fichierScores, code))
+        if (EstFichierOrdinaire(chemin))
+            return chemin;
     return {};
 }
 
@@ -892,16 +908,25 @@ enum class TAjout
     SansFiche,
 };
 
+// The score file beside which the journal goes, as the caller found it.
+struct TFicheDuJournal
+{
+    QString dossier;
+    QString chemin;
+    // Written by the caller and still under its exclusive lock: this account may write it, and
+    // no teacher's archive or merge, which takes that lock first, can move the pupil meanwhile.
+    bool sousVerrou = false;
+};
+
 // Looks at the journal's name under the lock, in place of the open file (`etat`, as it was
-// opened): the same file, whose size under the lock `etat` then receives, or nothing when the
-// journal was moved or replaced while we waited (the teacher archived or merged the pupil).
+// opened): the same file, whose size as the server has it `etat` then receives, or nothing when
+// the journal was moved or replaced while we waited (the teacher archived or merged the pupil).
 bool toujoursANomSousVerrou(const QString& chemin, struct stat& etat)
 {
-    struct stat nomme = {};
-    if (::lstat(QFile::encodeName(chemin).constData(), &nomme) != 0 ||
-        nomme.st_dev != etat.st_dev || nomme.st_ino != etat.st_ino)
+    qint64 taille = 0;
+    if (!EstToujoursLeFichier({etat.st_dev, etat.st_ino}, chemin, taille))
         return false;
-    etat = nomme;
+    etat.st_size = off_t(taille);
     return true;
 }
 
@@ -918,74 +943,135 @@ bool estSansFiche(const QString& dossier, const QString& code8, const QString& c
     return true;
 }
 
-TAjout ajouterUneFois(const QString& dossier, const QString& code8, const QByteArray& texte)
+// Whether an open that failed with `erreur` found no journal at that name: no entry, a link, a
+// folder.
+bool PasDeJournal(int erreur)
 {
-    const QString fichierScores = EntreeEleve(dossier, code8, QLatin1String(ExtensionScores));
-    if (fichierScores.isEmpty())
-        return TAjout::SansFiche;
-    // By name alone: a recording never lists the folder, which costs a share dearly.
-    QString chemin = JournalParSonNom(fichierScores, code8);
-    if (chemin.isEmpty()) {
-        // A score file this account may not write is none of its own: no journal is created
-        // beside it. A journal already there is checked by its own opening for writing.
-        if (!OuvrirFichierOrdinaire(fichierScores, TLiens::Refuses).EstOuvert())
-            return TAjout::SansFiche;
-        // Beside the score file, with its spelling, so both sort together.
-        chemin = fichierScores.chopped(qsizetype(std::size(ExtensionScores)) - 1) +
-                 QLatin1String(ExtensionJournal);
-    }
+    return erreur == ENOENT || erreur == ELOOP || erreur == EISDIR;
+}
 
-    QString raison;
-    if (!AnalyserLigne(texte, &raison))
-        EchouerJournal(chemin, QStringLiteral("ligne incorrecte, %1").arg(raison));
-    if (texte.size() > LongueurMaxLigneJournal)
-        EchouerJournal(chemin, QStringLiteral("ligne incorrecte, trop longue"));
-
-    const int fd = OuvrirJournal(chemin);
-    if (fd < 0)
-        EchouerSysteme("open", chemin, errno);
-    TDescripteur descripteur(fd);
+// The journal found and open for appending, under its lock folder.
+struct TJournalOuvert
+{
+    QString chemin;
+    std::unique_ptr<TVerrouDossier> dossierVerrou;
+    TDescripteur fd;
+    // The errno of the open that failed.
+    int erreur = 0;
+    // Made here under its lock folder: empty, and nobody else's yet.
+    bool cree = false;
     struct stat etat = {};
-    if (!DesigneUnFichierOrdinaire(fd, etat)) {
+};
+
+// Opens the journal at `chemin` under its lock folder, taken first.
+void OuvrirSousDossierVerrou(TJournalOuvert& journal, const QString& chemin)
+{
+    journal.dossierVerrou.reset();
+    journal.chemin = chemin;
+    // Taken before the journal is opened, even where there is none yet, as a teacher's merge
+    // takes it: no program creates or moves the journal while we hold it.
+    journal.dossierVerrou =
+        std::make_unique<TVerrouDossier>(chemin, TVerrouFichier::attenteParDefaut);
+    journal.fd = TDescripteur(OuvrirJournal(chemin));
+    journal.erreur = journal.fd.EstOuvert() ? 0 : errno;
+}
+
+// The journal beside the score file, by name alone: a recording never lists the folder, which
+// costs a share dearly. The open itself looks for the score file's own spelling; the others are
+// looked at only when it has none; a journal is created only when no spelling has one. Nothing
+// when `journal` is to be written (or could not be opened: see its erreur), else the outcome.
+std::optional<TAjout> TrouverJournal(const TFicheDuJournal& fiche, const QString& code8,
+                                     TJournalOuvert& journal)
+{
+    const QStringList noms = NomsDuJournal(fiche.chemin, code8);
+    OuvrirSousDossierVerrou(journal, noms.first());
+    if (journal.fd.EstOuvert() || !PasDeJournal(journal.erreur))
+        return std::nullopt;
+    for (qsizetype i = 1; i < noms.size(); ++i) {
+        if (!EstFichierOrdinaire(noms[i]))
+            continue;
+        OuvrirSousDossierVerrou(journal, noms[i]);
+        if (journal.fd.EstOuvert() || !PasDeJournal(journal.erreur))
+            return std::nullopt;
+        return TAjout::Deplace;
+    }
+    if (journal.erreur != ENOENT)
+        return std::nullopt;
+    // A score file this account may not write is none of its own: no journal is created beside
+    // it. A journal already there is checked by its own opening for writing.
+    if (!fiche.sousVerrou && !OuvrirFichierOrdinaire(fiche.chemin, TLiens::Refuses).EstOuvert())
+        return TAjout::SansFiche;
+    journal.fd = TDescripteur(CreerAvecModeDuDossier(
+        journal.chemin, fiche.dossier, O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY, journal.etat));
+    journal.erreur = journal.fd.EstOuvert() ? 0 : errno;
+    journal.cree = journal.fd.EstOuvert();
+    // Another program made it meanwhile, without our lock folder: it is looked for again.
+    if (journal.erreur == EEXIST)
+        return TAjout::Deplace;
+    return std::nullopt;
+}
+
+TAjout ajouterUneFois(const TFicheDuJournal& fiche, const QString& code8, const QByteArray& texte)
+{
+    QString raison;
+    if (!SeRelit(texte, &raison))
+        EchouerJournal(NomsDuJournal(fiche.chemin, code8).first(),
+                       QStringLiteral("ligne incorrecte, %1").arg(raison));
+    if (texte.size() > LongueurMaxLigneJournal)
+        EchouerJournal(NomsDuJournal(fiche.chemin, code8).first(),
+                       QStringLiteral("ligne incorrecte, trop longue"));
+
+    TJournalOuvert journal;
+    if (const std::optional<TAjout> issue = TrouverJournal(fiche, code8, journal))
+        return *issue;
+    const QString& chemin = journal.chemin;
+    if (!journal.fd.EstOuvert())
+        EchouerSysteme("open", chemin, journal.erreur);
+    const int fd = journal.fd.Fd();
+    struct stat& etat = journal.etat;
+    if (!journal.cree && !DesigneUnFichierOrdinaire(fd, etat)) {
         TracerEchec(traceScores, "open (not a regular file)", chemin, 0);
         EchouerJournal(chemin, QStringLiteral("ce n'est pas un fichier ordinaire"));
     }
-    {
-        const TVerrouFichier verrou(fd, chemin, TVerrouFichier::TType::Exclusif);
-        // The size is read under the lock: another program may have just created the file.
-        if (!toujoursANomSousVerrou(chemin, etat))
-            return TAjout::Deplace;
-        if (estSansFiche(dossier, code8, chemin, etat))
-            return TAjout::SansFiche;
-        QByteArray octets;
-        if (etat.st_size == 0)
-            octets = QByteArray(EnTeteJournal) + '\n';
-        else if (!FinitParFinDeLigne(fd, etat.st_size))
-            octets = "\n"; // keeps the new line apart from one left unfinished
-        octets += texte + '\n';
-        if (!EcrireTout(fd, octets)) {
-            const int erreur = errno;
-            // Readers and the next append must not meet half a line: what was written goes.
-            if (::ftruncate(fd, etat.st_size) != 0)
-                TracerEchec(traceScores, "truncate after a failed write", chemin, errno);
-            EchouerSysteme("write", chemin, erreur);
-        }
+    TVerrouFichier verrou(fd, chemin, std::move(journal.dossierVerrou));
+    // A journal made under its own lock folder is as we made it. Any other is looked at under
+    // the lock: another program may have just created or moved it.
+    if ((!journal.cree || !verrou.TientDossierVerrou()) && !toujoursANomSousVerrou(chemin, etat))
+        return TAjout::Deplace;
+    if (!fiche.sousVerrou && estSansFiche(fiche.dossier, code8, chemin, etat))
+        return TAjout::SansFiche;
+    QByteArray octets;
+    if (etat.st_size == 0)
+        octets = QByteArray(EnTeteJournal) + '\n';
+    else if (!FinitParFinDeLigne(fd, etat.st_size))
+        octets = "\n"; // keeps the new line apart from one left unfinished
+    octets += texte + '\n';
+    if (!EcrireTout(fd, octets)) {
+        const int erreur = errno;
+        // Readers and the next append must not meet half a line: what was written goes.
+        if (::ftruncate(fd, etat.st_size) != 0)
+            TracerEchec(traceScores, "truncate after a failed write", chemin, errno);
+        EchouerSysteme("write", chemin, erreur);
     }
-    if (!descripteur.Fermer())
+    // The fcntl lock goes with the close, the lock folder once the line is on the server.
+    const std::unique_ptr<TVerrouDossier> dossierVerrou = verrou.ConfierALaFermeture();
+    if (!journal.fd.Fermer())
         EchouerSysteme("close", chemin, errno);
     return TAjout::Ecrit;
 }
 
 // A journal moved away while we waited is looked for again, this many times at most.
 constexpr int essaisAjout = 3;
-} // namespace
 
-bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJournal& ligne)
+// Appends beside the score file `trouver` gives, looked for again when the journal moved.
+bool Ajouter(const std::function<TFicheDuJournal()>& trouver, const QString& code8,
+             const QByteArray& texte)
 {
-    const QString code8 = CodeCoupe(code);
-    const QByteArray texte = FormaterLigneJournal(ligne).toUtf8();
     for (int essai = 0; essai < essaisAjout; ++essai) {
-        switch (ajouterUneFois(dossier, code8, texte)) {
+        const TFicheDuJournal fiche = trouver();
+        if (fiche.chemin.isEmpty())
+            return false;
+        switch (ajouterUneFois(fiche, code8, texte)) {
         case TAjout::Ecrit:
             return true;
         case TAjout::SansFiche:
@@ -995,6 +1081,41 @@ bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJ
         }
     }
     return false;
+}
+} // namespace
+
+bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJournal& ligne)
+{
+    const QString code8 = CodeCoupe(code);
+    return Ajouter(
+        [&] {
+            return TFicheDuJournal{
+                dossier, EntreeEleve(dossier, code8, QLatin1String(ExtensionScores)), false};
+        },
+        code8, FormaterLigneJournal(ligne).toUtf8());
+}
+
+TEnregistrementPartie EnregistrerNoteEtJournal(const QString& dossier, const QString& code,
+                                               TLigneScore& ligne, quint16 note, TFicheEleve& fiche,
+                                               const TLigneJournal& journal, QString* erreurJournal)
+{
+    const QString code8 = CodeCoupe(code);
+    const QByteArray texte = FormaterLigneJournal(journal).toUtf8();
+    TEnregistrementPartie issue;
+    issue.scoreEnregistre =
+        EnregistrerNote(dossier, code8, ligne, note, fiche, [&](const QString& fichierScores) {
+            try {
+                issue.journalEcrit = Ajouter(
+                    [&] {
+                        return TFicheDuJournal{dossier, fichierScores, true};
+                    },
+                    code8, texte);
+            } catch (const ErreurFichier& erreur) {
+                if (erreurJournal)
+                    *erreurJournal = erreur.Message();
+            }
+        });
+    return issue;
 }
 
 TLectureJournal LireJournal(const QString& chemin)

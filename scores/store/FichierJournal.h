@@ -25,6 +25,7 @@
 // The four fields of a question not reached are empty.
 
 #include "CodesEleves.h"
+#include "Enregistrements.h"
 #include "EtatFichier.h"
 
 #include <QByteArrayView>
@@ -108,6 +109,22 @@ inline constexpr qsizetype TailleBlocJournal = qsizetype(256) * 1024;
 // an exclusive lock, after a line left unfinished if need be, and lands whole or not at all: a
 // write that fails part-way (a full disk) is cut back to the size the file had.
 bool AjouterAuJournal(const QString& dossier, const QString& code, const TLigneJournal& ligne);
+
+// What recording a run reached in the pupil's files.
+struct TEnregistrementPartie
+{
+    bool scoreEnregistre = false;
+    bool journalEcrit = false;
+};
+
+// Records a run in one visit of the pupil's files: the score line as EnregistrerNote does (the
+// same arguments), then `journal`'s line as AjouterAuJournal does, while the score file is still
+// locked. Errors of the score line throw ErreurFichier. A journal that cannot be written leaves
+// the score line as it is: journalEcrit is false, and `erreurJournal`, when given, says why.
+TEnregistrementPartie EnregistrerNoteEtJournal(const QString& dossier, const QString& code,
+                                               TLigneScore& ligne, quint16 note, TFicheEleve& fiche,
+                                               const TLigneJournal& journal,
+                                               QString* erreurJournal = nullptr);
 
 // A line that could not be read, with where it is.
 struct TLigneAbimee

@@ -70,6 +70,38 @@ TDescripteur OuvrirEntree(const QString& dossier, const QString& code, QString& 
     return OuvrirFichierOrdinaire(chemin, TLiens::Refuses, true, nullptr, &ouvert);
 }
 
+// The pupil's score file opened for writing under its lock folder, taken before the open: another
+// machine never has the file open while we change it. The file is found as EntreeEleve finds it;
+// the first usual spelling, in upper case, is opened at once when the code is typed so, as a
+// class list's import and most registrations make it. `fd` stays closed when there is none that
+// may be opened.
+std::unique_ptr<TVerrouDossier> OuvrirSousDossierVerrou(const QString& dossier, const QString& code,
+                                                        QString& chemin, TDescripteur& fd,
+                                                        TEtatOuvert& ouvert)
+{
+    if (dossier.isEmpty() || !EstCodeEleve(code))
+        return nullptr;
+    const QString premier = QDir(dossier).filePath(NomsUsuels(code, extensionScores).first());
+    std::unique_ptr<TVerrouDossier> dossierVerrou;
+    const bool tentePremier = code == code.toUpper();
+    if (tentePremier) {
+        chemin = premier;
+        dossierVerrou = TVerrouDossier::SiLeDossierExiste(chemin, TVerrouFichier::attenteParDefaut);
+        if (dossierVerrou)
+            fd = OuvrirEnEcritureSansRegarder(chemin, ouvert);
+        if (fd.EstOuvert())
+            return dossierVerrou;
+        dossierVerrou.reset();
+    }
+    chemin = EntreeDuCode(dossier, code);
+    // The first spelling, just tried, is the pupil's file, which this account may not open.
+    if (chemin.isEmpty() || (tentePremier && chemin == premier))
+        return nullptr;
+    dossierVerrou = std::make_unique<TVerrouDossier>(chemin, TVerrouFichier::attenteParDefaut);
+    fd = OuvrirEnEcritureSansRegarder(chemin, ouvert);
+    return dossierVerrou;
+}
+
 // What a reading of the whole file found.
 struct TParcours
 {
@@ -95,14 +127,7 @@ public:
             TDescripteur fd;
             std::unique_ptr<TVerrouFichier> verrou;
             if (type == TVerrouFichier::TType::Exclusif) {
-                // The lock folder before the open: another machine never has the file open while
-                // we change it.
-                chemin = EntreeDuCode(dossier, code8);
-                if (chemin.isEmpty())
-                    return nullptr;
-                auto dossierVerrou =
-                    std::make_unique<TVerrouDossier>(chemin, TVerrouFichier::attenteParDefaut);
-                fd = OuvrirFichierOrdinaire(chemin, TLiens::Refuses, true, nullptr, &ouvert);
+                auto dossierVerrou = OuvrirSousDossierVerrou(dossier, code8, chemin, fd, ouvert);
                 if (!fd.EstOuvert())
                     return nullptr;
                 verrou =
@@ -247,6 +272,9 @@ public:
 
     void Fermer()
     {
+        // The fcntl lock goes with the close, the lock folder after it.
+        const std::unique_ptr<TVerrouDossier> dossierVerrou =
+            m_verrou ? m_verrou->ConfierALaFermeture() : nullptr;
         m_verrou.reset();
         if (!m_fd.Fermer()) {
             TracerEchec(traceScores, QStringLiteral("close"), m_chemin, errno);
@@ -472,6 +500,12 @@ void EcrireLigne(const QString& dossier, const QString& code, const TLigneScore&
 bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& ligne, quint16 note,
                      TFicheEleve& fiche)
 {
+    return EnregistrerNote(dossier, code, ligne, note, fiche, {});
+}
+
+bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& ligne, quint16 note,
+                     TFicheEleve& fiche, const std::function<void(const QString&)>& ensuite)
+{
     ligne.NbEssais = 0;
     ligne.Resultat = 0;
     const auto fichier = TFichierOuvert::Ouvrir(dossier, code, TType::Exclusif);
@@ -491,6 +525,8 @@ bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& l
         return false;
     // Where the line was read, or after the last whole line: the file is locked all along.
     fichier->Ecrire(position, ligne.VersOctets());
+    if (ensuite)
+        ensuite(fichier->Chemin());
     fichier->Fermer();
     return true;
 }

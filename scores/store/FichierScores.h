@@ -84,6 +84,12 @@ void EcrireLigne(const QString& dossier, const QString& code, const TLigneScore&
 // absent (and `fiche` alone); the result says whether the line was written.
 bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& ligne, quint16 note,
                      TFicheEleve& fiche);
+// The same, then, once the line is written and while the file is still locked, hands the file's
+// path to `ensuite`, which must not throw ErreurFichier: what it writes beside the file (the run's
+// journal line) is never parted from the pupil by a teacher's archive or merge, which take this
+// lock first.
+bool EnregistrerNote(const QString& dossier, const QString& code, TLigneScore& ligne, quint16 note,
+                     TFicheEleve& fiche, const std::function<void(const QString&)>& ensuite);
 
 // The lines a reader takes at most: those of a 1 MiB file.
 constexpr qsizetype maxLignesLues = (1024 * 1024 - TFicheEleve::taille) / TLigneScore::taille;

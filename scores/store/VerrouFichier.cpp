@@ -110,6 +110,9 @@ enum class TDossierVerrou
     // No lock folder for us: the folder refuses new entries, something else has the name, or a
     // lock folder left behind may not be removed by us. The fcntl lock alone is taken, as before.
     Passe,
+    // No such folder, for a moment or for good: an error that may pass, unless the caller said
+    // that the file may well not be there.
+    SansDossier,
 };
 
 // The folder will not have the lock folder, whatever we wait: no lock folder then. ENOENT is not
@@ -141,6 +144,8 @@ TDossierVerrou EssayerDossierVerrou(const QByteArray& nom)
             continue;
         if (EstRefus(errno))
             return TDossierVerrou::Passe;
+        if (errno == ENOENT)
+            return TDossierVerrou::SansDossier;
         // Some clients answer a folder being removed at that moment with an error (smbnetfs:
         // EIO): it is asked again like a held lock.
         if (errno != EEXIST)
@@ -198,12 +203,33 @@ QString TVerrouDossier::Chemin(const QString& chemin)
 }
 
 TVerrouDossier::TVerrouDossier(const QString& chemin, std::chrono::milliseconds attente)
+    : TVerrouDossier(chemin, attente, false)
+{
+}
+
+std::unique_ptr<TVerrouDossier> TVerrouDossier::SiLeDossierExiste(const QString& chemin,
+                                                                  std::chrono::milliseconds attente)
+{
+    auto verrou = std::unique_ptr<TVerrouDossier>(new TVerrouDossier(chemin, attente, true));
+    if (verrou->m_sansDossier)
+        return nullptr;
+    return verrou;
+}
+
+TVerrouDossier::TVerrouDossier(const QString& chemin, std::chrono::milliseconds attente,
+                               bool siLeDossierExiste)
 {
     const auto limite = THorloge::now() + attente;
     const QByteArray nom = QFile::encodeName(Chemin(chemin));
     TPause pause;
     for (;;) {
-        const TDossierVerrou reponse = EssayerDossierVerrou(nom);
+        TDossierVerrou reponse = EssayerDossierVerrou(nom);
+        if (reponse == TDossierVerrou::SansDossier && siLeDossierExiste) {
+            m_sansDossier = true;
+            return;
+        }
+        if (reponse == TDossierVerrou::SansDossier)
+            reponse = TDossierVerrou::Erreur;
         if (reponse == TDossierVerrou::Cree)
             m_nom = nom;
         if (reponse == TDossierVerrou::Cree || reponse == TDossierVerrou::Passe)

@@ -44,6 +44,10 @@ public:
     // with errors all that time (a write without it could lose lines). Passes over what is not
     // to be had (see above) and goes on without it.
     TVerrouDossier(const QString& chemin, std::chrono::milliseconds attente);
+    // The same for a file that may not be there: nothing, at once, when the folder the lock
+    // folder goes in says it has no such entry (ENOENT), which the other waits out.
+    static std::unique_ptr<TVerrouDossier> SiLeDossierExiste(const QString& chemin,
+                                                             std::chrono::milliseconds attente);
     ~TVerrouDossier();
 
     TVerrouDossier(const TVerrouDossier&) = delete;
@@ -53,8 +57,12 @@ public:
     bool EstTenu() const { return !m_nom.isEmpty(); }
 
 private:
+    TVerrouDossier(const QString& chemin, std::chrono::milliseconds attente,
+                   bool siLeDossierExiste);
+
     // The system name of the lock folder this lock created, empty when it holds none.
     QByteArray m_nom;
+    bool m_sansDossier = false;
 };
 
 class TVerrouFichier
@@ -106,6 +114,14 @@ public:
     // the file, as an unlock would have let go every lock of the process on it anyway. Only for
     // a lock without a lock folder, whose descriptor is closed next.
     void LaisserALaFermeture() { m_commande = 0; }
+    // The same for a lock that may hold a lock folder, which is handed back: let it go once the
+    // descriptor is closed, so that the file's last writes reach the server before another
+    // machine may take the file.
+    std::unique_ptr<TVerrouDossier> ConfierALaFermeture()
+    {
+        m_commande = 0;
+        return std::move(m_dossier);
+    }
 
 private:
     void PoserFcntl(short typeVerrou, std::chrono::milliseconds attente, const QString& chemin,

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QLocale>
-#include <functional>
 #include <scores/store/FichierJournal.h>
 
 namespace {
@@ -49,29 +48,6 @@ QDateTime ALaSeconde(const QDateTime& moment)
     return moment.addMSecs(-moment.time().msec());
 }
 
-// Runs `action` once the dialog that records the score line is gone: the score line is in the
-// pupil's file by then and the journal's line not yet written.
-class TApresLaLigneDeScore : public QObject
-{
-public:
-    explicit TApresLaLigneDeScore(std::function<void()> action) : m_action(std::move(action))
-    {
-        qApp->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* objet, QEvent* evenement) override
-    {
-        if (objet->inherits("TCodeEleveForm")) {
-            qApp->removeEventFilter(this);
-            connect(objet, &QObject::destroyed, this, [this] { m_action(); });
-        }
-        return QObject::eventFilter(objet, evenement);
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
 } // namespace
 
 class TestJournalFenetre : public QObject
@@ -84,8 +60,8 @@ private Q_SLOTS:
     void runMarquerAjouteSaLigne();
     void runLireAjouteSaLigne();
     void runQuitteNoteLesQuestionsAtteintes();
+    void journalImpossibleDitUneFois_data();
     void journalImpossibleDitUneFois();
-    void partageDisparuAvantLeJournal();
 };
 
 // Level 3, marking: a unit off then a hit, a unit off on x then a hit, a hit, seven far misses
@@ -200,12 +176,25 @@ void TestJournalFenetre::runQuitteNoteLesQuestionsAtteintes()
     QVERIFY(FormaterLigneJournal(ligne).endsWith(QStringLiteral(";;;;;;;")));
 }
 
-// A journal that is a folder cannot be written: the score line is recorded all the same and the
-// final message says it once.
+// A journal that cannot be written, whatever stands at its name: the score line is recorded all
+// the same and the final message says it once. Nothing is made through a link.
+void TestJournalFenetre::journalImpossibleDitUneFois_data()
+{
+    QTest::addColumn<bool>("lien");
+    QTest::newRow("a folder") << false;
+    QTest::newRow("a link to nowhere") << true;
+}
+
 void TestJournalFenetre::journalImpossibleDitUneFois()
 {
+    QFETCH(bool, lien);
     TDossierEleve eleve;
-    QVERIFY(QDir(eleve.Dossier()).mkdir(TDossierEleve::Code + QLatin1String(ExtensionJournal)));
+    const QString journal = Journal(eleve);
+    const QString cible = eleve.Dossier() + QStringLiteral("-ailleurs");
+    if (lien)
+        QVERIFY(QFile::link(cible, journal));
+    else
+        QVERIFY(QDir().mkdir(journal));
     TRepondeur repondeur;
     auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
     fenetre->Controles().BitBtn4->click();
@@ -219,29 +208,7 @@ void TestJournalFenetre::journalImpossibleDitUneFois()
     QCOMPARE(repondeur.Textes().join(QString()).count(JournalImpossible), 1);
     QCOMPARE(ResultatInscrit(eleve), 100);
     QCOMPARE(eleve.Octets().size(), TFicheEleve::taille + 22);
-}
-
-// The share goes away between the score line and the journal's line: the line is lost, and the
-// final message says so.
-void TestJournalFenetre::partageDisparuAvantLeJournal()
-{
-    TDossierEleve eleve;
-    TRepondeur repondeur;
-    auto fenetre = OuvrirFenetre({QStringLiteral("/1"), TDossierEleve::Code});
-    fenetre->Controles().BitBtn4->click();
-    const TExercice& exercice = fenetre->Exercice();
-    for (int question = 0; question < 4; ++question)
-        CliquerSur(*fenetre, exercice.CibleX(), exercice.CibleY());
-    const QString dossier = eleve.Dossier();
-    const QString ailleurs = dossier + QStringLiteral("-ailleurs");
-    const TApresLaLigneDeScore coupure([&] { QVERIFY(QDir().rename(dossier, ailleurs)); });
-    CliquerSur(*fenetre, exercice.CibleX(), exercice.CibleY());
-    QVERIFY(!fenetre->isVisible());
-    QVERIFY(QDir().rename(ailleurs, dossier));
-
-    QCOMPARE(repondeur.vues.last().texte, ScoreFinal.arg("Bravo").arg(100) + JournalImpossible);
-    QCOMPARE(ResultatInscrit(eleve), 100);
-    QVERIFY(!QFileInfo::exists(Journal(eleve)));
+    QVERIFY(!QFileInfo::exists(cible));
 }
 
 CARTILO_TEST_FENETRE_MAIN(TestJournalFenetre)

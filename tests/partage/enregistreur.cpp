@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Records runs for a pupil through the store, as Cartilo does at the end of each run: the score
-// line, then the journal's line.
+// line, then the journal's line, in one visit of the pupil's files.
 //   enregistreur_partage FOLDER CODE RUNS [--niveau N] [--depart FILE]
 // --niveau gives the journal lines their level (to tell two programs' lines apart); --depart waits
 // for FILE to exist before the first run, so that two programs start at the same moment. Every
 // run is framed by two look-ups of names that never exist, MarqueDebut and MarqueFin, so that a
-// trace of the system calls (strace) can be cut into runs. Prints how long a run took on average.
+// trace of the system calls (strace) can be cut into runs. Prints how long a run took on average,
+// the pauses between runs left out.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -20,6 +21,10 @@
 
 namespace {
 constexpr int attenteDepartMs = 60000;
+// A pupil's runs are minutes apart: between two of them the other machine gets its turn at the
+// pupil's lock folders, as it would, rather than polling while a loop takes them back at once.
+constexpr int pauseEntreToursMs = 30;
+constexpr double nanosecondesParMs = 1e6;
 constexpr char MarqueDebut[] = "/cartilo-enregistrement-debut";
 constexpr char MarqueFin[] = "/cartilo-enregistrement-fin";
 const QString theme = QStringLiteral("CARTI1");
@@ -47,10 +52,13 @@ void enregistrer(const QString& dossier, const QString& code, const TLigneJourna
 {
     TLigneScore ligne = TLigneScore::Pour(theme, programme);
     TFicheEleve fiche;
-    if (!EnregistrerNote(dossier, code, ligne, quint16(journal.score), fiche))
+    QString erreurJournal;
+    const TEnregistrementPartie issue = EnregistrerNoteEtJournal(
+        dossier, code, ligne, quint16(journal.score), fiche, journal, &erreurJournal);
+    if (!issue.scoreEnregistre)
         throw ErreurFichier(QStringLiteral("the pupil's file is absent"));
-    if (!AjouterAuJournal(dossier, code, journal))
-        throw ErreurFichier(QStringLiteral("the journal was not written"));
+    if (!issue.journalEcrit)
+        throw ErreurFichier(QStringLiteral("the journal was not written: ") + erreurJournal);
 }
 } // namespace
 
@@ -75,21 +83,25 @@ int main(int argc, char* argv[])
          ++attente)
         QThread::msleep(1);
     const int tours = arguments[3].toInt();
-    QElapsedTimer chrono;
-    chrono.start();
+    qint64 dureeNs = 0;
     try {
         for (int tour = 0; tour < tours; ++tour) {
+            if (tour > 0)
+                QThread::msleep(pauseEntreToursMs);
             // Made before the mark: reading the clock looks at the time zone's file.
             const TLigneJournal journal = ligneDuTour(niveau, tour);
+            QElapsedTimer chrono;
+            chrono.start();
             marquer(MarqueDebut);
             enregistrer(arguments[1], arguments[2], journal);
             marquer(MarqueFin);
+            dureeNs += chrono.nsecsElapsed();
         }
     } catch (const ErreurFichier& erreur) {
         std::fprintf(stderr, "%s\n", qPrintable(erreur.Message()));
         return 1;
     }
     if (tours > 0)
-        std::printf("%d runs, %.1f ms a run\n", tours, double(chrono.elapsed()) / tours);
+        std::printf("%d runs, %.1f ms a run\n", tours, double(dureeNs) / nanosecondesParMs / tours);
     return 0;
 }

@@ -55,14 +55,15 @@ int noter(const QStringList& arguments)
     TLigneScore ligne = TLigneScore::Pour(arguments[1], programme);
     TFicheEleve fiche;
     const int note = arguments[2].toInt();
-    if (!EnregistrerNote(dossier, arguments[0], ligne, quint16(note), fiche))
-        return statutRefus;
     TLigneJournal partie;
     partie.horodatage = QDateTime::currentDateTime();
     partie.theme = arguments[1];
     partie.niveau = 1;
     partie.score = note;
-    return AjouterAuJournal(dossier, arguments[0], partie) ? 0 : statutRefus;
+    // As Cartilo records a run.
+    const TEnregistrementPartie issue =
+        EnregistrerNoteEtJournal(dossier, arguments[0], ligne, quint16(note), fiche, partie);
+    return issue.scoreEnregistre && issue.journalEcrit ? 0 : statutRefus;
 }
 
 int lire(const QStringList& arguments)

@@ -1096,16 +1096,24 @@ void TestScoresStore::newPupilFilesMirrorTheirFolder()
         const QString code = QStringLiteral("E%1").arg(masque, 3, 8, QLatin1Char('0'));
         const bool cree = CreerFiche(dossier(), code, fiche("DUPONT", "Jean", "CM2"));
         const bool journal = cree && AjouterAuJournal(dossier(), code, partieDuJournal());
+        // A run recorded as Cartilo records it: the journal is made beside the locked file.
+        const QString joue = code + QStringLiteral("R");
+        TLigneScore ligne = TLigneScore::Pour(QStringLiteral("CARTI1"), QStringLiteral("CARTILO"));
+        TFicheEleve lue;
+        const bool partie =
+            CreerFiche(dossier(), joue, fiche("DURAND", "Paul", "CM2")) &&
+            EnregistrerNoteEtJournal(dossier(), joue, ligne, 50, lue, partieDuJournal())
+                .journalEcrit;
         // A class list's import creates its pupils' files by the exclusive route.
         const QString importe = code + QStringLiteral("I");
         const TCreationFiche neuve =
             CreerFicheNeuve(dossier(), importe, fiche("MARTIN", "Zoe", "CM2"));
         ::umask(umaskAvant);
-        QVERIFY(cree && journal);
+        QVERIFY(cree && journal && partie);
         QCOMPARE(neuve, TCreationFiche::Creee);
         for (const QString& nom :
              {chemin(code + QStringLiteral(".sco")), chemin(code + QStringLiteral(".jnl")),
-              chemin(importe + QStringLiteral(".sco"))}) {
+              chemin(importe + QStringLiteral(".sco")), chemin(joue + QStringLiteral(".jnl"))}) {
             QVERIFY2(modeDe(nom) == mode_t(modeAttendu),
                      qPrintable(QStringLiteral("%1 under umask %2: mode %3")
                                     .arg(nom)
