@@ -43,7 +43,9 @@ bool TSortesJournal::Calculer(QByteArrayView texte)
     if (taille > TailleMax)
         return false;
     const qsizetype blocs = (taille + TailleBloc - 1) / TailleBloc;
-    std::memcpy(m_octets.data(), texte.data(), std::size_t(taille));
+    // An empty view may have no bytes at all to copy from.
+    if (taille > 0)
+        std::memcpy(m_octets.data(), texte.data(), std::size_t(taille));
     std::memset(m_octets.data() + taille, 0, std::size_t(blocs * TailleBloc + Marge - taille));
     // The blocks a longer text left are cleared: a range ending the text reads into them.
     for (qsizetype bloc = blocs; bloc < m_blocs; ++bloc)
