@@ -4,6 +4,7 @@
 #include "FormatBilan.h"
 
 #include <QByteArrayView>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -12,6 +13,48 @@
 
 namespace {
 constexpr int NombreGenres = NombreGenresSeance;
+constexpr std::size_t OctetsMot = sizeof(quint64);
+
+template <typename TMot> TMot Mot(const char* octets)
+{
+    TMot mot = 0;
+    std::memcpy(&mot, octets, sizeof mot);
+    return mot;
+}
+
+// memcmp for the few bytes of a code, without its call: two words that may overlap.
+bool MemesOctets(const char* a, const char* b, std::size_t n)
+{
+    constexpr std::size_t OctetsDemiMot = sizeof(quint32);
+    if (n >= OctetsMot && n <= 2 * OctetsMot)
+        return Mot<quint64>(a) == Mot<quint64>(b) &&
+               Mot<quint64>(a + n - OctetsMot) == Mot<quint64>(b + n - OctetsMot);
+    if (n >= OctetsDemiMot && n < OctetsMot)
+        return Mot<quint32>(a) == Mot<quint32>(b) &&
+               Mot<quint32>(a + n - OctetsDemiMot) == Mot<quint32>(b + n - OctetsDemiMot);
+    if (n < OctetsDemiMot)
+        return std::equal(a, a + n, b);
+    return std::memcmp(a, b, n) == 0;
+}
+
+// The first '|' from `c`, or `fin`: eight bytes at a time, the way strlen looks for a zero.
+const char* FinDuCode(const char* c, const char* const fin)
+{
+    constexpr quint64 Uns = 0x0101010101010101ULL;
+    constexpr quint64 Hauts = 0x8080808080808080ULL;
+    constexpr quint64 Barres = Uns * quint64('|');
+    constexpr int BitsOctet = 8;
+    for (; std::size_t(fin - c) >= OctetsMot; c += OctetsMot) {
+        // Each '|' becomes a zero byte; the lowest zero byte sets the lowest high bit.
+        const quint64 mot = qFromLittleEndian(Mot<quint64>(c)) ^ Barres;
+        const quint64 zeros = (mot - Uns) & ~mot & Hauts;
+        if (zeros != 0)
+            return c + qCountTrailingZeroBits(zeros) / BitsOctet;
+    }
+    while (c != fin && *c != '|')
+        ++c;
+    return c;
+}
 
 // Every kind's code in a small open-addressing table hashed on its length and first and last
 // letters, built once: a code read from a journal costs a multiplication, a shift and one
@@ -42,7 +85,7 @@ public:
             if (connu.code.isEmpty())
                 return TGenreErreur::Autre;
             if (connu.code.size() == code.size() &&
-                std::memcmp(connu.code.constData(), code.data(), std::size_t(code.size())) == 0)
+                MemesOctets(connu.code.constData(), code.data(), std::size_t(code.size())))
                 return connu.genre;
         }
     }
@@ -118,15 +161,13 @@ void compterErreurs(const TSeanceJournal& seance, const TCodesDesGenres& codes,
                     TComptesErreurs& comptes)
 {
     for (const QByteArrayView erreurs : seance.erreurs) {
-        const char* debut = erreurs.data();
         const char* const fin = erreurs.data() + erreurs.size();
-        for (const char* c = debut; c != fin; ++c)
-            if (*c == '|') {
-                ++comptes[std::size_t(codes.genre(QByteArrayView(debut, c)))];
-                debut = c + 1;
-            }
-        if (debut != fin)
-            ++comptes[std::size_t(codes.genre(QByteArrayView(debut, fin)))];
+        for (const char* debut = erreurs.data(); debut != fin;) {
+            const char* const finCode = FinDuCode(debut, fin);
+            ++comptes[std::size_t(codes.genre(QByteArrayView(debut, finCode)))];
+            // A field that ends with '|' holds no code after it.
+            debut = finCode == fin ? fin : finCode + 1;
+        }
     }
 }
 
