@@ -4,7 +4,6 @@
 #include "FormatBilan.h"
 
 #include <QByteArrayView>
-#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -37,20 +36,10 @@ bool MemesOctets(const char* a, const char* b, std::size_t n)
     return std::memcmp(a, b, n) == 0;
 }
 
-// The first '|' from `c`, or `fin`: eight bytes at a time, the way strlen looks for a zero.
+// The first '|' from `c`, or `fin`. Codes are a few bytes long: a plain loop beats a call to a
+// general search, or a search a word at a time.
 const char* FinDuCode(const char* c, const char* const fin)
 {
-    constexpr quint64 Uns = 0x0101010101010101ULL;
-    constexpr quint64 Hauts = 0x8080808080808080ULL;
-    constexpr quint64 Barres = Uns * quint64('|');
-    constexpr int BitsOctet = 8;
-    for (; std::size_t(fin - c) >= OctetsMot; c += OctetsMot) {
-        // Each '|' becomes a zero byte; the lowest zero byte sets the lowest high bit.
-        const quint64 mot = qFromLittleEndian(Mot<quint64>(c)) ^ Barres;
-        const quint64 zeros = (mot - Uns) & ~mot & Hauts;
-        if (zeros != 0)
-            return c + qCountTrailingZeroBits(zeros) / BitsOctet;
-    }
     while (c != fin && *c != '|')
         ++c;
     return c;
