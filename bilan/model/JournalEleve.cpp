@@ -60,8 +60,13 @@ public:
         for (int i = 0; i < NombreGenres; ++i)
             codes[std::size_t(i)] = CodeGenreErreur(TGenreErreur(i)).toLatin1();
         m_multiplicateur = multiplicateurSansCollision(codes);
-        for (int i = 0; i < NombreGenres; ++i)
-            placer(codes[std::size_t(i)], TGenreErreur(i));
+        for (int i = 0; i < NombreGenres; ++i) {
+            const QByteArray& code = codes[std::size_t(i)];
+            if (code.size() <= LongueurEnPlace)
+                placer(code, TGenreErreur(i));
+            else
+                m_codesLongs.append({code, TGenreErreur(i)});
+        }
     }
 
     // A kind a later version may add is counted with the others this one cannot name.
@@ -69,13 +74,15 @@ public:
     {
         if (code.isEmpty())
             return TGenreErreur::Autre;
+        if (code.size() > LongueurEnPlace)
+            return genreLong(code);
         for (std::size_t i = caseDe(code);; i = (i + 1) % NombreCases) {
             const TCase& connu = m_cases[i];
-            if (connu.code.isEmpty())
+            if (connu.longueur == 0)
                 return TGenreErreur::Autre;
-            if (connu.code.size() == code.size() &&
-                MemesOctets(connu.code.constData(), code.data(), std::size_t(code.size())))
-                return connu.genre;
+            if (connu.longueur == code.size() &&
+                MemesOctets(connu.code.data(), code.data(), std::size_t(code.size())))
+                return TGenreErreur(connu.genre);
         }
     }
 
@@ -86,11 +93,16 @@ private:
     static constexpr quint32 MultiplicateurDOr = 0x9E3779B1U;
     static constexpr int EssaisMultiplicateur = 1000;
 
+    // Today's longest code has 14 bytes.
+    static constexpr qsizetype LongueurEnPlace = 22;
+
+    // The code's bytes in the slot itself: a look-up reads one line of cache.
     struct TCase
     {
-        // Empty for a free slot.
-        QByteArray code;
-        TGenreErreur genre = TGenreErreur::Autre;
+        std::array<char, LongueurEnPlace> code{};
+        // 0 for a free slot.
+        quint8 longueur = 0;
+        quint8 genre = 0;
     };
 
     static quint32 cle(QByteArrayView code)
@@ -129,13 +141,26 @@ private:
     {
         Q_ASSERT(!code.isEmpty());
         std::size_t i = caseDe(code);
-        while (!m_cases[i].code.isEmpty())
+        while (m_cases[i].longueur != 0)
             i = (i + 1) % NombreCases;
-        m_cases[i] = {code, genre};
+        TCase& libre = m_cases[i];
+        std::copy(code.begin(), code.end(), libre.code.begin());
+        libre.longueur = quint8(code.size());
+        libre.genre = quint8(genre);
+    }
+
+    TGenreErreur genreLong(QByteArrayView code) const
+    {
+        for (const auto& [connu, genre] : m_codesLongs)
+            if (connu == code)
+                return genre;
+        return TGenreErreur::Autre;
     }
 
     quint32 m_multiplicateur = MultiplicateurDOr;
     std::array<TCase, NombreCases> m_cases{};
+    // Codes too long for a slot: none today.
+    QList<std::pair<QByteArray, TGenreErreur>> m_codesLongs;
 };
 
 // Built on the first journal; each journal then passes it on to its runs.
