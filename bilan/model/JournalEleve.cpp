@@ -96,7 +96,7 @@ private:
     // Today's longest code has 14 bytes.
     static constexpr qsizetype LongueurEnPlace = 22;
 
-    // The code's bytes in the slot itself: a look-up reads one line of cache.
+    // The code's bytes in the slot itself: a look-up reads no other memory.
     struct TCase
     {
         std::array<char, LongueurEnPlace> code{};

@@ -279,22 +279,15 @@ std::optional<QDateTime> LireHorodatage(TOctets texte)
     for (qsizetype i = 0; i < longueur; ++i)
         if (motif[i] == '0' ? !EstChiffre(texte[i]) : texte[i] != motif[i])
             return std::nullopt;
+    const int annee = Nombre(texte, 0, 4);
+    const int mois = Nombre(texte, 5, 2);
+    const int jour = Nombre(texte, 8, 2);
     const int heure = Nombre(texte, 11, 2);
     const int minute = Nombre(texte, 14, 2);
     const int seconde = Nombre(texte, 17, 2);
-    constexpr int HeuresParJour = 24;
-    constexpr int SoixanteParUnite = 60;
-    constexpr int MsParSeconde = 1000;
-    if (heure >= HeuresParJour || minute >= SoixanteParUnite || seconde >= SoixanteParUnite)
+    if (!QDate::isValid(annee, mois, jour) || !QTime::isValid(heure, minute, seconde))
         return std::nullopt;
-    // An impossible date (month 13, 30 February, year 0) makes an invalid one.
-    const QDate date(Nombre(texte, 0, 4), Nombre(texte, 5, 2), Nombre(texte, 8, 2));
-    if (!date.isValid())
-        return std::nullopt;
-    return HeureLocale(
-        date,
-        QTime::fromMSecsSinceStartOfDay(
-            ((heure * SoixanteParUnite + minute) * SoixanteParUnite + seconde) * MsParSeconde));
+    return HeureLocale(QDate(annee, mois, jour), QTime(heure, minute, seconde));
 }
 
 // Programme and theme: the ASCII identifiers of a score line.

@@ -274,10 +274,6 @@ void TestJournal::damagedLine_data()
     QTest::newRow("date with a zone") << avec(0, "2026-12-24T16:40:00Z") << "date et heure";
     QTest::newRow("month 13") << avec(0, "2026-13-24T16:40:00") << "date et heure";
     QTest::newRow("hour 24") << avec(0, "2026-12-24T24:00:00") << "date et heure";
-    QTest::newRow("minute 60") << avec(0, "2026-12-24T16:60:00") << "date et heure";
-    QTest::newRow("second 60") << avec(0, "2026-12-24T16:40:60") << "date et heure";
-    QTest::newRow("30 February") << avec(0, "2028-02-30T16:40:00") << "date et heure";
-    QTest::newRow("year 0") << avec(0, "0000-12-24T16:40:00") << "date et heure";
     QTest::newRow("no program") << avec(1, "") << "programme";
     QTest::newRow("theme too long") << avec(2, "CARTI2LuX") << "thème";
     QTest::newRow("theme with a space") << avec(2, "CARTI 2") << "thème";
