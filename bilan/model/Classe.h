@@ -69,6 +69,8 @@ struct TSeance
     TComptesErreurs erreurs{};
     int reponses = 0;
 };
+// Moved in memory as bytes: a pupil's history grows without moving each run.
+Q_DECLARE_TYPEINFO(TSeance, Q_RELOCATABLE_TYPE);
 
 struct TEleve
 {

@@ -6,74 +6,190 @@
 #include <QByteArrayView>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <scores/store/FichierJournal.h>
 #include <scores/store/RaisonsFichier.h>
-#include <vector>
 
 namespace {
 constexpr int NombreGenres = NombreGenresSeance;
+constexpr std::size_t OctetsMot = sizeof(quint64);
 
-// Every kind's code, gathered by length: a code read from a journal is compared with the few of
-// its length alone, in place, since the overview compares every error of every journal of the
-// folder.
+template <typename TMot> TMot Mot(const char* octets)
+{
+    TMot mot = 0;
+    std::memcpy(&mot, octets, sizeof mot);
+    return mot;
+}
+
+// memcmp for the few bytes of a code, without its call: two words that may overlap.
+bool MemesOctets(const char* a, const char* b, std::size_t n)
+{
+    constexpr std::size_t OctetsDemiMot = sizeof(quint32);
+    if (n >= OctetsMot && n <= 2 * OctetsMot)
+        return Mot<quint64>(a) == Mot<quint64>(b) &&
+               Mot<quint64>(a + n - OctetsMot) == Mot<quint64>(b + n - OctetsMot);
+    if (n >= OctetsDemiMot && n < OctetsMot)
+        return Mot<quint32>(a) == Mot<quint32>(b) &&
+               Mot<quint32>(a + n - OctetsDemiMot) == Mot<quint32>(b + n - OctetsDemiMot);
+    if (n < OctetsDemiMot)
+        return std::equal(a, a + n, b);
+    return std::memcmp(a, b, n) == 0;
+}
+
+// The first '|' from `c`, or `fin`. Codes are a few bytes long: a plain loop beats a call to a
+// general search, or a search a word at a time.
+const char* FinDuCode(const char* c, const char* const fin)
+{
+    while (c != fin && *c != '|')
+        ++c;
+    return c;
+}
+
+// Every kind's code in a small open-addressing table hashed on its length and first and last
+// letters, built once: a code read from a journal costs a multiplication, a shift and one
+// comparison, since the overview classifies every error of every journal of the folder. The
+// multiplier is chosen so that no two codes share a slot; a later code that would collide is
+// still found, one slot further.
 class TCodesDesGenres
 {
 public:
     TCodesDesGenres()
     {
+        static_assert(NombreGenres < NombreCases, "the table keeps a free slot");
+        std::array<QByteArray, NombreGenres> codes;
+        for (int i = 0; i < NombreGenres; ++i)
+            codes[std::size_t(i)] = CodeGenreErreur(TGenreErreur(i)).toLatin1();
+        m_multiplicateur = multiplicateurSansCollision(codes);
         for (int i = 0; i < NombreGenres; ++i) {
-            const QByteArray code = CodeGenreErreur(TGenreErreur(i)).toLatin1();
-            if (std::size_t(code.size()) >= m_parLongueur.size())
-                m_parLongueur.resize(std::size_t(code.size()) + 1);
-            m_parLongueur[std::size_t(code.size())].push_back({code, TGenreErreur(i)});
+            const QByteArray& code = codes[std::size_t(i)];
+            if (code.size() <= LongueurEnPlace)
+                placer(code, TGenreErreur(i));
+            else
+                m_codesLongs.append({code, TGenreErreur(i)});
         }
     }
 
     // A kind a later version may add is counted with the others this one cannot name.
     TGenreErreur genre(QByteArrayView code) const
     {
-        if (std::size_t(code.size()) >= m_parLongueur.size())
+        if (code.isEmpty())
             return TGenreErreur::Autre;
-        for (const TCode& connu : m_parLongueur[std::size_t(code.size())]) {
-            // From the end: most codes of a length differ in their last letter (signe_x, signe_y).
-            qsizetype i = code.size();
-            while (i > 0 && code[i - 1] == connu.code[i - 1])
-                --i;
-            if (i == 0)
-                return connu.genre;
+        if (code.size() > LongueurEnPlace)
+            return genreLong(code);
+        for (std::size_t i = caseDe(code);; i = (i + 1) % NombreCases) {
+            const TCase& connu = m_cases[i];
+            if (connu.longueur == 0)
+                return TGenreErreur::Autre;
+            if (connu.longueur == code.size() &&
+                MemesOctets(connu.code.data(), code.data(), std::size_t(code.size())))
+                return TGenreErreur(connu.genre);
         }
-        return TGenreErreur::Autre;
     }
 
 private:
-    struct TCode
+    static constexpr int BitsCases = 6;
+    static constexpr std::size_t NombreCases = std::size_t(1) << BitsCases;
+    // Knuth's multiplicative hashing constant: the first multiplier tried.
+    static constexpr quint32 MultiplicateurDOr = 0x9E3779B1U;
+    static constexpr int EssaisMultiplicateur = 1000;
+
+    // Today's longest code has 14 bytes.
+    static constexpr qsizetype LongueurEnPlace = 22;
+
+    // The code's bytes in the slot itself: a look-up reads no other memory.
+    struct TCase
     {
-        QByteArray code;
-        TGenreErreur genre;
+        std::array<char, LongueurEnPlace> code{};
+        // 0 for a free slot.
+        quint8 longueur = 0;
+        quint8 genre = 0;
     };
-    // At each length, the codes of that length.
-    std::vector<std::vector<TCode>> m_parLongueur;
+
+    static quint32 cle(QByteArrayView code)
+    {
+        constexpr int BitsOctet = 8;
+        return quint32(code.size()) | quint32(uchar(code.front())) << BitsOctet |
+               quint32(uchar(code.back())) << (2 * BitsOctet);
+    }
+
+    static std::size_t caseAvec(QByteArrayView code, quint32 multiplicateur)
+    {
+        constexpr int BitsMot = 32;
+        return std::size_t(quint32(cle(code) * multiplicateur) >> (BitsMot - BitsCases));
+    }
+
+    std::size_t caseDe(QByteArrayView code) const { return caseAvec(code, m_multiplicateur); }
+
+    static quint32 multiplicateurSansCollision(const std::array<QByteArray, NombreGenres>& codes)
+    {
+        quint32 multiplicateur = MultiplicateurDOr;
+        for (int essai = 0; essai < EssaisMultiplicateur; ++essai, multiplicateur += 2) {
+            std::array<bool, NombreCases> prises{};
+            bool collision = false;
+            for (const QByteArray& code : codes) {
+                bool& prise = prises[caseAvec(code, multiplicateur)];
+                collision |= prise;
+                prise = true;
+            }
+            if (!collision)
+                return multiplicateur;
+        }
+        return MultiplicateurDOr;
+    }
+
+    void placer(const QByteArray& code, TGenreErreur genre)
+    {
+        Q_ASSERT(!code.isEmpty());
+        std::size_t i = caseDe(code);
+        while (m_cases[i].longueur != 0)
+            i = (i + 1) % NombreCases;
+        TCase& libre = m_cases[i];
+        std::copy(code.begin(), code.end(), libre.code.begin());
+        libre.longueur = quint8(code.size());
+        libre.genre = quint8(genre);
+    }
+
+    TGenreErreur genreLong(QByteArrayView code) const
+    {
+        for (const auto& [connu, genre] : m_codesLongs)
+            if (connu == code)
+                return genre;
+        return TGenreErreur::Autre;
+    }
+
+    quint32 m_multiplicateur = MultiplicateurDOr;
+    std::array<TCase, NombreCases> m_cases{};
+    // Codes too long for a slot: none today.
+    QList<std::pair<QByteArray, TGenreErreur>> m_codesLongs;
 };
 
-void compterCode(QByteArrayView code, TComptesErreurs& comptes)
+// Built on the first journal; each journal then passes it on to its runs.
+const TCodesDesGenres& CodesDesGenres()
 {
     static const TCodesDesGenres codes;
-    ++comptes[std::size_t(codes.genre(code))];
+    return codes;
 }
 
-void compterErreurs(const TSeanceJournal& seance, TComptesErreurs& comptes)
+// Each code of each question's field counted by its kind, in one pass over its bytes.
+void compterErreurs(const TSeanceJournal& seance, const TCodesDesGenres& codes,
+                    TComptesErreurs& comptes)
 {
     for (const QByteArrayView erreurs : seance.erreurs) {
-        const char* debut = erreurs.data();
         const char* const fin = erreurs.data() + erreurs.size();
-        for (const char* c = debut; c != fin; ++c)
-            if (*c == '|') {
-                compterCode(QByteArrayView(debut, c), comptes);
-                debut = c + 1;
-            }
-        if (debut != fin)
-            compterCode(QByteArrayView(debut, fin), comptes);
+        for (const char* debut = erreurs.data(); debut != fin;) {
+            const char* const finCode = FinDuCode(debut, fin);
+            ++comptes[std::size_t(codes.genre(QByteArrayView(debut, finCode)))];
+            // A field that ends with '|' holds no code after it.
+            debut = finCode == fin ? fin : finCode + 1;
+        }
     }
+}
+
+bool estDeCartilo(QByteArrayView programme)
+{
+    constexpr std::size_t longueur = sizeof ProgrammeJournal - 1;
+    return std::size_t(programme.size()) == longueur &&
+           std::memcmp(programme.data(), ProgrammeJournal, longueur) == 0;
 }
 
 void oublierLesPlusAnciennes(TEleve& eleve)
@@ -85,29 +201,42 @@ void oublierLesPlusAnciennes(TEleve& eleve)
     eleve.seancesOmises += enTrop;
 }
 
+void garderSeance(TSeance&& seance, TEleve& eleve)
+{
+    // Room for a few weeks of runs at once: the list then grows as lists do.
+    constexpr qsizetype SeancesPrevues = 64;
+    if (eleve.seances.capacity() == 0)
+        eleve.seances.reserve(SeancesPrevues);
+    eleve.seances.append(std::move(seance));
+    // Dropping the oldest half at a time keeps each run's cost constant.
+    if (eleve.seances.size() == 2 * SeancesGardees)
+        oublierLesPlusAnciennes(eleve);
+}
+
 // Equal dates: the later line of the journal is the later run.
 bool auMoinsAussiRecente(const QDateTime& quand, const QDateTime& reference)
 {
     return !reference.isValid() || reference <= quand;
 }
 
-void ajouterSeance(const TSeanceJournal& lue, TComptesJournal& comptes, TEleve& eleve)
+void ajouterSeance(const TSeanceJournal& lue, const TCodesDesGenres& codes,
+                   TComptesJournal& comptes, TEleve& eleve)
 {
-    TSeance seance{lue.horodatage, -1, lue.score, lue.essais[NbQuestionsJournal - 1] > 0};
-    compterErreurs(lue, seance.erreurs);
+    TSeance seance;
+    seance.score = lue.score;
+    seance.terminee = lue.essais[NbQuestionsJournal - 1] > 0;
+    compterErreurs(lue, codes, seance.erreurs);
     for (const int essais : lue.essais)
         seance.reponses += essais;
     CumulerErreurs(seance, comptes, eleve);
-    if (lue.programme != QByteArrayView(ProgrammeJournal))
+    if (!estDeCartilo(lue.programme))
         return;
     seance.theme = IndexThemeCartilo(lue.theme);
     if (seance.theme < 0)
         return;
-    eleve.seances.append(seance);
-    // Dropping the oldest half at a time keeps each run's cost constant.
-    if (eleve.seances.size() == 2 * SeancesGardees)
-        oublierLesPlusAnciennes(eleve);
+    seance.horodatage = lue.horodatage;
     CumulerTheme(seance, eleve);
+    garderSeance(std::move(seance), eleve);
 }
 } // namespace
 
@@ -154,9 +283,10 @@ void RangerErreurs(const TComptesJournal& comptes, TEleve& eleve)
 TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve)
 {
     TComptesJournal comptes{};
+    const TCodesDesGenres& codes = CodesDesGenres();
     TLectureJournal journal =
-        ParcourirJournal(chemin, [&eleve, &comptes](const TSeanceJournal& seance) {
-            ajouterSeance(seance, comptes, eleve);
+        ParcourirJournal(chemin, [&eleve, &comptes, &codes](const TSeanceJournal& seance) {
+            ajouterSeance(seance, codes, comptes, eleve);
         });
     oublierLesPlusAnciennes(eleve);
     RangerErreurs(comptes, eleve);

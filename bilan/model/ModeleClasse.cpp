@@ -247,7 +247,7 @@ void TModeleClasse::appliquer(TChangements changements)
         beginResetModel();
         m_eleves = std::move(changements.eleves);
         for (TEleve& eleve : m_eleves)
-            eleve = retenir(eleve);
+            retenir(eleve);
         reindexer();
         endResetModel();
     } else {
@@ -264,8 +264,8 @@ void TModeleClasse::appliquer(TChangements changements)
         }
         if (!aRetirer.isEmpty())
             reindexer();
-        for (TEleve& lu : changements.eleves) {
-            TEleve eleve = retenir(lu);
+        for (TEleve& eleve : changements.eleves) {
+            retenir(eleve);
             if (const auto ligne = m_lignes.constFind(eleve.cle); ligne != m_lignes.constEnd()) {
                 m_eleves[*ligne] = std::move(eleve);
                 Q_EMIT dataChanged(index(*ligne, 0), index(*ligne, NombreColonnes - 1));
@@ -312,11 +312,13 @@ void TModeleClasse::reindexer()
         m_lignes.insert(m_eleves[ligne].cle, ligne);
 }
 
-TEleve TModeleClasse::retenir(const TEleve& eleve)
+void TModeleClasse::retenir(TEleve& eleve)
 {
     // Shared copies: the runs are not copied.
     m_lus.insert(eleve.cle, eleve);
-    return EleveSurPeriode(eleve, m_debut);
+    // Without a period the pupil stays as read, without a second copy.
+    if (m_debut)
+        eleve = EleveSurPeriode(eleve, m_debut);
 }
 
 void TModeleClasse::definirDebutPeriode(const std::optional<QDateTime>& debut)

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -173,31 +174,85 @@ QString Interne(TOctets octets)
     return nouveau;
 }
 
-// A local date and time, as the instant it was with its offset from UTC then. Asking the
-// system's time zone rules is slow (microseconds), so the offset of a day whose offset does not
-// change is kept; on the days the clocks change each time is asked. A time the clocks skipped
-// keeps the offset of the start of its day, so it still writes back as it was read.
+// What the system's time zone rules give for one day: its offset at its start (at its end when
+// its start was skipped), and whether the offset holds all day.
+struct TJourLocal
+{
+    int decalage = 0;
+    bool uniforme = false;
+};
+
+TJourLocal JourLocal(QDate date)
+{
+    const QDateTime debut(date, QTime(0, 0));
+    const QDateTime fin(date, QTime(23, 59, 59));
+    return {debut.isValid() ? debut.offsetFromUtc() : fin.offsetFromUtc(),
+            debut.isValid() && fin.isValid() && debut.offsetFromUtc() == fin.offsetFromUtc()};
+}
+
+// The days already asked, shared by every thread: a folder's journals cover the same days, and
+// asking the rules is slow (microseconds, and a look at the zone file). One word per day, read and
+// written whole, so that no reader waits for another: the Julian day in the low half, then
+// whether the offset holds all day, then the offset. A zero word is a free slot.
+class TJoursLocaux
+{
+public:
+    std::optional<TJourLocal> trouver(qint64 jourJulien) const
+    {
+        if (!seGarde(jourJulien))
+            return std::nullopt;
+        const quint64 mot = m_jours[caseDe(jourJulien)].load(std::memory_order_relaxed);
+        if ((mot & MasqueJour) != quint64(jourJulien))
+            return std::nullopt;
+        return TJourLocal{int(qint64(mot >> BitsDecalage) - BiaisDecalage),
+                          (mot & BitUniforme) != 0};
+    }
+
+    void garder(qint64 jourJulien, TJourLocal jour)
+    {
+        if (!seGarde(jourJulien) || jour.decalage < -BiaisDecalage ||
+            jour.decalage >= BiaisDecalage)
+            return;
+        const quint64 mot = quint64(qint64(jour.decalage) + BiaisDecalage) << BitsDecalage |
+                            (jour.uniforme ? BitUniforme : 0) | quint64(jourJulien);
+        m_jours[caseDe(jourJulien)].store(mot, std::memory_order_relaxed);
+    }
+
+private:
+    // Eleven years of days, 32 KiB.
+    static constexpr std::size_t NbJours = 4096;
+    static constexpr int BitsJour = 32;
+    static constexpr quint64 MasqueJour = (quint64(1) << BitsJour) - 1;
+    static constexpr quint64 BitUniforme = quint64(1) << BitsJour;
+    static constexpr int BitsDecalage = BitsJour + 1;
+    // Offsets are within a day either way.
+    static constexpr qint64 BiaisDecalage = qint64(1) << 30;
+
+    static bool seGarde(qint64 jourJulien)
+    {
+        return jourJulien > 0 && quint64(jourJulien) <= MasqueJour;
+    }
+    static std::size_t caseDe(qint64 jourJulien) { return std::size_t(jourJulien) % NbJours; }
+
+    std::array<std::atomic<quint64>, NbJours> m_jours{};
+};
+
+TJoursLocaux JoursLocaux;
+
+// A local date and time, as the instant it was with its offset from UTC then. The offset of a
+// day whose offset does not change is asked once; on the days the clocks change each time is
+// asked. A time the clocks skipped keeps the offset of the start of its day, so it still writes
+// back as it was read.
 QDateTime HeureLocale(QDate date, QTime heure)
 {
-    struct TJour
-    {
-        QDate date;
-        int decalage = 0;
-        bool uniforme = false;
-    };
-    constexpr qint64 nbJoursGardes = 256;
-    thread_local std::array<TJour, nbJoursGardes> jours;
-    TJour& jour = jours[std::size_t(date.toJulianDay() & (nbJoursGardes - 1))];
-    if (jour.date != date) {
-        const QDateTime debut(date, QTime(0, 0));
-        const QDateTime fin(date, QTime(23, 59, 59));
-        jour.date = date;
-        jour.decalage = debut.isValid() ? debut.offsetFromUtc() : fin.offsetFromUtc();
-        jour.uniforme =
-            debut.isValid() && fin.isValid() && debut.offsetFromUtc() == fin.offsetFromUtc();
+    const qint64 jourJulien = date.toJulianDay();
+    std::optional<TJourLocal> jour = JoursLocaux.trouver(jourJulien);
+    if (!jour) {
+        jour = JourLocal(date);
+        JoursLocaux.garder(jourJulien, *jour);
     }
-    int decalage = jour.decalage;
-    if (!jour.uniforme) {
+    int decalage = jour->decalage;
+    if (!jour->uniforme) {
         const QDateTime locale(date, heure);
         if (locale.isValid() && locale.date() == date && locale.time() == heure)
             decalage = locale.offsetFromUtc();

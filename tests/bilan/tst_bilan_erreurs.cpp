@@ -4,13 +4,16 @@
 #include "ClasseFixture.h"
 
 #include <QSortFilterProxyModel>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <bilan/model/BilanImprimable.h>
 #include <bilan/model/ErreursClasse.h>
+#include <bilan/model/JournalEleve.h>
 #include <bilan/model/LecteurClasse.h>
 #include <bilan/model/ModeleClasse.h>
 #include <bilan/model/ModeleErreurs.h>
 #include <bilan/model/PositionsLivret.h>
+#include <scores/store/FichierJournal.h>
 
 Q_DECLARE_METATYPE(TGenreErreur)
 Q_DECLARE_METATYPE(std::optional<TGenreErreur>)
@@ -40,6 +43,8 @@ class TestBilanErreurs : public QObject
 
 private Q_SLOTS:
     void unknownCodesCountAsOther();
+    void codesAreReadWhole_data();
+    void codesAreReadWhole();
     void commonestKind_data();
     void commonestKind();
     void groupsOfNeedTakeTheCommonestFromThree();
@@ -75,6 +80,47 @@ void TestBilanErreurs::unknownCodesCountAsOther()
     for (const TFichierIllisible& illisible : lecteur.illisibles())
         QVERIFY2(!illisible.fichier.startsWith(QStringLiteral("DUPONT")),
                  qPrintable(illisible.raison));
+}
+
+// Each code of a question's field is its kind only when spelt out whole; a code sharing the
+// length and the first and last letters of a known one, or a part of one, is another kind.
+void TestBilanErreurs::codesAreReadWhole_data()
+{
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<TComptes>("attendu");
+
+    for (int i = 0; i < NombreGenresSeance; ++i) {
+        const QString code = CodeGenreErreur(G(i));
+        QTest::newRow(qPrintable(code)) << code << TComptes{{G(i), 1}};
+    }
+    for (const char* voisin :
+         {"sigxe_x", "sxgne_y", "axxxxe", "aue", "uxite", "dxxx_signes", "ecrixure", "signe",
+          "signe_xx", "une_coordonnees", "x", "inversion2", "une_coordonnee_une_coordonnee"})
+        QTest::newRow(voisin) << QString::fromLatin1(voisin) << TComptes{{G::Autre, 1}};
+    QTest::newRow("several in a field")
+        << "inversion|quart|inversion|demi"
+        << TComptes{{G::InversionCoordonnees, 2}, {G::DemiUnite, 1}, {G::Autre, 1}};
+}
+
+void TestBilanErreurs::codesAreReadWhole()
+{
+    QFETCH(QString, codes);
+    QFETCH(TComptes, attendu);
+
+    const QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString chemin = dossier.filePath(QStringLiteral("DUPONT.jnl"));
+    QFile fichier(chemin);
+    QVERIFY(fichier.open(QIODevice::WriteOnly));
+    fichier.write(QByteArray(EnTeteJournal) +
+                  "\n2026-12-23T10:00:00;CARTILO;CARTI1;marquer;1;80;1 2;9;0;" + codes.toLatin1() +
+                  ";;;;;;;;;;;;;;;;\n");
+    fichier.close();
+    TEleve eleve;
+    const TLectureJournal lecture = LireJournalEleve(chemin, eleve);
+    QCOMPARE(lecture.nbAbimees, 0);
+    QCOMPARE(eleve.erreurs, attendu);
+    QCOMPARE(eleve.seances.size(), 1);
 }
 
 void TestBilanErreurs::commonestKind_data()

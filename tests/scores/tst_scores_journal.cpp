@@ -230,6 +230,9 @@ void TestJournal::localTimeAcrossOffsetChanges_data()
     QTest::newRow("a leap day") << "2024-02-29T23:59:59";
     // The clocks skip from 2:00 to 3:00: a time never written, still read as it stands.
     QTest::newRow("skipped hour") << "2025-03-30T02:30:00";
+    // Days are remembered by slots of a table that wraps around: this summer day takes the slot of
+    // the winter one above.
+    QTest::newRow("winter's slot, in summer") << "2036-04-03T10:00:00";
 }
 
 void TestJournal::localTimeAcrossOffsetChanges()
