@@ -687,7 +687,7 @@ private:
         if (permis != TSortesJournal::Premiers(n) || espace == 0 || (espace & (espace - 1)) != 0)
             return false;
         const qsizetype ou = __builtin_ctzll(espace);
-        return nombre(d, ou) & nombre(d + ou + 1, n - ou - 1);
+        return nombre(d, ou) && nombre(d + ou + 1, n - ou - 1);
     }
 
     // The number of codes of a field of kinds of error, as LireErreurs counts them; without a
