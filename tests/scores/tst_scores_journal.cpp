@@ -486,7 +486,9 @@ void TestJournal::summaryReadsAsTheRulesAfterAnyOneByteChange()
         LigneDeLongueur(255),
         LigneDeLongueur(300),
     };
-    const QByteArray remplacants("0159;|-. _aAzZ:T\r\n\0\xc3");
+    // With a NUL and the first byte of a two-byte character.
+    static const char octets[] = "0159;|-. _aAzZ:T\r\n\0\xc3";
+    const QByteArray remplacants(octets, qsizetype(sizeof octets) - 1);
     for (const QByteArray& ligne : lignes) {
         for (qsizetype i = 0; i < ligne.size(); ++i) {
             QList<QByteArray> changees = {QByteArray(ligne).remove(i, 1),
