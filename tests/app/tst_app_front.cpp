@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The options both programs answer before any window: which arguments are theirs, and the real
 // programs answering them without a display.
+#include "ExecutionSansAffichage.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -97,17 +98,10 @@ void TestFront::programmeSansAffichage()
     QFETCH(QStringList, arguments);
     QFETCH(QString, debut);
     QFETCH(bool, complet);
-    QProcess processus;
-    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environnement.remove(QString::fromLatin1(variable));
-    processus.setProcessEnvironment(environnement);
-    processus.start(programme, arguments);
-    QVERIFY(processus.waitForFinished(DelaiMs));
-    QCOMPARE(processus.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(processus.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(processus.readAllStandardError()), QString());
-    const QString sortie = QString::fromUtf8(processus.readAllStandardOutput());
+    const TExecution execution = ExecuterSansAffichage(programme, arguments, DelaiMs);
+    QCOMPARE(execution.statut, 0);
+    QCOMPARE(execution.erreurs, QString());
+    const QString& sortie = execution.sortie;
     if (complet)
         QCOMPARE(sortie, debut);
     else
@@ -140,18 +134,13 @@ void TestFront::verificationSansAffichage()
         QVERIFY(fichier.open(QIODevice::WriteOnly));
         QCOMPARE(fichier.write(ini), ini.size());
     }
-    QProcess processus;
-    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environnement.remove(QString::fromLatin1(variable));
+    QProcessEnvironment environnement = EnvironnementSansAffichage();
     environnement.insert(QStringLiteral("QUORVEL_WINDIR"), dossier.path());
     environnement.insert(QStringLiteral("QUORVEL_ETC"), dossier.filePath(QStringLiteral("etc")));
-    processus.setProcessEnvironment(environnement);
-    processus.start(Cartilo, {QStringLiteral("--verifier")});
-    QVERIFY(processus.waitForFinished(DelaiMs));
-    QCOMPARE(processus.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(processus.exitCode(), statut);
-    const QString sortie = QString::fromUtf8(processus.readAllStandardOutput());
+    const TExecution execution =
+        ExecuterSansAffichage(Cartilo, {QStringLiteral("--verifier")}, DelaiMs, environnement);
+    QCOMPARE(execution.statut, statut);
+    const QString& sortie = execution.sortie;
     QVERIFY2(sortie.endsWith(conclusion), qPrintable(sortie));
     // It leaves nothing behind but what was there.
     QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -15,15 +15,18 @@ struct TExecution
     QString erreurs;
 };
 
-inline TExecution ExecuterSansAffichage(const QString& programme, const QStringList& arguments,
-                                        int delaiMs = 60000)
+// This process's environment, less anything that would give a program a display.
+inline QProcessEnvironment EnvironnementSansAffichage()
 {
-    QProcess processus;
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environnement.remove(QString::fromLatin1(variable));
-    processus.setProcessEnvironment(environnement);
-    processus.start(programme, arguments);
+    return environnement;
+}
+
+// Waits for a started program to end, and what it gave.
+inline TExecution AttendreExecution(QProcess& processus, int delaiMs)
+{
     TExecution execution;
     if (!processus.waitForFinished(delaiMs))
         return execution;
@@ -31,4 +34,14 @@ inline TExecution ExecuterSansAffichage(const QString& programme, const QStringL
     execution.sortie = QString::fromUtf8(processus.readAllStandardOutput());
     execution.erreurs = QString::fromUtf8(processus.readAllStandardError());
     return execution;
+}
+
+inline TExecution
+ExecuterSansAffichage(const QString& programme, const QStringList& arguments, int delaiMs = 60000,
+                      const QProcessEnvironment& environnement = EnvironnementSansAffichage())
+{
+    QProcess processus;
+    processus.setProcessEnvironment(environnement);
+    processus.start(programme, arguments);
+    return AttendreExecution(processus, delaiMs);
 }

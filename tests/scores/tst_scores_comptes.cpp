@@ -4,6 +4,8 @@
 //   install -d -o root -g PROFS -m 3773 FOLDER
 // and named by the system-wide quorvel.ini. Each account runs the store's operations through
 // aide_comptes, and cartilo-bilan --csv, with setpriv. Needs root (CI runs as root).
+#include "ExecutionSansAffichage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,13 +29,6 @@ struct TCompte
     QString nom;
     uid_t uid = 0;
     gid_t gid = 0;
-};
-
-struct TExecution
-{
-    int statut = -1;
-    QString sortie;
-    QString erreurs;
 };
 
 struct TEtatFichier
@@ -235,13 +230,7 @@ TExecution TestComptes::executer(const TCompte& compte, const QString& programme
                                 QStringLiteral("--regid=%1").arg(compte.gid),
                                 QStringLiteral("--init-groups"), QStringLiteral("--"), programme} +
                         arguments);
-    TExecution execution;
-    if (!processus.waitForFinished(delaiCommandeMs))
-        return execution;
-    execution.statut = processus.exitStatus() == QProcess::NormalExit ? processus.exitCode() : -1;
-    execution.sortie = QString::fromUtf8(processus.readAllStandardOutput());
-    execution.erreurs = QString::fromUtf8(processus.readAllStandardError());
-    return execution;
+    return AttendreExecution(processus, delaiCommandeMs);
 }
 
 void TestComptes::eachPupilRegistersAndRecordsOwnFiles()
