@@ -170,17 +170,41 @@ const TCodesDesGenres& CodesDesGenres()
     return codes;
 }
 
-// Each code of each question's field counted by its kind, in one pass over its bytes.
+void compterCode(QByteArrayView code, const TCodesDesGenres& codes, TComptesErreurs& comptes)
+{
+    ++comptes[std::size_t(codes.genre(code))];
+}
+
+// A field too long for its '|' to be given, split byte by byte.
+void compterChampLong(QByteArrayView erreurs, const TCodesDesGenres& codes,
+                      TComptesErreurs& comptes)
+{
+    const char* const fin = erreurs.data() + erreurs.size();
+    for (const char* debut = erreurs.data(); debut != fin;) {
+        const char* const finCode = FinDuCode(debut, fin);
+        compterCode(QByteArrayView(debut, finCode), codes, comptes);
+        // A field that ends with '|' holds no code after it.
+        debut = finCode == fin ? fin : finCode + 1;
+    }
+}
+
+// Each code of each question's field counted by its kind. Each code ends at a '|' the reading
+// found, or at the end of its field: no byte is looked at again to find it.
 void compterErreurs(const TSeanceJournal& seance, const TCodesDesGenres& codes,
                     TComptesErreurs& comptes)
 {
-    for (const QByteArrayView erreurs : seance.erreurs) {
-        const char* const fin = erreurs.data() + erreurs.size();
-        for (const char* debut = erreurs.data(); debut != fin;) {
-            const char* const finCode = FinDuCode(debut, fin);
-            ++comptes[std::size_t(codes.genre(QByteArrayView(debut, finCode)))];
-            // A field that ends with '|' holds no code after it.
-            debut = finCode == fin ? fin : finCode + 1;
+    for (std::size_t q = 0; q < NbQuestionsJournal; ++q) {
+        const QByteArrayView erreurs = seance.erreurs[q];
+        const qsizetype n = erreurs.size();
+        if (n > BarresErreursMax) {
+            compterChampLong(erreurs, codes, comptes);
+            continue;
+        }
+        quint64 fins = seance.barres[q] | quint64(1) << n;
+        for (qsizetype debut = 0; debut < n; fins &= fins - 1) {
+            const auto fin = qsizetype(__builtin_ctzll(fins));
+            compterCode(erreurs.sliced(debut, fin - debut), codes, comptes);
+            debut = fin + 1;
         }
     }
 }

@@ -19,6 +19,8 @@ struct TALire
 {
     QString cle;
     QList<TEntreeDossier> fichiers;
+    // Filled in place by its reader: a pupil's reading is never copied.
+    TLectureCode lu;
 };
 
 TLectureCode IllisiblesDe(const QString& dossier, const TALire& groupe, const QString& raison)
@@ -46,20 +48,15 @@ TLectureCode LireSansException(const QString& dossier, const TALire& groupe)
 
 // Each pupil's files are read apart from the others': a big folder, on a network share above
 // all, is read by many threads at once.
-std::vector<TLectureCode> lireTous(QThreadPool& lecteurs, const QString& dossier,
-                                   const std::vector<TALire>& aLire)
+void lireTous(QThreadPool& lecteurs, const QString& dossier, std::vector<TALire>& aLire)
 {
-    const auto lire = [&dossier](const TALire& groupe) {
-        return LireSansException(dossier, groupe);
+    const auto lire = [&dossier](TALire& groupe) {
+        groupe.lu = LireSansException(dossier, groupe);
     };
-    if (aLire.size() < LecturesEnParalleleAuMoins) {
-        std::vector<TLectureCode> lectures;
-        lectures.reserve(aLire.size());
-        for (const TALire& groupe : aLire)
-            lectures.push_back(lire(groupe));
-        return lectures;
-    }
-    return QtConcurrent::blockingMapped<std::vector<TLectureCode>>(&lecteurs, aLire, lire);
+    if (aLire.size() < LecturesEnParalleleAuMoins)
+        std::for_each(aLire.begin(), aLire.end(), lire);
+    else
+        QtConcurrent::blockingMap(&lecteurs, aLire, lire);
 }
 
 QHash<QString, QList<TEntreeDossier>> grouperParCle(const QList<TEntreeDossier>& entrees)
@@ -120,20 +117,20 @@ TChangements TLecteurClasse::actualiser()
     for (auto groupe = groupes.begin(); groupe != groupes.end(); ++groupe) {
         const auto connu = m_groupes.constFind(groupe.key());
         if (connu == m_groupes.constEnd() || connu->fichiers != groupe.value())
-            aLire.push_back({groupe.key(), std::move(groupe.value())});
+            aLire.push_back({groupe.key(), std::move(groupe.value()), {}});
     }
     // In name order, so that new rows come in the same order on every run.
     std::sort(aLire.begin(), aLire.end(),
               [](const TALire& a, const TALire& b) { return a.cle < b.cle; });
-    std::vector<TLectureCode> lectures = lireTous(*m_lectures, m_dossier, aLire);
-    changements.eleves.reserve(qsizetype(lectures.size()));
-    for (std::size_t i = 0; i < aLire.size(); ++i) {
-        TLectureCode& lecture = lectures[i];
-        TGroupe& connu = m_groupes[aLire[i].cle];
+    lireTous(*m_lectures, m_dossier, aLire);
+    changements.eleves.reserve(qsizetype(aLire.size()));
+    for (TALire& groupe : aLire) {
+        TLectureCode& lecture = groupe.lu;
+        TGroupe& connu = m_groupes[groupe.cle];
         if (lecture.eleve)
             changements.eleves.append(std::move(*lecture.eleve));
         else if (connu.aEleve)
-            changements.retires.append(aLire[i].cle);
+            changements.retires.append(groupe.cle);
         changements.illisiblesChanges |=
             !connu.illisibles.isEmpty() || !lecture.illisibles.isEmpty();
         connu = {std::move(lecture.fichiers), std::move(lecture.illisibles),

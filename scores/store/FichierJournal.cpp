@@ -12,10 +12,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -239,27 +241,34 @@ private:
 
 TJoursLocaux JoursLocaux;
 
-// A local date and time, as the instant it was with its offset from UTC then. The offset of a
-// day whose offset does not change is asked once; on the days the clocks change each time is
-// asked. A time the clocks skipped keeps the offset of the start of its day, so it still writes
-// back as it was read.
-QDateTime HeureLocale(QDate date, QTime heure)
+constexpr qint64 MsParSeconde = 1000;
+constexpr int SecondesParMinute = 60;
+constexpr int MinutesParHeure = 60;
+constexpr qint64 SecondesParJour = qint64(24) * MinutesParHeure * SecondesParMinute;
+const qint64 JourJulienEpoque = QDate(1970, 1, 1).toJulianDay();
+
+// The offset from UTC of a local time on a day, as the instant it was. The offset of a day whose
+// offset does not change is asked once; on the days the clocks change each time is asked. A time
+// the clocks skipped keeps the offset of the start of its day, so it still writes back as it was
+// read.
+int DecalageLocal(qint64 jourJulien, int secondes)
 {
-    const qint64 jourJulien = date.toJulianDay();
     std::optional<TJourLocal> jour = JoursLocaux.trouver(jourJulien);
     if (!jour) {
-        jour = JourLocal(date);
+        jour = JourLocal(QDate::fromJulianDay(jourJulien));
         JoursLocaux.garder(jourJulien, *jour);
     }
-    int decalage = jour->decalage;
-    if (!jour->uniforme) {
-        const QDateTime locale(date, heure);
-        if (locale.isValid() && locale.date() == date && locale.time() == heure)
-            decalage = locale.offsetFromUtc();
-    }
-    return QDateTime(date, heure, Qt::OffsetFromUTC, decalage);
+    if (jour->uniforme)
+        return jour->decalage;
+    const QDate date = QDate::fromJulianDay(jourJulien);
+    const QTime heure = QTime::fromMSecsSinceStartOfDay(int(secondes * MsParSeconde));
+    const QDateTime locale(date, heure);
+    if (locale.isValid() && locale.date() == date && locale.time() == heure)
+        return locale.offsetFromUtc();
+    return jour->decalage;
 }
 
+// The value of `longueur` bytes known to be digits.
 int Nombre(TOctets texte, qsizetype debut, qsizetype longueur)
 {
     int valeur = 0;
@@ -278,27 +287,98 @@ enum class TDecalage
     SansFuseau,
 };
 
-// 2026-12-24T16:40:00
+// Where a word of eight bytes of a date and time has its separators, and which.
+struct TSeparateursMot
+{
+    quint64 masque;
+    quint64 valeurs;
+};
+
+constexpr qsizetype OctetsMot = 8;
+
+constexpr TSeparateursMot SeparateursDe(const char (&motif)[OctetsMot + 1])
+{
+    constexpr quint64 octet = 0xFF;
+    TSeparateursMot separateurs{0, 0};
+    for (int i = 0; i < OctetsMot; ++i)
+        if (motif[i] != '0') {
+            separateurs.masque |= octet << (OctetsMot * i);
+            separateurs.valeurs |= quint64(uchar(motif[i])) << (OctetsMot * i);
+        }
+    return separateurs;
+}
+
+// Its separators where they stand and digits everywhere else, without a branch per byte.
+bool MotHorodatage(TOctets texte, qsizetype debut, TSeparateursMot separateurs)
+{
+    constexpr quint64 octets80 = 0x8080808080808080U;
+    constexpr quint64 octets30 = 0x3030303030303030U;
+    // Added to a byte below 0x80, it carries into bit 7 from 10 up.
+    constexpr quint64 octets76 = 0x7676767676767676U;
+    quint64 mot = 0;
+    std::memcpy(&mot, texte.data() + debut, sizeof mot);
+    mot = qFromLittleEndian(mot);
+    const quint64 chiffres =
+        ((mot & ~separateurs.masque) | (octets30 & separateurs.masque)) ^ octets30;
+    return (mot & separateurs.masque) == separateurs.valeurs &&
+           (((chiffres + octets76) | chiffres) & octets80) == 0;
+}
+
+// The shape of a date and time, 2026-12-24T16:40:00, checked eight bytes at a time, as every line
+// has one: bytes 0-7, 8-15 and 11-18.
+bool FormeHorodatage(TOctets texte)
+{
+    constexpr qsizetype longueur = 19;
+    constexpr TSeparateursMot debut = SeparateursDe("0000-00-");
+    constexpr TSeparateursMot milieu = SeparateursDe("00T00:00");
+    constexpr TSeparateursMot fin = SeparateursDe("00:00:00");
+    return texte.size() == longueur && MotHorodatage(texte, 0, debut) &&
+           MotHorodatage(texte, OctetsMot, milieu) &&
+           MotHorodatage(texte, longueur - OctetsMot, fin);
+}
+
+// The Julian day of a journal's date (2026-12-24), or nothing for a day that does not exist. The
+// last one read is kept: a journal's lines come in order, several on a day.
+std::optional<qint64> JourJulien(TOctets date)
+{
+    struct TDernier
+    {
+        std::array<char, 10> texte{};
+        std::optional<qint64> jour;
+    };
+    thread_local TDernier dernier;
+    if (std::equal(dernier.texte.begin(), dernier.texte.end(), date.begin(), date.end()))
+        return dernier.jour;
+    const int annee = Nombre(date, 0, 4);
+    const int mois = Nombre(date, 5, 2);
+    const int jour = Nombre(date, 8, 2);
+    std::copy(date.begin(), date.end(), dernier.texte.begin());
+    dernier.jour = QDate::isValid(annee, mois, jour)
+                       ? std::optional<qint64>(QDate(annee, mois, jour).toJulianDay())
+                       : std::nullopt;
+    return dernier.jour;
+}
+
+// 2026-12-24T16:40:00, built from its instant: building it from a date and a time asks the
+// calendar again for each line.
 std::optional<QDateTime> LireHorodatage(TOctets texte, TDecalage decalage = TDecalage::Local)
 {
-    static const char motif[] = "0000-00-00T00:00:00";
-    constexpr qsizetype longueur = sizeof motif - 1;
-    if (texte.size() != longueur)
+    constexpr qsizetype longueurDate = 10;
+    if (!FormeHorodatage(texte))
         return std::nullopt;
-    for (qsizetype i = 0; i < longueur; ++i)
-        if (motif[i] == '0' ? !EstChiffre(texte[i]) : texte[i] != motif[i])
-            return std::nullopt;
-    const int annee = Nombre(texte, 0, 4);
-    const int mois = Nombre(texte, 5, 2);
-    const int jour = Nombre(texte, 8, 2);
+    const std::optional<qint64> jour = JourJulien(texte.first(longueurDate));
     const int heure = Nombre(texte, 11, 2);
     const int minute = Nombre(texte, 14, 2);
     const int seconde = Nombre(texte, 17, 2);
-    if (!QDate::isValid(annee, mois, jour) || !QTime::isValid(heure, minute, seconde))
+    if (!jour || !QTime::isValid(heure, minute, seconde))
         return std::nullopt;
+    const int secondes = (heure * MinutesParHeure + minute) * SecondesParMinute + seconde;
+    const qint64 locale = (*jour - JourJulienEpoque) * SecondesParJour + secondes;
     if (decalage == TDecalage::SansFuseau)
-        return QDateTime(QDate(annee, mois, jour), QTime(heure, minute, seconde), Qt::UTC);
-    return HeureLocale(QDate(annee, mois, jour), QTime(heure, minute, seconde));
+        return QDateTime::fromMSecsSinceEpoch(locale * MsParSeconde, Qt::UTC);
+    const int ecart = DecalageLocal(*jour, secondes);
+    return QDateTime::fromMSecsSinceEpoch((locale - ecart) * MsParSeconde, Qt::OffsetFromUTC,
+                                          ecart);
 }
 
 // Programme and theme: the ASCII identifiers of a score line.
@@ -357,6 +437,17 @@ using TChamps = std::array<TOctets, NbChamps>;
 
 // Checks the four fields of one question, giving a reason when they are wrong and one is asked
 // for; fills `question` when there is one.
+// Where a field of errors has its '|', bit i for byte i; 0 for one too long to say.
+quint64 BarresDe(TOctets erreurs)
+{
+    quint64 barres = 0;
+    if (erreurs.size() > BarresErreursMax)
+        return barres;
+    for (qsizetype i = 0; i < erreurs.size(); ++i)
+        barres |= quint64(erreurs[i] == '|') << i;
+    return barres;
+}
+
 bool LireQuestion(const TChamps& champs, int index, QString* raison, TQuestionJournal* question)
 {
     const std::size_t debut = ChampsEnTete + ChampsParQuestion * std::size_t(index);
@@ -547,6 +638,7 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
     seance.score = *score;
 
     seance.erreurs = {};
+    seance.barres = {};
     seance.essais = {};
     if (questions)
         questions->reserve(NbQuestionsJournal);
@@ -560,8 +652,10 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
         TQuestionJournal question;
         if (!LireQuestion(champs, i, raison, questions ? &question : nullptr))
             return false;
-        seance.erreurs[std::size_t(i)] =
+        const TOctets erreurs =
             champs[ChampsEnTete + ChampsParQuestion * std::size_t(i) + ChampsParQuestion - 1];
+        seance.erreurs[std::size_t(i)] = erreurs;
+        seance.barres[std::size_t(i)] = BarresDe(erreurs);
         seance.essais[std::size_t(i)] =
             LireEntier(champs[ChampsEnTete + ChampsParQuestion * std::size_t(i) + 1], EssaisMax)
                 .value_or(0);
@@ -739,6 +833,7 @@ private:
             !nombre || *nombre > *essais)
             return false;
         seance.erreurs[index] = champ(k + 3);
+        seance.barres[index] = m_sortes.Bits(TSortesJournal::Barre, debut(k + 3), longueur(k + 3));
         seance.essais[index] = *essais;
         return true;
     }
@@ -746,6 +841,7 @@ private:
     bool LireQuestions(TSeanceJournal& seance) const
     {
         seance.erreurs = {};
+        seance.barres = {};
         seance.essais = {};
         for (std::size_t i = 0; i < NbQuestionsJournal; ++i) {
             const std::size_t k = ChampsEnTete + ChampsParQuestion * i;

@@ -179,9 +179,15 @@ struct TSeanceJournal
     // Each question's codes of kinds of error as the file joins them (inversion|signe_y); empty
     // for a question without error or not reached.
     std::array<QByteArrayView, NbQuestionsJournal> erreurs;
+    // Where each field of `erreurs` has a '|', bit i for its byte i, so that a summary counts its
+    // codes without looking for their ends; 0 for a field longer than BarresErreursMax bytes.
+    std::array<quint64, NbQuestionsJournal> barres{};
     // Each question's number of answers; 0 for a question not reached.
     std::array<int, NbQuestionsJournal> essais{};
 };
+
+// The longest field of errors whose '|' TSeanceJournal::barres gives.
+inline constexpr qsizetype BarresErreursMax = 63;
 
 // Reads one line (without its end of line; a final '\r' is allowed) into `seance` by the rules of
 // AnalyserLigneJournal, in one pass over its bytes: how ParcourirJournal reads each line. False,

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void damagedLine();
     void summaryReadsAsTheRules_data();
     void summaryReadsAsTheRules();
+    void dateAndTimeReadAsTheCalendarSays_data();
+    void dateAndTimeReadAsTheCalendarSays();
     void summaryReadsAsTheRulesAfterAnyOneByteChange();
     void summaryOfAFileReadsAsTheRules();
     void appendCreatesTheJournalWithItsHeader();
@@ -430,6 +432,63 @@ void TestJournal::summaryReadsAsTheRules_data()
         << avec(25, "demi").replace(";1 2;1;0;", ";;;;");
     QTest::newRow("not UTF-8") << QByteArray("\xff\xfe;x");
     QTest::newRow("a NUL byte") << avec(2, QByteArray("CARTI\0", 6));
+}
+
+void TestJournal::dateAndTimeReadAsTheCalendarSays_data()
+{
+    QTest::addColumn<QByteArray>("horodatage");
+    // Invalid when the line is damaged.
+    QTest::addColumn<QDateTime>("attendu");
+    const auto le = [](int annee, int mois, int jour, int heure, int minute, int seconde) {
+        return QDateTime(QDate(annee, mois, jour), QTime(heure, minute, seconde));
+    };
+    QTest::newRow("a day") << QByteArray("2026-12-24T16:40:00") << le(2026, 12, 24, 16, 40, 0);
+    QTest::newRow("the same day later") << QByteArray("2026-12-24T16:41:07")
+                                        << le(2026, 12, 24, 16, 41, 7);
+    QTest::newRow("the next day") << QByteArray("2026-12-25T00:00:00") << le(2026, 12, 25, 0, 0, 0);
+    QTest::newRow("the last second of a year")
+        << QByteArray("2026-12-31T23:59:59") << le(2026, 12, 31, 23, 59, 59);
+    QTest::newRow("a summer day") << QByteArray("2026-07-14T09:05:30") << le(2026, 7, 14, 9, 5, 30);
+    QTest::newRow("29 February of 2028") << QByteArray("2028-02-29T12:00:00")
+                                         << le(2028, 2, 29, 12, 0, 0);
+    QTest::newRow("before 1970") << QByteArray("1969-12-31T23:59:59")
+                                 << le(1969, 12, 31, 23, 59, 59);
+    QTest::newRow("year 1") << QByteArray("0001-01-01T00:00:00") << le(1, 1, 1, 0, 0, 0);
+    QTest::newRow("year 9999") << QByteArray("9999-12-31T23:59:59") << le(9999, 12, 31, 23, 59, 59);
+    const QDateTime abimee;
+    QTest::newRow("29 February of 2025") << QByteArray("2025-02-29T12:00:00") << abimee;
+    QTest::newRow("31 June") << QByteArray("2026-06-31T12:00:00") << abimee;
+    QTest::newRow("year 0") << QByteArray("0000-06-01T12:00:00") << abimee;
+    // Bytes beside the digits and the separators, and a digit with its high bit set.
+    const QByteArray bon("2026-12-24T16:40:00");
+    const std::pair<int, char> faux[] = {{0, '/'},  {1, ':'},  {3, char(0xB0)}, {4, ','},
+                                         {4, '.'},  {4, '0'},  {5, char(0xB1)}, {6, '/'},
+                                         {7, ','},  {8, ':'},  {9, ' '},        {10, 't'},
+                                         {10, 'U'}, {11, '/'}, {12, char(0xB6)}, {13, ';'},
+                                         {13, '9'}, {14, ':'}, {15, '\0'},     {16, '9'},
+                                         {16, '+'}, {17, '/'}, {18, ':'},
+                                         {2, char(0xBA)}, {14, char(0xFF)}, {18, char(0xFF)}};
+    for (const auto& [ou, octet] : faux) {
+        QByteArray texte = bon;
+        texte[ou] = octet;
+        QTest::addRow("byte %d as 0x%02x", ou, uchar(octet)) << texte << abimee;
+    }
+}
+
+// Read against the calendar's own dates, whatever line came before.
+void TestJournal::dateAndTimeReadAsTheCalendarSays()
+{
+    QFETCH(QByteArray, horodatage);
+    QFETCH(QDateTime, attendu);
+    const QByteArray ligne = horodatage + TexteMarquage.toUtf8().mid(horodatage.size());
+    TSeanceJournal lue;
+    QCOMPARE(ResumerLigneJournal(ligne, lue), attendu.isValid());
+    if (!attendu.isValid())
+        return;
+    QCOMPARE(lue.horodatage, attendu);
+    QCOMPARE(lue.horodatage.offsetFromUtc(), attendu.offsetFromUtc());
+    QCOMPARE(lue.horodatage.date(), attendu.date());
+    QCOMPARE(lue.horodatage.time(), attendu.time());
 }
 
 // How the overview's summary of a line differs from the rules' reading of it; empty when they
