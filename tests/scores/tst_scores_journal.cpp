@@ -491,6 +491,17 @@ void TestJournal::dateAndTimeReadAsTheCalendarSays()
     QCOMPARE(lue.horodatage.time(), attendu.time());
 }
 
+// Where a field of errors has its '|', as the summary must give them.
+quint64 BarresAttendues(QByteArrayView erreurs)
+{
+    if (erreurs.size() > BarresErreursMax)
+        return 0;
+    quint64 barres = 0;
+    for (qsizetype i = erreurs.indexOf('|'); i >= 0; i = erreurs.indexOf('|', i + 1))
+        barres |= quint64(1) << i;
+    return barres;
+}
+
 // How the overview's summary of a line differs from the rules' reading of it; empty when they
 // agree (both refuse it, or both read the same run).
 QString EcartAuxRegles(const QByteArray& texte)
@@ -520,6 +531,8 @@ QString EcartAuxRegles(const QByteArray& texte)
         noter(QString::fromLatin1(seance.erreurs[std::size_t(i)]) ==
                   (atteinte ? lue->questions[i].erreurs.join('|') : QString()),
               "errors");
+        noter(seance.barres[std::size_t(i)] == BarresAttendues(seance.erreurs[std::size_t(i)]),
+              "bars");
     }
     return ecarts.join(QStringLiteral(", "));
 }
