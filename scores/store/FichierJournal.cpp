@@ -359,26 +359,38 @@ std::optional<qint64> JourJulien(TOctets date)
     return dernier.jour;
 }
 
-// 2026-12-24T16:40:00, built from its instant: building it from a date and a time asks the
-// calendar again for each line.
-std::optional<QDateTime> LireHorodatage(TOctets texte, TDecalage decalage = TDecalage::Local)
+// `horodatage` set to an instant with its offset from UTC. A journal's lines mostly share the
+// offset of the line before, and then only the instant changes: building a date and time anew
+// for each line costs more than reading the rest of the line.
+void Placer(QDateTime& horodatage, qint64 ms, int ecart)
+{
+    const Qt::TimeSpec sorte = ecart == 0 ? Qt::UTC : Qt::OffsetFromUTC;
+    if (horodatage.isValid() && horodatage.timeSpec() == sorte &&
+        horodatage.offsetFromUtc() == ecart)
+        horodatage.setMSecsSinceEpoch(ms);
+    else
+        horodatage = QDateTime::fromMSecsSinceEpoch(ms, sorte, ecart);
+}
+
+// 2026-12-24T16:40:00 into `horodatage`, from its instant: building it from a date and a time
+// asks the calendar again for each line. False, `horodatage` left as it may be, when it does not
+// read.
+bool LireHorodatage(TOctets texte, QDateTime& horodatage, TDecalage decalage = TDecalage::Local)
 {
     constexpr qsizetype longueurDate = 10;
     if (!FormeHorodatage(texte))
-        return std::nullopt;
+        return false;
     const std::optional<qint64> jour = JourJulien(texte.first(longueurDate));
     const int heure = Nombre(texte, 11, 2);
     const int minute = Nombre(texte, 14, 2);
     const int seconde = Nombre(texte, 17, 2);
     if (!jour || !QTime::isValid(heure, minute, seconde))
-        return std::nullopt;
+        return false;
     const int secondes = (heure * MinutesParHeure + minute) * SecondesParMinute + seconde;
     const qint64 locale = (*jour - JourJulienEpoque) * SecondesParJour + secondes;
-    if (decalage == TDecalage::SansFuseau)
-        return QDateTime::fromMSecsSinceEpoch(locale * MsParSeconde, Qt::UTC);
-    const int ecart = DecalageLocal(*jour, secondes);
-    return QDateTime::fromMSecsSinceEpoch((locale - ecart) * MsParSeconde, Qt::OffsetFromUTC,
-                                          ecart);
+    const int ecart = decalage == TDecalage::SansFuseau ? 0 : DecalageLocal(*jour, secondes);
+    Placer(horodatage, (locale - ecart) * MsParSeconde, ecart);
+    return true;
 }
 
 // Programme and theme: the ASCII identifiers of a score line.
@@ -615,10 +627,8 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
             *raison = QStringLiteral("%1 champs au lieu de %2").arg(nombre).arg(NbChamps);
         return false;
     }
-    const auto horodatage = LireHorodatage(champs[0], decalage);
-    if (!horodatage)
+    if (!LireHorodatage(champs[0], seance.horodatage, decalage))
         return Echec(raison, QStringLiteral("date et heure illisibles"));
-    seance.horodatage = *horodatage;
     if (!EstIdentifiant(champs[1]))
         return Echec(raison, QStringLiteral("nom du programme illisible"));
     seance.programme = champs[1];
@@ -699,11 +709,10 @@ public:
     bool Lire(TOctets texte, TSeanceJournal& seance)
     {
         texte = SansRetourChariot(texte);
-        std::array<qsizetype, NbChamps - 1> pointsVirgules{};
-        if (!m_sortes.Calculer(texte) || !m_sortes.PointsVirgules(pointsVirgules))
+        // Field 0 starts the line; each other one starts after a ';'.
+        if (!m_sortes.Calculer(texte) ||
+            !m_sortes.ApresPointsVirgules(m_debuts.data() + 1, NbChamps - 1))
             return false;
-        for (std::size_t k = 1; k < NbChamps; ++k)
-            m_debuts[k] = pointsVirgules[k - 1] + 1;
         m_debuts[NbChamps] = texte.size() + 1;
         m_texte = texte;
         return LireEnTete(seance) && LireQuestions(seance);
@@ -749,14 +758,13 @@ private:
         return valeur;
     }
 
-    // A number as LireNombre reads one, in bytes already known to be digits, '-' and '.':
-    // checked without working out its value, which a summary of the run does not need.
-    bool nombre(qsizetype depart, qsizetype n) const
+    // A number as LireNombre reads one, of `n` bytes already known to be digits, '-' and '.',
+    // from where its '-' and '.' stand: checked without working out its value, which a summary of
+    // the run does not need.
+    static bool nombre(std::uint64_t moins, std::uint64_t point, qsizetype n)
     {
-        if (n < 1 || n > TSortesJournal::BitsMax)
+        if (n < 1)
             return false;
-        const std::uint64_t moins = m_sortes.Bits(TSortesJournal::Moins, depart, n);
-        const std::uint64_t point = m_sortes.Bits(TSortesJournal::Point, depart, n);
         const qsizetype signe = qsizetype(moins & 1);
         // Without a point, it stands just past the end.
         const qsizetype ou = __builtin_ctzll(point | (std::uint64_t(1) << n));
@@ -775,13 +783,17 @@ private:
             return false;
         const qsizetype d = debut(k);
         const std::uint64_t espace = m_sortes.Bits(TSortesJournal::Espace, d, n);
-        const std::uint64_t permis = m_sortes.Bits(TSortesJournal::Chiffre, d, n) |
-                                     m_sortes.Bits(TSortesJournal::Moins, d, n) |
-                                     m_sortes.Bits(TSortesJournal::Point, d, n) | espace;
+        const std::uint64_t moins = m_sortes.Bits(TSortesJournal::Moins, d, n);
+        const std::uint64_t point = m_sortes.Bits(TSortesJournal::Point, d, n);
+        const std::uint64_t permis =
+            m_sortes.Bits(TSortesJournal::Chiffre, d, n) | moins | point | espace;
         if (permis != TSortesJournal::Premiers(n) || espace == 0 || (espace & (espace - 1)) != 0)
             return false;
+        // The two numbers, either side of the space.
         const qsizetype ou = __builtin_ctzll(espace);
-        return nombre(d, ou) && nombre(d + ou + 1, n - ou - 1);
+        const std::uint64_t avant = TSortesJournal::Premiers(ou);
+        return nombre(moins & avant, point & avant, ou) &&
+               nombre(moins >> (ou + 1), point >> (ou + 1), n - ou - 1);
     }
 
     // The number of codes of a field of kinds of error, as LireErreurs counts them; without a
@@ -804,8 +816,7 @@ private:
 
     bool LireEnTete(TSeanceJournal& seance) const
     {
-        auto horodatage = LireHorodatage(champ(0));
-        if (!horodatage || !identifiant(1) || !identifiant(2))
+        if (!LireHorodatage(champ(0), seance.horodatage) || !identifiant(1) || !identifiant(2))
             return false;
         const TOctets mode = champ(3);
         if (mode != TOctets(ModeMarquer) && mode != TOctets(ModeLire))
@@ -814,7 +825,6 @@ private:
         const auto score = entier(5, ScoreMax);
         if (!niveau || !score)
             return false;
-        seance.horodatage = std::move(*horodatage);
         seance.programme = champ(1);
         seance.theme = champ(2);
         seance.lecture = mode == TOctets(ModeLire);

@@ -69,7 +69,7 @@ bool TSortesJournal::Calculer(QByteArrayView texte)
     return true;
 }
 
-bool TSortesJournal::TrouverPointsVirgules(qsizetype* positions, qsizetype nombre) const
+bool TSortesJournal::ApresPointsVirgules(qsizetype* apres, qsizetype nombre) const
 {
     qsizetype trouves = 0;
     const unsigned char* const masque = m_masques[PointVirgule].data();
@@ -79,7 +79,7 @@ bool TSortesJournal::TrouverPointsVirgules(qsizetype* positions, qsizetype nombr
         for (std::uint64_t bits = qFromLittleEndian(huit); bits != 0; bits &= bits - 1) {
             if (trouves == nombre)
                 return false;
-            positions[trouves++] = mot * 64 + __builtin_ctzll(bits);
+            apres[trouves++] = mot * 64 + __builtin_ctzll(bits) + 1;
         }
     }
     return trouves == nombre;

@@ -48,11 +48,9 @@ public:
         return (qFromLittleEndian(huit) >> (octet % 8)) & Premiers(longueur);
     }
 
-    // The positions of every ';' in order; false when there are not exactly N of them.
-    template <std::size_t N> bool PointsVirgules(std::array<qsizetype, N>& positions) const
-    {
-        return TrouverPointsVirgules(positions.data(), qsizetype(N));
-    }
+    // The position just after each ';', in order, into `apres`; false when there are not exactly
+    // `nombre` of them.
+    bool ApresPointsVirgules(qsizetype* apres, qsizetype nombre) const;
 
     // The byte at `i`; 0 past the end of the text, up to Marge bytes after it.
     unsigned char Octet(qsizetype i) const { return m_octets[std::size_t(i)]; }
@@ -81,8 +79,6 @@ private:
     // Each sort's mask as bytes, bit i of byte k for byte 8k + i of the text, and room for a
     // range that starts at the text's end.
     static constexpr std::size_t OctetsMasque = TailleMax / 8 + 8;
-
-    bool TrouverPointsVirgules(qsizetype* positions, qsizetype nombre) const;
 
     qsizetype m_blocs = 0;
     // The text, then zeros: bytes are read sixteen at a time.

@@ -101,15 +101,17 @@ void TestBilanErreurs::codesAreReadWhole_data()
         << "inversion|quart|inversion|demi"
         << TComptes{{G::InversionCoordonnees, 2}, {G::DemiUnite, 1}, {G::Autre, 1}};
     // On either side of the longest field whose '|' the reading gives.
-    const QString long63 = QStringLiteral("inversion|une_coordonnee|signe_x|une_coordonnee|origine|demi|ax");
+    const QString long63 =
+        QStringLiteral("inversion|une_coordonnee|signe_x|une_coordonnee|origine|demi|ax");
     QTest::newRow("a field of 63 bytes")
-        << long63
-        << TComptes{{G::UneCoordonnee, 2}, {G::InversionCoordonnees, 1}, {G::SigneAbscisse, 1},
-                    {G::DemiUnite, 1}, {G::Origine, 1}, {G::Autre, 1}};
+        << long63 << TComptes{{G::UneCoordonnee, 2}, {G::InversionCoordonnees, 1},
+                              {G::SigneAbscisse, 1}, {G::DemiUnite, 1},
+                              {G::Origine, 1},       {G::Autre, 1}};
     QTest::newRow("a field of 64 bytes")
         << long63 + QLatin1Char('e')
-        << TComptes{{G::UneCoordonnee, 2}, {G::InversionCoordonnees, 1}, {G::SigneAbscisse, 1},
-                    {G::Axe, 1}, {G::DemiUnite, 1}, {G::Origine, 1}};
+        << TComptes{{G::UneCoordonnee, 2}, {G::InversionCoordonnees, 1},
+                    {G::SigneAbscisse, 1}, {G::Axe, 1},
+                    {G::DemiUnite, 1},     {G::Origine, 1}};
 }
 
 void TestBilanErreurs::codesAreReadWhole()

@@ -15,7 +15,7 @@
 #   fenetre-s      the time of the window to its first full table (bench_bilan_fenetre, under
 #                  Xvfb or offscreen);
 #   appels/eleve   file-system calls of `cartilo-bilan --csv` per pupil, through the share without
-#                  client cache (strace -f -c), less those of a start on an empty folder;
+#                  client cache (strace -f -c), beyond those of a class of 100 pupils;
 #   appels/run     file-system calls of a recorded run (first, and a later one) and whether it
 #                  lists a folder (enregistreur_partage under strace).
 # --coeurs pins the programs to those CPUs (taskset -c, e.g. 0,1 as on CI).
@@ -92,13 +92,15 @@ appels() {
 strace -f -c -e trace=%file,%desc -o "$rig/csv.trace" "${epingler[@]}" "$bilan" --csv "$poste" \
     >/dev/null
 total=$(appels "$rig/csv.trace")
-# What any start costs (libraries, the readers' threads), from an empty folder of the share.
-mkdir -p "$rig/serveur/vide"
-strace -f -c -e trace=%file,%desc -o "$rig/vide.trace" "${epingler[@]}" "$bilan" --csv \
-    "$poste/vide" >/dev/null
-demarrage=$(appels "$rig/vide.trace")
-echo "appels/eleve $(echo "scale=1; ($total - $demarrage) / $eleves" | bc)" \
-    "($total en tout, dont $demarrage pour tout lancement)"
+# What any start costs (libraries, every reader's thread), from a smaller class of the share: more
+# pupils than threads, so that the difference is the pupils' own calls.
+temoin=100
+python3 "$root/tests/partage/remplir_classe.py" "$rig/serveur/temoin" "$temoin"
+strace -f -c -e trace=%file,%desc -o "$rig/temoin.trace" "${epingler[@]}" "$bilan" --csv \
+    "$poste/temoin" >/dev/null
+demarrage=$(appels "$rig/temoin.trace")
+echo "appels/eleve $(echo "scale=2; ($total - $demarrage) / ($eleves - $temoin)" | bc)" \
+    "($total en tout, $demarrage pour les $temoin élèves du témoin)"
 
 code=MESURE1
 cp "$rig/serveur/E00000.sco" "$rig/serveur/$code.sco"

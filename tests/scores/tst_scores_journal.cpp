@@ -96,6 +96,7 @@ private Q_SLOTS:
     void dateAndTimeReadAsTheCalendarSays();
     void summaryReadsAsTheRulesAfterAnyOneByteChange();
     void summaryOfAFileReadsAsTheRules();
+    void summaryOfAFileKeepsEachLinesOffset();
     void appendCreatesTheJournalWithItsHeader();
     void appendWithoutScoreFileWritesNothing();
     void appendFollowsTheScoreFileSpelling_data();
@@ -443,14 +444,14 @@ void TestJournal::dateAndTimeReadAsTheCalendarSays_data()
         return QDateTime(QDate(annee, mois, jour), QTime(heure, minute, seconde));
     };
     QTest::newRow("a day") << QByteArray("2026-12-24T16:40:00") << le(2026, 12, 24, 16, 40, 0);
-    QTest::newRow("the same day later") << QByteArray("2026-12-24T16:41:07")
-                                        << le(2026, 12, 24, 16, 41, 7);
+    QTest::newRow("the same day later")
+        << QByteArray("2026-12-24T16:41:07") << le(2026, 12, 24, 16, 41, 7);
     QTest::newRow("the next day") << QByteArray("2026-12-25T00:00:00") << le(2026, 12, 25, 0, 0, 0);
     QTest::newRow("the last second of a year")
         << QByteArray("2026-12-31T23:59:59") << le(2026, 12, 31, 23, 59, 59);
     QTest::newRow("a summer day") << QByteArray("2026-07-14T09:05:30") << le(2026, 7, 14, 9, 5, 30);
-    QTest::newRow("29 February of 2028") << QByteArray("2028-02-29T12:00:00")
-                                         << le(2028, 2, 29, 12, 0, 0);
+    QTest::newRow("29 February of 2028")
+        << QByteArray("2028-02-29T12:00:00") << le(2028, 2, 29, 12, 0, 0);
     QTest::newRow("before 1970") << QByteArray("1969-12-31T23:59:59")
                                  << le(1969, 12, 31, 23, 59, 59);
     QTest::newRow("year 1") << QByteArray("0001-01-01T00:00:00") << le(1, 1, 1, 0, 0, 0);
@@ -461,13 +462,12 @@ void TestJournal::dateAndTimeReadAsTheCalendarSays_data()
     QTest::newRow("year 0") << QByteArray("0000-06-01T12:00:00") << abimee;
     // Bytes beside the digits and the separators, and a digit with its high bit set.
     const QByteArray bon("2026-12-24T16:40:00");
-    const std::pair<int, char> faux[] = {{0, '/'},  {1, ':'},  {3, char(0xB0)}, {4, ','},
-                                         {4, '.'},  {4, '0'},  {5, char(0xB1)}, {6, '/'},
-                                         {7, ','},  {8, ':'},  {9, ' '},        {10, 't'},
-                                         {10, 'U'}, {11, '/'}, {12, char(0xB6)}, {13, ';'},
-                                         {13, '9'}, {14, ':'}, {15, '\0'},     {16, '9'},
-                                         {16, '+'}, {17, '/'}, {18, ':'},
-                                         {2, char(0xBA)}, {14, char(0xFF)}, {18, char(0xFF)}};
+    const std::pair<int, char> faux[] = {
+        {0, '/'},         {1, ':'},        {3, char(0xB0)},  {4, ','},  {4, '.'},  {4, '0'},
+        {5, char(0xB1)},  {6, '/'},        {7, ','},         {8, ':'},  {9, ' '},  {10, 't'},
+        {10, 'U'},        {11, '/'},       {12, char(0xB6)}, {13, ';'}, {13, '9'}, {14, ':'},
+        {15, '\0'},       {16, '9'},       {16, '+'},        {17, '/'}, {18, ':'}, {2, char(0xBA)},
+        {14, char(0xFF)}, {18, char(0xFF)}};
     for (const auto& [ou, octet] : faux) {
         QByteArray texte = bon;
         texte[ou] = octet;
@@ -598,6 +598,41 @@ void TestJournal::summaryOfAFileReadsAsTheRules()
     for (qsizetype i = 0; i < resume.abimees.size(); ++i) {
         QCOMPARE(resume.abimees[i].numero, complete.abimees[i].numero);
         QCOMPARE(resume.abimees[i].raison, complete.abimees[i].raison);
+    }
+}
+
+// The summary gives each run of a file its own offset from UTC, winter and summer lines mixed.
+void TestJournal::summaryOfAFileKeepsEachLinesOffset()
+{
+    const QStringList horodatages = {"2030-01-15T09:00:00", "2030-01-15T10:00:00",
+                                     "2030-07-15T09:00:00", "2030-07-15T09:30:00",
+                                     "2030-01-16T09:00:00", "2030-03-31T03:00:00"};
+    QByteArray contenu = EnTete;
+    for (const QString& horodatage : horodatages)
+        contenu += (horodatage + TexteMarquage.mid(horodatage.size())).toUtf8() + '\n';
+    ecrire(QStringLiteral("DUPONT.jnl"), contenu);
+    const QByteArray avant = qgetenv("TZ");
+    qputenv("TZ", "Europe/Paris");
+    ::tzset();
+    // Asked now: a local time may look its offset up only when asked.
+    QList<std::pair<qint64, int>> attendus;
+    for (const QString& horodatage : horodatages) {
+        const QDateTime locale = QDateTime::fromString(horodatage, Qt::ISODate);
+        attendus.append({locale.toMSecsSinceEpoch(), locale.offsetFromUtc()});
+    }
+    QList<QDateTime> lus;
+    ParcourirJournal(chemin(QStringLiteral("DUPONT.jnl")),
+                     [&lus](const TSeanceJournal& seance) { lus << seance.horodatage; });
+    if (avant.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", avant);
+    ::tzset();
+    QCOMPARE(lus.size(), horodatages.size());
+    for (qsizetype i = 0; i < lus.size(); ++i) {
+        QCOMPARE(lus[i].toMSecsSinceEpoch(), attendus[i].first);
+        QCOMPARE(lus[i].offsetFromUtc(), attendus[i].second);
+        QCOMPARE(lus[i].toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")), horodatages[i]);
     }
 }
 
