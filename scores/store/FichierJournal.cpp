@@ -447,8 +447,6 @@ bool EchecQuestion(QString* raison, int index, const char* quoi)
 
 using TChamps = std::array<TOctets, NbChamps>;
 
-// Checks the four fields of one question, giving a reason when they are wrong and one is asked
-// for; fills `question` when there is one.
 // Where a field of errors has its '|', bit i for byte i; 0 for one too long to say.
 quint64 BarresDe(TOctets erreurs)
 {
@@ -460,6 +458,8 @@ quint64 BarresDe(TOctets erreurs)
     return barres;
 }
 
+// Checks the four fields of one question, giving a reason when they are wrong and one is asked
+// for; fills `question` when there is one.
 bool LireQuestion(const TChamps& champs, int index, QString* raison, TQuestionJournal* question)
 {
     const std::size_t debut = ChampsEnTete + ChampsParQuestion * std::size_t(index);
@@ -796,9 +796,16 @@ private:
                nombre(moins >> (ou + 1), point >> (ou + 1), n - ou - 1);
     }
 
-    // The number of codes of a field of kinds of error, as LireErreurs counts them; without a
-    // branch, as fields with and without errors come in any order.
-    std::optional<qsizetype> erreurs(std::size_t k) const
+    // A field of kinds of error: the number of its codes, as LireErreurs counts them, and where
+    // its '|' stand.
+    struct TErreursLues
+    {
+        qsizetype nombre;
+        std::uint64_t barres;
+    };
+
+    // Without a branch, as fields with and without errors come in any order.
+    std::optional<TErreursLues> erreurs(std::size_t k) const
     {
         const qsizetype n = longueur(k);
         if (n > TSortesJournal::BitsMax)
@@ -811,7 +818,7 @@ private:
         const std::uint64_t mal = (barres & 1) | (barres & dernier) | (barres & (barres >> 1));
         if ((codes | barres) != tous || mal != 0)
             return std::nullopt;
-        return qsizetype(TSortesJournal::Compter(barres)) + qsizetype(n > 0);
+        return TErreursLues{qsizetype(TSortesJournal::Compter(barres)) + qsizetype(n > 0), barres};
     }
 
     bool LireEnTete(TSeanceJournal& seance) const
@@ -838,12 +845,12 @@ private:
     {
         const auto essais = entier(k + 1, EssaisMax);
         const unsigned char passee = m_sortes.Octet(debut(k + 2));
-        const auto nombre = erreurs(k + 3);
+        const auto lues = erreurs(k + 3);
         if (!cible(k) || !essais || longueur(k + 2) != 1 || (passee != '0' && passee != '1') ||
-            !nombre || *nombre > *essais)
+            !lues || lues->nombre > *essais)
             return false;
         seance.erreurs[index] = champ(k + 3);
-        seance.barres[index] = m_sortes.Bits(TSortesJournal::Barre, debut(k + 3), longueur(k + 3));
+        seance.barres[index] = lues->barres;
         seance.essais[index] = *essais;
         return true;
     }
