@@ -108,10 +108,13 @@ double DessinerCourbe(TPagePdf& page, const TEleve& eleve, double haut)
     const auto [premiere, derniere] = std::minmax_element(
         eleve.seances.begin(), eleve.seances.end(),
         [](const TSeance& a, const TSeance& b) { return a.horodatage < b.horodatage; });
-    const double debut = double(premiere->horodatage.toSecsSinceEpoch());
-    const double duree = std::max(1.0, double(derniere->horodatage.toSecsSinceEpoch()) - debut);
-    const auto x = [&](const QDateTime& quand) {
-        return gauche + largeur * (double(quand.toSecsSinceEpoch()) - debut) / duree;
+    const auto secondes = [](THorodatage quand) {
+        return double(quand.DateHeure().toSecsSinceEpoch());
+    };
+    const double debut = secondes(premiere->horodatage);
+    const double duree = std::max(1.0, secondes(derniere->horodatage) - debut);
+    const auto x = [&](THorodatage quand) {
+        return gauche + largeur * (secondes(quand) - debut) / duree;
     };
     std::array<QList<TSeance>, NombreThemesCartilo> parTheme;
     for (const TSeance& seance : eleve.seances)
@@ -146,11 +149,13 @@ double DessinerCourbe(TPagePdf& page, const TEleve& eleve, double haut)
         legende +=
             page.Ecrire(legende, basLegende, LibelleCourtTheme(theme), Police(PolicePetite)) + 4;
     }
-    const QString format = QStringLiteral("dd/MM/yyyy");
-    page.Ecrire(gauche, basLegende + HauteurLigne, premiere->horodatage.date().toString(format),
+    const auto jour = [](THorodatage quand) {
+        return quand.DateHeure().date().toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    page.Ecrire(gauche, basLegende + HauteurLigne, jour(premiere->horodatage),
                 Police(PolicePetite));
-    page.Ecrire(gauche, basLegende + HauteurLigne, derniere->horodatage.date().toString(format),
-                Police(PolicePetite), Qt::AlignRight, largeur);
+    page.Ecrire(gauche, basLegende + HauteurLigne, jour(derniere->horodatage), Police(PolicePetite),
+                Qt::AlignRight, largeur);
     return basLegende + 2 * HauteurLigne + EcartSection;
 }
 

@@ -12,6 +12,7 @@
 #include <exercise/rules/ThemesCartilo.h>
 #include <optional>
 #include <scores/store/Enregistrements.h>
+#include <scores/store/Horodatage.h>
 #include <utility>
 
 // The theme's position in ThemesCartilo() of a score line, or -1 for a line that is not one of
@@ -28,13 +29,13 @@ struct TCelluleTheme
     // From the journal: the best finished run and its date, -1 and an invalid date when it holds
     // none; the date of the last run, finished or not.
     int meilleur = -1;
-    QDateTime derniereSeance;
-    QDateTime dateMeilleur;
+    THorodatage derniereSeance;
+    THorodatage dateMeilleur;
     // The journal's last run of this theme stopped before its fifth question: the score line's
     // last result is that run's. The most recent finished run then stands in for it, if any.
     bool dernierAbandonne = false;
     int dernierTermine = -1;
-    QDateTime dateDernierTermine;
+    THorodatage dateDernierTermine;
 
     bool pratique() const { return aLigne || meilleur >= 0; }
     // Forgets what the journal gave, keeping the score line's fields.
@@ -59,7 +60,7 @@ using TComptesErreurs = std::array<quint16, NombreGenresSeance>;
 // One recorded run of the journal: the history chart, and what a period sums again.
 struct TSeance
 {
-    QDateTime horodatage;
+    THorodatage horodatage;
     // Position in ThemesCartilo().
     int theme = -1;
     int score = 0;

@@ -98,7 +98,7 @@ QStringList ligne(const TEleve& eleve)
         champs << (cellule.aLigne ? QString::number(cellule.dernier) : QString())
                << (cellule.aLigne ? QString::number(cellule.nbEssais) : QString())
                << (cellule.meilleur >= 0 ? QString::number(cellule.meilleur) : QString())
-               << TexteDateHeure(cellule.derniereSeance);
+               << TexteDateHeure(cellule.derniereSeance.DateHeure());
     }
     ajouterErreurs(eleve, champs);
     ajouterPositions(eleve, champs);

@@ -238,9 +238,9 @@ void garderSeance(TSeance&& seance, TEleve& eleve)
 }
 
 // Equal dates: the later line of the journal is the later run.
-bool auMoinsAussiRecente(const QDateTime& quand, const QDateTime& reference)
+bool auMoinsAussiRecente(THorodatage quand, THorodatage reference)
 {
-    return !reference.isValid() || reference <= quand;
+    return !reference.EstValide() || reference <= quand;
 }
 
 void ajouterSeance(const TSeanceJournal& lue, const TCodesDesGenres& codes,

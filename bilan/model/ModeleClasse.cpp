@@ -24,7 +24,7 @@ QString texteCellule(const TCelluleTheme& cellule)
     if (cellule.meilleur >= 0)
         lignes << QStringLiteral("max %1 · %2")
                       .arg(cellule.meilleur)
-                      .arg(cellule.dateMeilleur.toString(QStringLiteral("dd/MM/yy")));
+                      .arg(cellule.dateMeilleur.DateHeure().toString(QStringLiteral("dd/MM/yy")));
     return lignes.join(QLatin1Char('\n'));
 }
 
@@ -48,10 +48,10 @@ QString bulleCellule(const TCelluleTheme& cellule, int theme)
     if (cellule.meilleur >= 0)
         lignes << QStringLiteral("Meilleur résultat du journal : %1, le %2")
                       .arg(cellule.meilleur)
-                      .arg(LocaleBilan().toString(cellule.dateMeilleur, formatJour));
-    if (cellule.derniereSeance.isValid())
+                      .arg(LocaleBilan().toString(cellule.dateMeilleur.DateHeure(), formatJour));
+    if (cellule.derniereSeance.EstValide())
         lignes << QStringLiteral("Dernière séance : %1")
-                      .arg(LocaleBilan().toString(cellule.derniereSeance, formatJour));
+                      .arg(LocaleBilan().toString(cellule.derniereSeance.DateHeure(), formatJour));
     return lignes.join(QLatin1Char('\n'));
 }
 // What every result cell (the mean, a theme) answers alike: centred, and marked below the pass

@@ -37,7 +37,7 @@ QVariant TModeleSeances::texte(const TSeance& seance, int colonne) const
 {
     switch (colonne) {
     case ColonneDate:
-        return TexteDateHeure(seance.horodatage);
+        return TexteDateHeure(seance.horodatage.DateHeure());
     case ColonneTheme:
         return LibelleModeTheme(seance.theme);
     case ColonneNiveau:

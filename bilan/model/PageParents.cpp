@@ -67,8 +67,8 @@ QString Periode(const TEleve& eleve)
         [](const TSeance& a, const TSeance& b) { return a.horodatage < b.horodatage; });
     const QString format = QStringLiteral("dd/MM/yyyy");
     return QStringLiteral("du %1 au %2")
-        .arg(premiere->horodatage.date().toString(format),
-             derniere->horodatage.date().toString(format));
+        .arg(premiere->horodatage.DateHeure().date().toString(format),
+             derniere->horodatage.DateHeure().date().toString(format));
 }
 
 QString PhraseDuTheme(const TCelluleTheme& cellule, int theme)

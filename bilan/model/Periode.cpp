@@ -71,8 +71,9 @@ TEleve EleveSurPeriode(const TEleve& eleve, const std::optional<QDateTime>& debu
     for (TCelluleTheme& cellule : vu.themes)
         cellule.oublierJournal();
     TComptesJournal comptes{};
+    const THorodatage depuis = THorodatage::De(*debut);
     for (const TSeance& seance : eleve.seances) {
-        if (seance.horodatage < *debut)
+        if (seance.horodatage < depuis)
             continue;
         vu.seances.append(seance);
         CumulerTheme(seance, vu);
@@ -81,7 +82,7 @@ TEleve EleveSurPeriode(const TEleve& eleve, const std::optional<QDateTime>& debu
     RangerErreurs(comptes, vu);
     // The runs left out when reading may belong to the period when the oldest kept one does.
     if (eleve.seancesOmises > 0 && !eleve.seances.isEmpty() &&
-        eleve.seances.constFirst().horodatage >= *debut)
+        eleve.seances.constFirst().horodatage >= depuis)
         vu.seancesOmises = eleve.seancesOmises;
     return vu;
 }

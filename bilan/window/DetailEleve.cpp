@@ -80,7 +80,7 @@ std::unique_ptr<QScatterSeries> serieAbandons(const TEleve& eleve)
     serie->setBorderColor(Qt::black);
     for (const TSeance& seance : eleve.seances)
         if (!seance.terminee)
-            serie->append(qreal(seance.horodatage.toMSecsSinceEpoch()), seance.score);
+            serie->append(qreal(seance.horodatage.InstantMs()), seance.score);
     if (serie->count() == 0)
         return nullptr;
     return serie;
@@ -91,7 +91,7 @@ QLineSeries* serieDuTheme(const TEleve& eleve, int theme)
     QList<QPointF> points;
     for (const TSeance& seance : eleve.seances)
         if (seance.theme == theme)
-            points << QPointF(qreal(seance.horodatage.toMSecsSinceEpoch()), seance.score);
+            points << QPointF(qreal(seance.horodatage.InstantMs()), seance.score);
     if (points.isEmpty())
         return nullptr;
     std::stable_sort(points.begin(), points.end(),
@@ -225,8 +225,8 @@ void TDetailEleve::remplirHistorique(const TEleve& eleve)
     qint64 premiere = std::numeric_limits<qint64>::max();
     qint64 derniere = std::numeric_limits<qint64>::min();
     for (const TSeance& seance : eleve.seances) {
-        premiere = std::min(premiere, seance.horodatage.toMSecsSinceEpoch());
-        derniere = std::max(derniere, seance.horodatage.toMSecsSinceEpoch());
+        premiere = std::min(premiere, seance.horodatage.InstantMs());
+        derniere = std::max(derniere, seance.horodatage.InstantMs());
     }
     for (int theme = 0; theme < NombreThemesCartilo; ++theme) {
         QLineSeries* serie = serieDuTheme(eleve, theme);

@@ -359,23 +359,10 @@ std::optional<qint64> JourJulien(TOctets date)
     return dernier.jour;
 }
 
-// `horodatage` set to an instant with its offset from UTC. A journal's lines mostly share the
-// offset of the line before, and then only the instant changes: building a date and time anew
-// for each line costs more than reading the rest of the line.
-void Placer(QDateTime& horodatage, qint64 ms, int ecart)
-{
-    const Qt::TimeSpec sorte = ecart == 0 ? Qt::UTC : Qt::OffsetFromUTC;
-    if (horodatage.isValid() && horodatage.timeSpec() == sorte &&
-        horodatage.offsetFromUtc() == ecart)
-        horodatage.setMSecsSinceEpoch(ms);
-    else
-        horodatage = QDateTime::fromMSecsSinceEpoch(ms, sorte, ecart);
-}
-
 // 2026-12-24T16:40:00 into `horodatage`, from its instant: building it from a date and a time
 // asks the calendar again for each line. False, `horodatage` left as it may be, when it does not
 // read.
-bool LireHorodatage(TOctets texte, QDateTime& horodatage, TDecalage decalage = TDecalage::Local)
+bool LireHorodatage(TOctets texte, THorodatage& horodatage, TDecalage decalage = TDecalage::Local)
 {
     constexpr qsizetype longueurDate = 10;
     if (!FormeHorodatage(texte))
@@ -389,7 +376,7 @@ bool LireHorodatage(TOctets texte, QDateTime& horodatage, TDecalage decalage = T
     const int secondes = (heure * MinutesParHeure + minute) * SecondesParMinute + seconde;
     const qint64 locale = (*jour - JourJulienEpoque) * SecondesParJour + secondes;
     const int ecart = decalage == TDecalage::SansFuseau ? 0 : DecalageLocal(*jour, secondes);
-    Placer(horodatage, (locale - ecart) * MsParSeconde, ecart);
+    horodatage = THorodatage((locale - ecart) * MsParSeconde, ecart);
     return true;
 }
 
@@ -688,7 +675,7 @@ std::optional<TLigneJournal> AnalyserLigne(TOctets texte, QString* raison)
     TLigneJournal ligne;
     if (!AnalyserOctets(texte, raison, seance, &ligne.questions))
         return std::nullopt;
-    ligne.horodatage = seance.horodatage;
+    ligne.horodatage = seance.horodatage.DateHeure();
     ligne.programme = Interne(seance.programme);
     ligne.theme = Interne(seance.theme);
     ligne.lecture = seance.lecture;

@@ -27,6 +27,7 @@
 #include "CodesEleves.h"
 #include "Enregistrements.h"
 #include "EtatFichier.h"
+#include "Horodatage.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
@@ -170,7 +171,8 @@ TLectureJournal LireJournal(const QString& chemin);
 // of the file's bytes, valid only during the call that gives them.
 struct TSeanceJournal
 {
-    QDateTime horodatage;
+    // The local time, with its offset from UTC, as TLigneJournal::horodatage has it.
+    THorodatage horodatage;
     QByteArrayView programme;
     QByteArrayView theme;
     bool lecture = false;

@@ -100,9 +100,9 @@ void TestBilanAbandons::onlyFinishedRunsCount()
 
     QCOMPARE(cellule.dernierAbandonne, abandonne);
     QCOMPARE(cellule.meilleur, meilleur);
-    QCOMPARE(cellule.dateMeilleur.date(),
+    QCOMPARE(cellule.dateMeilleur.DateHeure().date(),
              jourMeilleur >= 0 ? Lundi.addDays(jourMeilleur) : QDate());
-    QCOMPARE(cellule.derniereSeance.date(), Lundi.addDays(runs.last().jour));
+    QCOMPARE(cellule.derniereSeance.DateHeure().date(), Lundi.addDays(runs.last().jour));
     QCOMPARE(cellule.resultatRetenu().value_or(-1), retenu);
     const std::optional<double> moyenne = eleve.moyenne();
     QCOMPARE(moyenne ? int(*moyenne) : -1, retenu);

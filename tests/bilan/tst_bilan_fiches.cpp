@@ -272,7 +272,7 @@ void TestBilanFiches::levelSheetSaysWhy()
     if (!journal)
         e.fichierJournal.clear();
     if (seances)
-        e.seances.append({QDateTime(Jour, QTime(9, 0)), 0, 60, true});
+        e.seances.append({THorodatage::De(QDateTime(Jour, QTime(9, 0))), 0, 60, true});
     const TFiche f = fiche(1, false, 5, &e);
     QVERIFY(f.vises.isEmpty());
     QCOMPARE(f.questions.size(), QuestionsParFicheDefaut);
@@ -443,13 +443,13 @@ void TestBilanFiches::commandLineRefusesTheScoresFolder()
 void TestBilanFiches::parentsPageSaysWhatThePupilDoes()
 {
     TEleve e = eleve({{G::Autre, 9}, {G::InversionCoordonnees, 4}, {G::Origine, 3}, {G::Axe, 1}});
-    const QDateTime neufHeures(Jour, QTime(9, 0));
-    const QDateTime dixHeures(Jour, QTime(10, 0));
+    const auto neufHeures = THorodatage::De(QDateTime(Jour, QTime(9, 0)));
+    const auto dixHeures = THorodatage::De(QDateTime(Jour, QTime(10, 0)));
     e.themes[0] = {true, 3, 84, 84, neufHeures, neufHeures, false, 84, neufHeures};
     e.themes[1] = {true, 2, 52, 80, dixHeures, dixHeures, false, 52, dixHeures};
     e.themes[6].meilleur = 40;
-    e.seances = {{QDateTime(QDate(2026, 12, 2), QTime(9, 0)), 0, 84},
-                 {QDateTime(QDate(2026, 11, 30), QTime(9, 0)), 6, 40}};
+    e.seances = {{THorodatage::De(QDateTime(QDate(2026, 12, 2), QTime(9, 0))), 0, 84},
+                 {THorodatage::De(QDateTime(QDate(2026, 11, 30), QTime(9, 0))), 6, 40}};
     const TPageParents page = ComposerPageParents(e);
     QCOMPARE(page.periode, QStringLiteral("du 30/11/2026 au 02/12/2026"));
     QCOMPARE(page.themes.size(), 3);

@@ -64,8 +64,9 @@ std::array<TCelluleTheme, NombreThemesCartilo> themesDeLaLectureComplete(const Q
             ligne.questions.size() == NbQuestionsJournal && ligne.questions.back().essais > 0;
         if (terminee)
             cellule.meilleur = std::max(cellule.meilleur, ligne.score);
-        if (!cellule.derniereSeance.isValid() || cellule.derniereSeance < ligne.horodatage)
-            cellule.derniereSeance = ligne.horodatage;
+        const THorodatage quand = THorodatage::De(ligne.horodatage);
+        if (!cellule.derniereSeance.EstValide() || cellule.derniereSeance < quand)
+            cellule.derniereSeance = quand;
     }
     return themes;
 }
@@ -186,7 +187,7 @@ void TestBilanModel::cellsComeFromTheScoreLineAndTheJournal()
     QCOMPARE(carti1.nbEssais, 3);
     QCOMPARE(carti1.dernier, 84);
     QCOMPARE(carti1.meilleur, 84);
-    QCOMPARE(carti1.derniereSeance, QDateTime(QDate(2026, 12, 21), QTime(9, 0)));
+    QCOMPARE(carti1.derniereSeance.DateHeure(), QDateTime(QDate(2026, 12, 21), QTime(9, 0)));
     const TCelluleTheme& carti2 = dupont.themes[IndexThemeCartilo(u"CARTI2")];
     QCOMPARE(carti2.dernier, 52);
     QCOMPARE(carti2.meilleur, 52);
@@ -301,7 +302,8 @@ void TestBilanModel::summaryAgreesWithTheFullReading()
     const auto attendus = themesDeLaLectureComplete(chemin);
     for (int theme = 0; theme < NombreThemesCartilo; ++theme) {
         QCOMPARE(eleve.themes[theme].meilleur, attendus[theme].meilleur);
-        QCOMPARE(eleve.themes[theme].derniereSeance, attendus[theme].derniereSeance);
+        QCOMPARE(eleve.themes[theme].derniereSeance.DateHeure(),
+                 attendus[theme].derniereSeance.DateHeure());
     }
     qsizetype erreurs = 0;
     int reponses = 0;
@@ -346,13 +348,13 @@ void TestBilanModel::aJournalOfAnySizeIsReadWithItsRecentHistory()
     const TEleve& dupont = classe.eleve("DUPONT");
     QCOMPARE(dupont.fichierJournal, QStringLiteral("DUPONT.jnl"));
     QCOMPARE(dupont.themes[IndexThemeCartilo(u"CARTI1")].meilleur, 100);
-    QCOMPARE(dupont.themes[IndexThemeCartilo(u"CARTI2")].derniereSeance,
+    QCOMPARE(dupont.themes[IndexThemeCartilo(u"CARTI2")].derniereSeance.DateHeure(),
              debut.addSecs(qint64(nbRuns - 1) * 60));
     QCOMPARE(dupont.erreurs,
              (QList<std::pair<TGenreErreur, int>>{{TGenreErreur::InversionCoordonnees, nbRuns}}));
     QCOMPARE(dupont.seances.size(), SeancesGardees);
     QCOMPARE(dupont.seancesOmises, nbRuns - SeancesGardees);
-    QCOMPARE(dupont.seances.first().horodatage,
+    QCOMPARE(dupont.seances.first().horodatage.DateHeure(),
              debut.addSecs(qint64(nbRuns - SeancesGardees) * 60));
     QCOMPARE(dupont.seances.last().theme, IndexThemeCartilo(u"CARTI2"));
     const QLocale francais = LocaleBilan();
@@ -810,7 +812,7 @@ void TestBilanModel::followerSeesARunRecordedWhileOpen()
     QCOMPARE(carti2.dernier, 88);
     QCOMPARE(carti2.nbEssais, 3);
     QCOMPARE(carti2.meilleur, 88);
-    QCOMPARE(carti2.derniereSeance, maintenant);
+    QCOMPARE(carti2.derniereSeance.DateHeure(), maintenant);
     QCOMPARE(modele.rowCount(), 5);
 }
 

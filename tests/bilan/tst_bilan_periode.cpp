@@ -160,7 +160,7 @@ void TestBilanPeriode::runsBeforeThePeriodAreLeftOut()
     QCOMPARE(compte(vu, TGenreErreur::SigneAbscisse), signes);
     for (const TSeance& seance : vu.seances)
         QVERIFY(periode == TPeriode::Tout ||
-                seance.horodatage >= *DebutPeriode(periode, Aujourdhui));
+                seance.horodatage >= THorodatage::De(*DebutPeriode(periode, Aujourdhui)));
     // The old runs scored 100 in the first theme: its best result is theirs only with them.
     QCOMPARE(vu.themes[0].meilleur, signes > 0 ? 100 : decembre.themes[0].meilleur);
     // The score lines carry no date: the same in every period.
@@ -174,7 +174,8 @@ void TestBilanPeriode::runsBeforeThePeriodAreLeftOut()
         QCOMPARE(vu.reponses, decembre.reponses);
         for (std::size_t theme = 0; theme < vu.themes.size(); ++theme) {
             QCOMPARE(vu.themes[theme].meilleur, decembre.themes[theme].meilleur);
-            QCOMPARE(vu.themes[theme].derniereSeance, decembre.themes[theme].derniereSeance);
+            QCOMPARE(vu.themes[theme].derniereSeance.DateHeure(),
+                     decembre.themes[theme].derniereSeance.DateHeure());
         }
     }
 }

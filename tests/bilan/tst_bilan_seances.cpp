@@ -30,7 +30,7 @@ QStringList ligne(const TModeleSeances& modele, int rang)
 TSeance seance(const QString& quand, int theme, int score)
 {
     TSeance s;
-    s.horodatage = QDateTime::fromString(quand, Qt::ISODate);
+    s.horodatage = THorodatage::De(QDateTime::fromString(quand, Qt::ISODate));
     s.theme = theme;
     s.score = score;
     s.terminee = true;

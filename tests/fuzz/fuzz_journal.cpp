@@ -88,8 +88,8 @@ void ResumeIdentique(const QString& chemin, const TLectureJournal& complete)
     const TLectureJournal resume = ParcourirJournal(chemin, [&](const TSeanceJournal& seance) {
         EXIGER(suivante < complete.lignes.size());
         const TLigneJournal& ligne = complete.lignes[suivante++];
-        EXIGER(seance.horodatage == ligne.horodatage &&
-               seance.horodatage.offsetFromUtc() == ligne.horodatage.offsetFromUtc());
+        EXIGER(seance.horodatage == THorodatage::De(ligne.horodatage) &&
+               seance.horodatage.EcartUtc() == ligne.horodatage.offsetFromUtc());
         EXIGER(QLatin1String(seance.programme) == ligne.programme);
         EXIGER(QLatin1String(seance.theme) == ligne.theme);
         EXIGER(seance.lecture == ligne.lecture && seance.niveau == ligne.niveau &&

@@ -485,10 +485,11 @@ void TestJournal::dateAndTimeReadAsTheCalendarSays()
     QCOMPARE(ResumerLigneJournal(ligne, lue), attendu.isValid());
     if (!attendu.isValid())
         return;
-    QCOMPARE(lue.horodatage, attendu);
-    QCOMPARE(lue.horodatage.offsetFromUtc(), attendu.offsetFromUtc());
-    QCOMPARE(lue.horodatage.date(), attendu.date());
-    QCOMPARE(lue.horodatage.time(), attendu.time());
+    const QDateTime lu = lue.horodatage.DateHeure();
+    QCOMPARE(lu, attendu);
+    QCOMPARE(lu.offsetFromUtc(), attendu.offsetFromUtc());
+    QCOMPARE(lu.date(), attendu.date());
+    QCOMPARE(lu.time(), attendu.time());
 }
 
 // Where a field of errors has its '|', as the summary must give them.
@@ -517,8 +518,8 @@ QString EcartAuxRegles(const QByteArray& texte)
         if (!egal)
             ecarts << QString::fromLatin1(quoi);
     };
-    noter(seance.horodatage == lue->horodatage &&
-              seance.horodatage.offsetFromUtc() == lue->horodatage.offsetFromUtc(),
+    noter(seance.horodatage == THorodatage::De(lue->horodatage) &&
+              seance.horodatage.EcartUtc() == lue->horodatage.offsetFromUtc(),
           "date");
     noter(QString::fromLatin1(seance.programme) == lue->programme, "program");
     noter(QString::fromLatin1(seance.theme) == lue->theme, "theme");
@@ -621,8 +622,9 @@ void TestJournal::summaryOfAFileKeepsEachLinesOffset()
         attendus.append({locale.toMSecsSinceEpoch(), locale.offsetFromUtc()});
     }
     QList<QDateTime> lus;
-    ParcourirJournal(chemin(QStringLiteral("DUPONT.jnl")),
-                     [&lus](const TSeanceJournal& seance) { lus << seance.horodatage; });
+    ParcourirJournal(chemin(QStringLiteral("DUPONT.jnl")), [&lus](const TSeanceJournal& seance) {
+        lus << seance.horodatage.DateHeure();
+    });
     if (avant.isNull())
         qunsetenv("TZ");
     else
