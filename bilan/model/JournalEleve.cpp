@@ -14,26 +14,11 @@ namespace {
 constexpr int NombreGenres = NombreGenresSeance;
 constexpr std::size_t OctetsMot = sizeof(quint64);
 
-template <typename TMot> TMot Mot(const char* octets)
+quint64 Mot(const char* octets)
 {
-    TMot mot = 0;
+    quint64 mot = 0;
     std::memcpy(&mot, octets, sizeof mot);
     return mot;
-}
-
-// memcmp for the few bytes of a code, without its call: two words that may overlap.
-bool MemesOctets(const char* a, const char* b, std::size_t n)
-{
-    constexpr std::size_t OctetsDemiMot = sizeof(quint32);
-    if (n >= OctetsMot && n <= 2 * OctetsMot)
-        return Mot<quint64>(a) == Mot<quint64>(b) &&
-               Mot<quint64>(a + n - OctetsMot) == Mot<quint64>(b + n - OctetsMot);
-    if (n >= OctetsDemiMot && n < OctetsMot)
-        return Mot<quint32>(a) == Mot<quint32>(b) &&
-               Mot<quint32>(a + n - OctetsDemiMot) == Mot<quint32>(b + n - OctetsDemiMot);
-    if (n < OctetsDemiMot)
-        return std::equal(a, a + n, b);
-    return std::memcmp(a, b, n) == 0;
 }
 
 // The first '|' from `c`, or `fin`. Codes are a few bytes long: a plain loop beats a call to a
@@ -47,9 +32,9 @@ const char* FinDuCode(const char* c, const char* const fin)
 
 // Every kind's code in a small open-addressing table hashed on its length and first and last
 // letters, built once: a code read from a journal costs a multiplication, a shift and one
-// comparison, since the overview classifies every error of every journal of the folder. The
-// multiplier is chosen so that no two codes share a slot; a later code that would collide is
-// still found, one slot further.
+// comparison of the 16 bytes that end with it, the same whatever its length, since the overview
+// classifies every error of every journal of the folder. The multiplier is chosen so that no two
+// codes share a slot; a later code that would collide is still found, one slot further.
 class TCodesDesGenres
 {
 public:
@@ -69,19 +54,25 @@ public:
         }
     }
 
-    // A kind a later version may add is counted with the others this one cannot name.
+    // The kind of a code of a journal's field of errors, which has OctetsAvantErreurs bytes of
+    // its line before it. A kind a later version may add is counted with the others this one
+    // cannot name.
     TGenreErreur genre(QByteArrayView code) const
     {
         if (code.isEmpty())
             return TGenreErreur::Autre;
         if (code.size() > LongueurEnPlace)
             return genreLong(code);
+        const char* const fin = code.data() + code.size();
+        const quint64 bas = Mot(fin - LongueurEnPlace);
+        const quint64 haut = Mot(fin - OctetsMot);
         for (std::size_t i = caseDe(code);; i = (i + 1) % NombreCases) {
             const TCase& connu = m_cases[i];
             if (connu.longueur == 0)
                 return TGenreErreur::Autre;
-            if (connu.longueur == code.size() &&
-                MemesOctets(connu.code.data(), code.data(), std::size_t(code.size())))
+            const quint64 ecarts =
+                ((bas ^ connu.bas) & connu.masqueBas) | ((haut ^ connu.haut) & connu.masqueHaut);
+            if (connu.longueur == code.size() && ecarts == 0)
                 return TGenreErreur(connu.genre);
         }
     }
@@ -93,13 +84,18 @@ private:
     static constexpr quint32 MultiplicateurDOr = 0x9E3779B1U;
     static constexpr int EssaisMultiplicateur = 1000;
 
-    // Today's longest code has 14 bytes.
-    static constexpr qsizetype LongueurEnPlace = 22;
+    // Today's longest code has 14 bytes; a longer one is looked for in a list.
+    static constexpr auto LongueurEnPlace = qsizetype(2 * OctetsMot);
+    static_assert(LongueurEnPlace <= OctetsAvantErreurs, "the bytes read are the line's");
 
-    // The code's bytes in the slot itself: a look-up reads no other memory.
+    // The code's bytes in the slot itself, as the last of 16 bytes, and the bits of those bytes:
+    // a look-up reads no other memory, and compares the same two words whatever the length.
     struct TCase
     {
-        std::array<char, LongueurEnPlace> code{};
+        quint64 bas = 0;
+        quint64 haut = 0;
+        quint64 masqueBas = 0;
+        quint64 masqueHaut = 0;
         // 0 for a free slot.
         quint8 longueur = 0;
         quint8 genre = 0;
@@ -143,8 +139,16 @@ private:
         std::size_t i = caseDe(code);
         while (m_cases[i].longueur != 0)
             i = (i + 1) % NombreCases;
+        std::array<char, LongueurEnPlace> octets{};
+        std::array<char, LongueurEnPlace> masque{};
+        const qsizetype debut = LongueurEnPlace - code.size();
+        std::copy(code.begin(), code.end(), octets.begin() + debut);
+        std::fill(masque.begin() + debut, masque.end(), char(0xFF));
         TCase& libre = m_cases[i];
-        std::copy(code.begin(), code.end(), libre.code.begin());
+        libre.bas = Mot(octets.data());
+        libre.haut = Mot(octets.data() + OctetsMot);
+        libre.masqueBas = Mot(masque.data());
+        libre.masqueHaut = Mot(masque.data() + OctetsMot);
         libre.longueur = quint8(code.size());
         libre.genre = quint8(genre);
     }

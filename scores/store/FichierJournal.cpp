@@ -324,17 +324,20 @@ bool MotHorodatage(TOctets texte, qsizetype debut, TSeparateursMot separateurs)
            (((chiffres + octets76) | chiffres) & octets80) == 0;
 }
 
+constexpr qsizetype LongueurHorodatage = 19;
+// Every field the summary gives comes after the date and time and its ';'.
+static_assert(OctetsAvantErreurs <= LongueurHorodatage + 1);
+
 // The shape of a date and time, 2026-12-24T16:40:00, checked eight bytes at a time, as every line
 // has one: bytes 0-7, 8-15 and 11-18.
 bool FormeHorodatage(TOctets texte)
 {
-    constexpr qsizetype longueur = 19;
     constexpr TSeparateursMot debut = SeparateursDe("0000-00-");
     constexpr TSeparateursMot milieu = SeparateursDe("00T00:00");
     constexpr TSeparateursMot fin = SeparateursDe("00:00:00");
-    return texte.size() == longueur && MotHorodatage(texte, 0, debut) &&
+    return texte.size() == LongueurHorodatage && MotHorodatage(texte, 0, debut) &&
            MotHorodatage(texte, OctetsMot, milieu) &&
-           MotHorodatage(texte, longueur - OctetsMot, fin);
+           MotHorodatage(texte, LongueurHorodatage - OctetsMot, fin);
 }
 
 // The Julian day of a journal's date (2026-12-24), or nothing for a day that does not exist. The

@@ -190,6 +190,9 @@ struct TSeanceJournal
 
 // The longest field of errors whose '|' TSeanceJournal::barres gives.
 inline constexpr qsizetype BarresErreursMax = 63;
+// A field of errors of TSeanceJournal starts at least this far into its line, past the date and
+// time and its ';': a reader may read this many bytes of the line back from any of its bytes.
+inline constexpr qsizetype OctetsAvantErreurs = 20;
 
 // Reads one line (without its end of line; a final '\r' is allowed) into `seance` by the rules of
 // AnalyserLigneJournal, in one pass over its bytes: how ParcourirJournal reads each line. False,

@@ -95,7 +95,8 @@ void TestBilanErreurs::codesAreReadWhole_data()
     }
     for (const char* voisin :
          {"sigxe_x", "sxgne_y", "axxxxe", "aue", "uxite", "dxxx_signes", "ecrixure", "signe",
-          "signe_xx", "une_coordonnees", "x", "inversion2", "une_coordonnee_une_coordonnee"})
+          "signe_xx", "une_coordonnees", "x", "inversion2", "une_coordonnee_une_coordonnee",
+          "unx_coordonnee", "une_coordxnnee"})
         QTest::newRow(voisin) << QString::fromLatin1(voisin) << TComptes{{G::Autre, 1}};
     QTest::newRow("several in a field")
         << "inversion|quart|inversion|demi"

@@ -534,6 +534,10 @@ QString EcartAuxRegles(const QByteArray& texte)
               "errors");
         noter(seance.barres[std::size_t(i)] == BarresAttendues(seance.erreurs[std::size_t(i)]),
               "bars");
+        // A reader of the codes may read that far back.
+        const QByteArrayView erreurs = seance.erreurs[std::size_t(i)];
+        noter(erreurs.isEmpty() || erreurs.data() - texte.constData() >= OctetsAvantErreurs,
+              "errors' place");
     }
     return ecarts.join(QStringLiteral(", "));
 }
