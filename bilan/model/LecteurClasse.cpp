@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LecteurClasse.h"
 
+#include <QFile>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <new>
 #include <scores/store/ErreurFichier.h>
 #include <vector>
+
+#if defined(__linux__)
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 namespace {
 // One pupil alone is read on the calling thread.
@@ -59,6 +67,24 @@ void lireTous(QThreadPool& lecteurs, const QString& dossier, std::vector<TALire>
         QtConcurrent::blockingMap(&lecteurs, aLire, lire);
 }
 
+// Whether `dossier` is on a file system of the machine's own disks or memory: its reads wait for
+// no server, and more threads than processors would only take turns.
+bool EstSurDisqueLocal(const QString& dossier)
+{
+#if defined(__linux__)
+    struct statfs etat = {};
+    if (::statfs(QFile::encodeName(dossier).constData(), &etat) != 0)
+        return false;
+    constexpr std::array<decltype(etat.f_type), 9> locaux{
+        EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC,   BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC,     TMPFS_MAGIC,
+        RAMFS_MAGIC,      MSDOS_SUPER_MAGIC, EXFAT_SUPER_MAGIC, OVERLAYFS_SUPER_MAGIC};
+    return std::find(locaux.begin(), locaux.end(), etat.f_type) != locaux.end();
+#else
+    Q_UNUSED(dossier);
+    return false;
+#endif
+}
+
 QHash<QString, QList<TEntreeDossier>> grouperParCle(const QList<TEntreeDossier>& entrees)
 {
     QHash<QString, QList<TEntreeDossier>> groupes;
@@ -75,11 +101,16 @@ QHash<QString, QList<TEntreeDossier>> grouperParCle(const QList<TEntreeDossier>&
 TLecteurClasse::TLecteurClasse(const QString& dossier, TListage listage)
     : m_dossier(dossier), m_listage(std::move(listage)), m_lectures(std::make_unique<QThreadPool>())
 {
-    m_lectures->setMaxThreadCount(LecturesEnVol);
+    m_lectures->setMaxThreadCount(LecturesEnVolPour(dossier));
     m_lectures->setExpiryTimeout(AttenteLecteursMs);
 }
 
 TLecteurClasse::~TLecteurClasse() = default;
+
+int TLecteurClasse::LecturesEnVolPour(const QString& dossier)
+{
+    return EstSurDisqueLocal(dossier) ? std::max(1, QThread::idealThreadCount()) : LecturesEnVol;
+}
 
 TChangements TLecteurClasse::actualiser()
 {

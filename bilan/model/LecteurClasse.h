@@ -6,7 +6,8 @@
 //
 // A share answers each call after a round trip, so the files are looked at and read by a pool
 // of its own sized for reads in flight, not for the processor: a far server is waited for, not
-// computed. One reader is used by one thread at a time.
+// computed. A folder on one of the machine's own disks is read by as many threads as it has
+// processors. One reader is used by one thread at a time.
 
 #include "LectureDossier.h"
 
@@ -39,6 +40,9 @@ public:
 
     // Reads in flight at once on a share, whatever the number of processors.
     static constexpr int LecturesEnVol = 48;
+    // The reads in flight for `dossier`: LecturesEnVol unless it is on a file system known to be
+    // a disk of this machine (a folder that cannot be looked at may be a share not yet there).
+    static int LecturesEnVolPour(const QString& dossier);
 
     explicit TLecteurClasse(const QString& dossier, TListage listage = {});
     ~TLecteurClasse();

@@ -212,7 +212,11 @@ TListeDossier ListerDossierClasse(const QString& dossier,
         else
             Examiner(fd, entree);
     };
-    if (lecteurs)
+    // A first listing whose entries all say their kind looks at none: no thread is woken for it.
+    const bool aRegarder =
+        toutes || std::any_of(examens.cbegin(), examens.cend(),
+                              [](const TExamen& entree) { return !entree.nom.ordinaire; });
+    if (lecteurs && aRegarder)
         QtConcurrent::blockingMap(lecteurs, examens, examinerUn);
     else
         std::for_each(examens.begin(), examens.end(), examinerUn);
