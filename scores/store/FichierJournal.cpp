@@ -383,6 +383,12 @@ bool LireHorodatage(TOctets texte, THorodatage& horodatage, TDecalage decalage =
     return true;
 }
 
+// Whether `texte` is the word `mot`, compared without a call: every line has a mode.
+template <std::size_t N> bool EstLeMot(TOctets texte, const char (&mot)[N])
+{
+    return texte.size() == qsizetype(N - 1) && std::memcmp(texte.data(), mot, N - 1) == 0;
+}
+
 // Programme and theme: the ASCII identifiers of a score line.
 bool EstIdentifiant(TOctets texte)
 {
@@ -816,7 +822,8 @@ private:
         if (!LireHorodatage(champ(0), seance.horodatage) || !identifiant(1) || !identifiant(2))
             return false;
         const TOctets mode = champ(3);
-        if (mode != TOctets(ModeMarquer) && mode != TOctets(ModeLire))
+        const bool lecture = EstLeMot(mode, ModeLire);
+        if (!lecture && !EstLeMot(mode, ModeMarquer))
             return false;
         const auto niveau = entier(4, NiveauMax);
         const auto score = entier(5, ScoreMax);
@@ -824,7 +831,7 @@ private:
             return false;
         seance.programme = champ(1);
         seance.theme = champ(2);
-        seance.lecture = mode == TOctets(ModeLire);
+        seance.lecture = lecture;
         seance.niveau = *niveau;
         seance.score = *score;
         return true;
@@ -916,7 +923,9 @@ bool ParcourirLignes(int fd, qint64 taille, TLectureJournal& lecture, TAnalyse&&
         if (premier && reste.startsWith(MarqueUtf8))
             reste = reste.sliced(MarqueUtf8.size());
         for (;;) {
-            const qsizetype fin = reste.indexOf('\n');
+            const auto* const saut = static_cast<const char*>(
+                std::memchr(reste.data(), '\n', std::size_t(reste.size())));
+            const qsizetype fin = saut ? saut - reste.data() : -1;
             const TOctets morceau = fin < 0 ? reste : reste.first(fin);
             if (!tropLongue && entamee.size() + morceau.size() > LongueurMaxLigneJournal) {
                 tropLongue = true;
