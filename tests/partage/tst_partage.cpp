@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <bilan/model/LecteurClasse.h>
 #include <memory>
 #include <scores/store/ErreurFichier.h>
 #include <scores/store/FichierJournal.h>
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void twoMachinesRecordingForOnePupilLoseNothing_data();
     void twoMachinesRecordingForOnePupilLoseNothing();
     void recordingMakesFewCallsAndListsNoFolder();
+    void overviewKeepsItsReadsInFlightOnTheShare();
 
 private:
     QString serveur() const { return m_rig->filePath(QStringLiteral("serveur")); }
@@ -239,6 +241,14 @@ void TestPartage::recordingMakesFewCallsAndListsNoFolder()
             QVERIFY2(tours[tour].size() <= appelsMaxParEnregistrement,
                      qPrintable(tours[tour].join(QLatin1Char('\n'))));
     }
+}
+
+// A share answers each call after a round trip: the overview reading a class there keeps many
+// reads in flight, however few processors the teacher's machine has.
+void TestPartage::overviewKeepsItsReadsInFlightOnTheShare()
+{
+    for (const QString& poste : std::as_const(m_postes))
+        QCOMPARE(TLecteurClasse::LecturesEnVolPour(poste), TLecteurClasse::LecturesEnVol);
 }
 
 QTEST_GUILESS_MAIN(TestPartage)
