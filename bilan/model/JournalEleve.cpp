@@ -85,7 +85,7 @@ private:
     static constexpr int EssaisMultiplicateur = 1000;
 
     // Today's longest code has 14 bytes; a longer one is looked for in a list.
-    static constexpr auto LongueurEnPlace = qsizetype(2 * OctetsMot);
+    static constexpr qsizetype LongueurEnPlace = 2 * qsizetype(OctetsMot);
     static_assert(LongueurEnPlace <= OctetsAvantErreurs, "the bytes read are the line's");
 
     // The code's bytes in the slot itself, as the last of 16 bytes, and the bits of those bytes:
@@ -229,13 +229,13 @@ void oublierLesPlusAnciennes(TEleve& eleve)
     eleve.seancesOmises += enTrop;
 }
 
-void garderSeance(TSeance&& seance, TEleve& eleve)
+void garderSeance(const TSeance& seance, TEleve& eleve)
 {
     // Room for a few weeks of runs at once: the list then grows as lists do.
     constexpr qsizetype SeancesPrevues = 64;
     if (eleve.seances.capacity() == 0)
         eleve.seances.reserve(SeancesPrevues);
-    eleve.seances.append(std::move(seance));
+    eleve.seances.append(seance);
     // Dropping the oldest half at a time keeps each run's cost constant.
     if (eleve.seances.size() == 2 * SeancesGardees)
         oublierLesPlusAnciennes(eleve);
@@ -264,7 +264,7 @@ void ajouterSeance(const TSeanceJournal& lue, const TCodesDesGenres& codes,
         return;
     seance.horodatage = lue.horodatage;
     CumulerTheme(seance, eleve);
-    garderSeance(std::move(seance), eleve);
+    garderSeance(seance, eleve);
 }
 } // namespace
 

@@ -50,4 +50,4 @@ private:
     qint64 m_instant = Aucun;
     int m_ecart = 0;
 };
-Q_DECLARE_TYPEINFO(THorodatage, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(THorodatage, Q_RELOCATABLE_TYPE);
