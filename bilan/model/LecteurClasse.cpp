@@ -101,13 +101,13 @@ QHash<QString, QList<TEntreeDossier>> grouperParCle(const QList<TEntreeDossier>&
 TLecteurClasse::TLecteurClasse(const QString& dossier, TListage listage)
     : m_dossier(dossier), m_listage(std::move(listage)), m_lectures(std::make_unique<QThreadPool>())
 {
-    m_lectures->setMaxThreadCount(LecturesEnVolPour(dossier));
+    m_lectures->setMaxThreadCount(lecturesEnVolPour(dossier));
     m_lectures->setExpiryTimeout(AttenteLecteursMs);
 }
 
 TLecteurClasse::~TLecteurClasse() = default;
 
-int TLecteurClasse::LecturesEnVolPour(const QString& dossier)
+int TLecteurClasse::lecturesEnVolPour(const QString& dossier)
 {
     return EstSurDisqueLocal(dossier) ? std::max(1, QThread::idealThreadCount()) : LecturesEnVol;
 }

@@ -42,7 +42,7 @@ public:
     static constexpr int LecturesEnVol = 48;
     // The reads in flight for `dossier`: LecturesEnVol unless it is on a file system known to be
     // a disk of this machine (a folder that cannot be looked at may be a share not yet there).
-    static int LecturesEnVolPour(const QString& dossier);
+    static int lecturesEnVolPour(const QString& dossier);
 
     explicit TLecteurClasse(const QString& dossier, TListage listage = {});
     ~TLecteurClasse();

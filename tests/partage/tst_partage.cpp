@@ -248,7 +248,7 @@ void TestPartage::recordingMakesFewCallsAndListsNoFolder()
 void TestPartage::overviewKeepsItsReadsInFlightOnTheShare()
 {
     for (const QString& poste : std::as_const(m_postes))
-        QCOMPARE(TLecteurClasse::LecturesEnVolPour(poste), TLecteurClasse::LecturesEnVol);
+        QCOMPARE(TLecteurClasse::lecturesEnVolPour(poste), TLecteurClasse::LecturesEnVol);
 }
 
 QTEST_GUILESS_MAIN(TestPartage)
