@@ -108,13 +108,10 @@ double DessinerCourbe(TPagePdf& page, const TEleve& eleve, double haut)
     const auto [premiere, derniere] = std::minmax_element(
         eleve.seances.begin(), eleve.seances.end(),
         [](const TSeance& a, const TSeance& b) { return a.horodatage < b.horodatage; });
-    const auto secondes = [](THorodatage quand) {
-        return double(quand.DateHeure().toSecsSinceEpoch());
-    };
-    const double debut = secondes(premiere->horodatage);
-    const double duree = std::max(1.0, secondes(derniere->horodatage) - debut);
+    const auto debut = double(premiere->horodatage.InstantMs());
+    const double duree = std::max(1.0, double(derniere->horodatage.InstantMs()) - debut);
     const auto x = [&](THorodatage quand) {
-        return gauche + largeur * (secondes(quand) - debut) / duree;
+        return gauche + largeur * (double(quand.InstantMs()) - debut) / duree;
     };
     std::array<QList<TSeance>, NombreThemesCartilo> parTheme;
     for (const TSeance& seance : eleve.seances)
