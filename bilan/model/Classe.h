@@ -57,18 +57,21 @@ struct TCelluleTheme
 inline constexpr int NombreGenresSeance = int(TGenreErreur::Ecriture) + 1;
 using TComptesErreurs = std::array<quint16, NombreGenresSeance>;
 
-// One recorded run of the journal: the history chart, and what a period sums again.
+// One recorded run of the journal: the history chart, and what a period sums again. A class
+// keeps hundreds of thousands: its fields take no more bytes than their values need.
 struct TSeance
 {
     THorodatage horodatage;
     // Position in ThemesCartilo().
-    int theme = -1;
-    int score = 0;
+    qint8 theme = -1;
+    // 0 to 100.
+    quint8 score = 0;
     // Whether the fifth question was reached and answered.
     bool terminee = false;
-    // The run's wrong answers of each kind, and its answers right and wrong.
+    // The run's wrong answers of each kind, and its answers right and wrong: at most five
+    // questions of 9999 answers.
     TComptesErreurs erreurs{};
-    int reponses = 0;
+    quint16 reponses = 0;
 };
 // Moved in memory as bytes: a pupil's history grows without moving each run.
 Q_DECLARE_TYPEINFO(TSeance, Q_RELOCATABLE_TYPE);

@@ -251,17 +251,20 @@ void ajouterSeance(const TSeanceJournal& lue, const TCodesDesGenres& codes,
                    TComptesJournal& comptes, TEleve& eleve)
 {
     TSeance seance;
-    seance.score = lue.score;
+    seance.score = quint8(lue.score);
     seance.terminee = lue.essais[NbQuestionsJournal - 1] > 0;
     compterErreurs(lue, codes, seance.erreurs);
+    int reponses = 0;
     for (const int essais : lue.essais)
-        seance.reponses += essais;
+        reponses += essais;
+    seance.reponses = quint16(reponses);
     CumulerErreurs(seance, comptes, eleve);
     if (!estDeCartilo(lue.programme))
         return;
-    seance.theme = IndexThemeCartilo(lue.theme);
-    if (seance.theme < 0)
+    const int theme = IndexThemeCartilo(lue.theme);
+    if (theme < 0)
         return;
+    seance.theme = qint8(theme);
     seance.horodatage = lue.horodatage;
     CumulerTheme(seance, eleve);
     garderSeance(seance, eleve);

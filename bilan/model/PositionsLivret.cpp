@@ -51,7 +51,7 @@ TPositionEleve PositionDe(const TEleve& eleve, int competence)
         ++p.terminees;
         p.reussies += seance.score >= NoteDeReussite;
         p.excellentes += seance.score >= ScoreDepasse;
-        p.meilleure = std::max(p.meilleure, seance.score);
+        p.meilleure = std::max(p.meilleure, int(seance.score));
     }
     if (p.terminees == 0)
         p.position = TPositionLivret::NonEvaluee;

@@ -8,6 +8,9 @@
 // A run's date and time as two numbers: its instant, in milliseconds since 1970 UTC, and the
 // offset from UTC of the local time the journal wrote. A class's summary keeps and compares one
 // for every run of every journal: a QDateTime with an offset takes memory of its own for each.
+// Laid out on four-byte boundaries, so that it takes 12 bytes, not 16: a class's runs take a few
+// megabytes of them.
+#pragma pack(push, 4)
 class THorodatage
 {
 public:
@@ -48,6 +51,7 @@ private:
     static constexpr qint64 Aucun = std::numeric_limits<qint64>::min();
 
     qint64 m_instant = Aucun;
-    int m_ecart = 0;
+    qint32 m_ecart = 0;
 };
+#pragma pack(pop)
 Q_DECLARE_TYPEINFO(THorodatage, Q_RELOCATABLE_TYPE);

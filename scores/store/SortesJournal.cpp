@@ -4,9 +4,15 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define CARTILO_AVX2 1
+#endif
 
 namespace {
 constexpr qsizetype TailleBloc = 16;
+constexpr qsizetype TailleBlocAvx2 = 32;
+constexpr qsizetype BitsMot = 64;
 
 // Sixteen bytes, and sixteen answers (all bits set for yes) of a comparison of them.
 using TBloc = unsigned char __attribute__((vector_size(TailleBloc)));
@@ -30,56 +36,144 @@ unsigned Oui(TReponses reponses)
 constexpr unsigned char Lettres = 'z' - 'a';
 constexpr unsigned char Chiffres = '9' - '0';
 
-void Ranger(unsigned char* masque, qsizetype bloc, unsigned bits)
+// The bits of block `bloc`, in little-endian order whatever the processor's.
+template <typename TBits> void Ranger(unsigned char* masque, qsizetype bloc, TBits bits)
 {
-    const quint16 petit = qToLittleEndian(quint16(bits));
-    std::memcpy(masque + bloc * 2, &petit, sizeof petit);
+    const TBits petit = qToLittleEndian(bits);
+    std::memcpy(masque + bloc * qsizetype(sizeof petit), &petit, sizeof petit);
+}
+
+std::uint64_t Mot(const unsigned char* masque, qsizetype mot)
+{
+    std::uint64_t huit = 0;
+    std::memcpy(&huit, masque + mot * qsizetype(sizeof huit), sizeof huit);
+    return qFromLittleEndian(huit);
 }
 } // namespace
 
+TSortesJournal::TJeu TSortesJournal::MeilleurJeu()
+{
+    static const TJeu jeu = EstDisponible(TJeu::Avx2) ? TJeu::Avx2 : TJeu::Portable;
+    return jeu;
+}
+
+bool TSortesJournal::EstDisponible(TJeu jeu)
+{
+    if (jeu == TJeu::Portable)
+        return true;
+#if defined(CARTILO_AVX2)
+    // Also checks that the system saves the wide registers.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 bool TSortesJournal::Calculer(QByteArrayView texte)
+{
+    return Calculer(texte, m_jeu);
+}
+
+bool TSortesJournal::Calculer(QByteArrayView texte, TJeu jeu)
 {
     const qsizetype taille = texte.size();
     if (taille > TailleMax)
         return false;
-    const qsizetype blocs = (taille + TailleBloc - 1) / TailleBloc;
+    const qsizetype bloc = jeu == TJeu::Avx2 ? TailleBlocAvx2 : TailleBloc;
+    const qsizetype blocs = (taille + bloc - 1) / bloc;
+    const qsizetype couverts = blocs * bloc;
     // An empty view may have no bytes at all to copy from.
     if (taille > 0)
         std::memcpy(m_octets.data(), texte.data(), std::size_t(taille));
-    std::memset(m_octets.data() + taille, 0, std::size_t(blocs * TailleBloc + Marge - taille));
-    // The blocks a longer text left are cleared: a range ending the text reads into them.
-    for (qsizetype bloc = blocs; bloc < m_blocs; ++bloc)
+    std::memset(m_octets.data() + taille, 0, std::size_t(couverts + Marge - taille));
+    // What a longer text left is cleared: a range ending the text reads into it.
+    if (m_couverts > couverts)
         for (auto& masque : m_masques)
-            Ranger(masque.data(), bloc, 0);
-    m_blocs = blocs;
-    for (qsizetype bloc = 0; bloc < blocs; ++bloc) {
-        TBloc o;
-        std::memcpy(&o, m_octets.data() + bloc * TailleBloc, sizeof o);
-        // Below their first value, the differences wrap round to large ones.
-        const TReponses chiffre = TBloc(o - '0') <= Chiffres;
-        Ranger(m_masques[PointVirgule].data(), bloc, Oui(o == ';'));
-        Ranger(m_masques[Barre].data(), bloc, Oui(o == '|'));
-        Ranger(m_masques[Moins].data(), bloc, Oui(o == '-'));
-        Ranger(m_masques[Point].data(), bloc, Oui(o == '.'));
-        Ranger(m_masques[Espace].data(), bloc, Oui(o == ' '));
-        Ranger(m_masques[Chiffre].data(), bloc, Oui(chiffre));
-        Ranger(m_masques[CaractereDeCode].data(), bloc,
-               Oui(chiffre | (TBloc(o - 'a') <= Lettres) | (o == '_')));
-    }
+            std::memset(masque.data() + couverts / 8, 0, std::size_t((m_couverts - couverts) / 8));
+    m_couverts = couverts;
+    if (jeu == TJeu::Avx2)
+        calculerAvx2(m_octets.data(), blocs, m_masques);
+    else
+        calculerPortable(m_octets.data(), blocs, m_masques);
     return true;
 }
+
+void TSortesJournal::calculerPortable(const unsigned char* octets, qsizetype blocs,
+                                      TMasques& masques)
+{
+    for (qsizetype bloc = 0; bloc < blocs; ++bloc) {
+        TBloc o;
+        std::memcpy(&o, octets + bloc * TailleBloc, sizeof o);
+        // Below their first value, the differences wrap round to large ones.
+        const TReponses chiffre = TBloc(o - '0') <= Chiffres;
+        Ranger(masques[PointVirgule].data(), bloc, quint16(Oui(o == ';')));
+        Ranger(masques[Barre].data(), bloc, quint16(Oui(o == '|')));
+        Ranger(masques[Moins].data(), bloc, quint16(Oui(o == '-')));
+        Ranger(masques[Point].data(), bloc, quint16(Oui(o == '.')));
+        Ranger(masques[Espace].data(), bloc, quint16(Oui(o == ' ')));
+        Ranger(masques[Chiffre].data(), bloc, quint16(Oui(chiffre)));
+        Ranger(masques[CaractereDeCode].data(), bloc,
+               quint16(Oui(chiffre | (TBloc(o - 'a') <= Lettres) | (o == '_'))));
+    }
+}
+
+#if defined(CARTILO_AVX2)
+namespace {
+#define CARTILO_CIBLE_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+CARTILO_CIBLE_AVX2 quint32 OuiAvx2(__m256i reponses)
+{
+    return quint32(_mm256_movemask_epi8(reponses));
+}
+
+CARTILO_CIBLE_AVX2 __m256i Egal(__m256i o, char c)
+{
+    return _mm256_cmpeq_epi8(o, _mm256_set1_epi8(c));
+}
+
+// Whether a byte is from `premier` to `premier + etendue`, its difference wrapping round below.
+CARTILO_CIBLE_AVX2 __m256i Entre(__m256i o, char premier, unsigned char etendue)
+{
+    const __m256i ecart = _mm256_sub_epi8(o, _mm256_set1_epi8(premier));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(ecart, _mm256_set1_epi8(char(etendue))), ecart);
+}
+} // namespace
+
+__attribute__((target("avx2"))) void
+TSortesJournal::calculerAvx2(const unsigned char* octets, qsizetype blocs, TMasques& masques)
+{
+    for (qsizetype bloc = 0; bloc < blocs; ++bloc) {
+        __m256i o;
+        std::memcpy(&o, octets + bloc * TailleBlocAvx2, sizeof o);
+        const __m256i chiffre = Entre(o, '0', Chiffres);
+        Ranger(masques[PointVirgule].data(), bloc, OuiAvx2(Egal(o, ';')));
+        Ranger(masques[Barre].data(), bloc, OuiAvx2(Egal(o, '|')));
+        Ranger(masques[Moins].data(), bloc, OuiAvx2(Egal(o, '-')));
+        Ranger(masques[Point].data(), bloc, OuiAvx2(Egal(o, '.')));
+        Ranger(masques[Espace].data(), bloc, OuiAvx2(Egal(o, ' ')));
+        Ranger(masques[Chiffre].data(), bloc, OuiAvx2(chiffre));
+        const __m256i code =
+            _mm256_or_si256(_mm256_or_si256(chiffre, Entre(o, 'a', Lettres)), Egal(o, '_'));
+        Ranger(masques[CaractereDeCode].data(), bloc, OuiAvx2(code));
+    }
+}
+#else
+void TSortesJournal::calculerAvx2(const unsigned char* octets, qsizetype blocs, TMasques& masques)
+{
+    calculerPortable(octets, blocs * (TailleBlocAvx2 / TailleBloc), masques);
+}
+#endif
 
 bool TSortesJournal::ApresPointsVirgules(qsizetype* apres, qsizetype nombre) const
 {
     qsizetype trouves = 0;
     const unsigned char* const masque = m_masques[PointVirgule].data();
-    for (qsizetype mot = 0; mot * 4 < m_blocs; ++mot) {
-        std::uint64_t huit = 0;
-        std::memcpy(&huit, masque + mot * 8, sizeof huit);
-        for (std::uint64_t bits = qFromLittleEndian(huit); bits != 0; bits &= bits - 1) {
+    for (qsizetype mot = 0; mot * BitsMot < m_couverts; ++mot) {
+        for (std::uint64_t bits = Mot(masque, mot); bits != 0; bits &= bits - 1) {
             if (trouves == nombre)
                 return false;
-            apres[trouves++] = mot * 64 + __builtin_ctzll(bits) + 1;
+            apres[trouves++] = mot * BitsMot + __builtin_ctzll(bits) + 1;
         }
     }
     return trouves == nombre;

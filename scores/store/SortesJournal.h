@@ -2,9 +2,9 @@
 #pragma once
 
 // Where each sort of byte of a journal line stands, as bitmasks worked out sixteen bytes at a
-// time: bit i of a sort's mask is set when byte i is of that sort. Reading a line's fields from
-// them takes no branch per byte, where a byte-by-byte reading mispredicts the end of nearly every
-// field, which costs more than the bytes themselves.
+// time, or 32 on a processor with AVX2: bit i of a sort's mask is set when byte i is of that sort.
+// Reading a line's fields from them takes no branch per byte, where a byte-by-byte reading
+// mispredicts the end of nearly every field, which costs more than the bytes themselves.
 
 #include <QByteArrayView>
 #include <QtEndian>
@@ -29,14 +29,27 @@ public:
         NombreSortes,
     };
 
+    // The instructions the masks are worked out with; each gives the same masks.
+    enum class TJeu : std::uint8_t
+    {
+        // SSE2 where there is, one byte at a time elsewhere.
+        Portable,
+        Avx2,
+    };
+
     // The longest line worked out; a reader reads a longer one another way.
     static constexpr qsizetype TailleMax = 256;
     // The widest range Bits gives at once.
     static constexpr qsizetype BitsMax = 56;
 
-    // Works out the masks of `texte`; false, with nothing worked out, for a text longer than
-    // TailleMax.
+    // The fastest set this processor has.
+    static TJeu MeilleurJeu();
+    static bool EstDisponible(TJeu jeu);
+
+    // Works out the masks of `texte`, with MeilleurJeu() or with `jeu` when it is available;
+    // false, with nothing worked out, for a text longer than TailleMax.
     bool Calculer(QByteArrayView texte);
+    bool Calculer(QByteArrayView texte, TJeu jeu);
 
     // The bits of `sorte` for the `longueur` bytes from `debut`, bit 0 for byte `debut`;
     // longueur <= BitsMax and debut <= the text's size.
@@ -48,8 +61,8 @@ public:
         return (qFromLittleEndian(huit) >> (octet % 8)) & Premiers(longueur);
     }
 
-    // The position just after each ';', in order, into `apres`; false when there are not exactly
-    // `nombre` of them.
+    // The position just after each ';', in order, into `apres`; false, having written nothing,
+    // when there are not exactly `nombre` of them.
     bool ApresPointsVirgules(qsizetype* apres, qsizetype nombre) const;
 
     // The byte at `i`; 0 past the end of the text, up to Marge bytes after it.
@@ -75,13 +88,18 @@ public:
     static constexpr qsizetype Marge = 16;
 
 private:
-    static constexpr qsizetype TailleBloc = 16;
     // Each sort's mask as bytes, bit i of byte k for byte 8k + i of the text, and room for a
     // range that starts at the text's end.
     static constexpr std::size_t OctetsMasque = TailleMax / 8 + 8;
+    using TMasques = std::array<std::array<unsigned char, OctetsMasque>, NombreSortes>;
 
-    qsizetype m_blocs = 0;
-    // The text, then zeros: bytes are read sixteen at a time.
-    alignas(16) std::array<unsigned char, TailleMax + Marge> m_octets{};
-    std::array<std::array<unsigned char, OctetsMasque>, NombreSortes> m_masques{};
+    static void calculerPortable(const unsigned char* octets, qsizetype blocs, TMasques& masques);
+    static void calculerAvx2(const unsigned char* octets, qsizetype blocs, TMasques& masques);
+
+    TJeu m_jeu = MeilleurJeu();
+    // The bytes the masks cover: the text rounded up to whole blocks.
+    qsizetype m_couverts = 0;
+    // The text, then zeros: bytes are read a block at a time.
+    alignas(32) std::array<unsigned char, TailleMax + Marge> m_octets{};
+    TMasques m_masques{};
 };

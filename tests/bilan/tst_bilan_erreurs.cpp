@@ -300,9 +300,10 @@ void TestBilanErreurs::positionForTheSchoolReport()
     const QDateTime quand(QDate(2026, 12, 1), QTime(9, 0));
     // Level 3 (theme 2) and level 4 (theme 3) are both signed numbers.
     for (qsizetype i = 0; i < terminees.size(); ++i)
-        e.seances.append({THorodatage::De(quand.addDays(i)), int(i % 2) + 2, terminees[i], true});
+        e.seances.append(
+            {THorodatage::De(quand.addDays(i)), qint8(i % 2 + 2), quint8(terminees[i]), true});
     for (const int score : inachevees)
-        e.seances.append({THorodatage::De(quand), 2, score, false});
+        e.seances.append({THorodatage::De(quand), 2, quint8(score), false});
     // Reading runs and other levels do not count for marking with signed numbers.
     e.seances.append({THorodatage::De(quand), 6, 100, true});
     e.seances.append({THorodatage::De(quand), 0, 100, true});

@@ -31,8 +31,8 @@ TSeance seance(const QString& quand, int theme, int score)
 {
     TSeance s;
     s.horodatage = THorodatage::De(QDateTime::fromString(quand, Qt::ISODate));
-    s.theme = theme;
-    s.score = score;
+    s.theme = qint8(theme);
+    s.score = quint8(score);
     s.terminee = true;
     return s;
 }
