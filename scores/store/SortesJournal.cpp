@@ -12,6 +12,7 @@
 namespace {
 constexpr qsizetype TailleBloc = 16;
 constexpr qsizetype TailleBlocAvx2 = 32;
+constexpr qsizetype TailleBlocAvx512 = 64;
 constexpr qsizetype BitsMot = 64;
 
 // Sixteen bytes, and sixteen answers (all bits set for yes) of a comparison of them.
@@ -53,7 +54,9 @@ std::uint64_t Mot(const unsigned char* masque, qsizetype mot)
 
 TSortesJournal::TJeu TSortesJournal::MeilleurJeu()
 {
-    static const TJeu jeu = EstDisponible(TJeu::Avx2) ? TJeu::Avx2 : TJeu::Portable;
+    static const TJeu jeu = EstDisponible(TJeu::Avx512) ? TJeu::Avx512
+                            : EstDisponible(TJeu::Avx2) ? TJeu::Avx2
+                                                        : TJeu::Portable;
     return jeu;
 }
 
@@ -64,7 +67,9 @@ bool TSortesJournal::EstDisponible(TJeu jeu)
 #if defined(CARTILO_AVX2)
     // Also checks that the system saves the wide registers.
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    if (jeu == TJeu::Avx2)
+        return __builtin_cpu_supports("avx2");
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
 #else
     return false;
 #endif
@@ -80,7 +85,9 @@ bool TSortesJournal::Calculer(QByteArrayView texte, TJeu jeu)
     const qsizetype taille = texte.size();
     if (taille > TailleMax)
         return false;
-    const qsizetype bloc = jeu == TJeu::Avx2 ? TailleBlocAvx2 : TailleBloc;
+    const qsizetype bloc = jeu == TJeu::Avx512 ? TailleBlocAvx512
+                           : jeu == TJeu::Avx2 ? TailleBlocAvx2
+                                               : TailleBloc;
     const qsizetype blocs = (taille + bloc - 1) / bloc;
     const qsizetype couverts = blocs * bloc;
     // An empty view may have no bytes at all to copy from.
@@ -92,7 +99,11 @@ bool TSortesJournal::Calculer(QByteArrayView texte, TJeu jeu)
         for (auto& masque : m_masques)
             std::memset(masque.data() + couverts / 8, 0, std::size_t((m_couverts - couverts) / 8));
     m_couverts = couverts;
-    if (jeu == TJeu::Avx2)
+    m_nombrePointsVirgules = -1;
+    if (jeu == TJeu::Avx512)
+        m_nombrePointsVirgules =
+            calculerAvx512(m_octets.data(), blocs, m_masques, m_pointsVirgules);
+    else if (jeu == TJeu::Avx2)
         calculerAvx2(m_octets.data(), blocs, m_masques);
     else
         calculerPortable(m_octets.data(), blocs, m_masques);
@@ -158,15 +169,83 @@ TSortesJournal::calculerAvx2(const unsigned char* octets, qsizetype blocs, TMasq
         Ranger(masques[CaractereDeCode].data(), bloc, OuiAvx2(code));
     }
 }
+
+#define CARTILO_CIBLE_AVX512 __attribute__((target("avx512bw,avx512vbmi2")))
+
+namespace {
+// The positions of a block's bytes.
+constexpr std::array<char, TailleBlocAvx512> PositionsBloc()
+{
+    std::array<char, TailleBlocAvx512> positions{};
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = char(i);
+    return positions;
+}
+constexpr std::array<char, TailleBlocAvx512> Positions = PositionsBloc();
+
+// Whether a byte is from `premier` to `premier + etendue`, its difference wrapping round below.
+CARTILO_CIBLE_AVX512 inline __mmask64 Entre512(__m512i o, char premier, unsigned char etendue)
+{
+    return _mm512_cmple_epu8_mask(_mm512_sub_epi8(o, _mm512_set1_epi8(premier)),
+                                  _mm512_set1_epi8(char(etendue)));
+}
+} // namespace
+
+CARTILO_CIBLE_AVX512 qsizetype TSortesJournal::calculerAvx512(const unsigned char* octets,
+                                                              qsizetype blocs, TMasques& masques,
+                                                              TPointsVirgules& pointsVirgules)
+{
+    const auto egal = [](__m512i o, char c) CARTILO_CIBLE_AVX512 {
+        return _mm512_cmpeq_epi8_mask(o, _mm512_set1_epi8(c));
+    };
+    __m512i positions;
+    std::memcpy(&positions, Positions.data(), sizeof positions);
+    qsizetype trouves = 0;
+    for (qsizetype bloc = 0; bloc < blocs; ++bloc) {
+        __m512i o;
+        std::memcpy(&o, octets + bloc * TailleBlocAvx512, sizeof o);
+        const __mmask64 pointVirgule = egal(o, ';');
+        const __mmask64 chiffre = Entre512(o, '0', Chiffres);
+        Ranger(masques[PointVirgule].data(), bloc, quint64(pointVirgule));
+        Ranger(masques[Barre].data(), bloc, quint64(egal(o, '|')));
+        Ranger(masques[Moins].data(), bloc, quint64(egal(o, '-')));
+        Ranger(masques[Point].data(), bloc, quint64(egal(o, '.')));
+        Ranger(masques[Espace].data(), bloc, quint64(egal(o, ' ')));
+        Ranger(masques[Chiffre].data(), bloc, quint64(chiffre));
+        Ranger(masques[CaractereDeCode].data(), bloc,
+               quint64(chiffre | Entre512(o, 'a', Lettres) | egal(o, '_')));
+        // This block's ';' one after the other, its whole width written past the last.
+        const __m512i ici = _mm512_maskz_compress_epi8(
+            pointVirgule,
+            _mm512_add_epi8(positions, _mm512_set1_epi8(char(bloc * TailleBlocAvx512))));
+        std::memcpy(pointsVirgules.data() + trouves, &ici, sizeof ici);
+        trouves += __builtin_popcountll(pointVirgule);
+    }
+    return trouves;
+}
 #else
 void TSortesJournal::calculerAvx2(const unsigned char* octets, qsizetype blocs, TMasques& masques)
 {
     calculerPortable(octets, blocs * (TailleBlocAvx2 / TailleBloc), masques);
 }
+
+qsizetype TSortesJournal::calculerAvx512(const unsigned char* octets, qsizetype blocs,
+                                         TMasques& masques, TPointsVirgules& /*pointsVirgules*/)
+{
+    calculerPortable(octets, blocs * (TailleBlocAvx512 / TailleBloc), masques);
+    return -1;
+}
 #endif
 
 bool TSortesJournal::ApresPointsVirgules(qsizetype* apres, qsizetype nombre) const
 {
+    if (m_nombrePointsVirgules >= 0) {
+        if (m_nombrePointsVirgules != nombre)
+            return false;
+        for (qsizetype i = 0; i < nombre; ++i)
+            apres[i] = qsizetype(m_pointsVirgules[std::size_t(i)]) + 1;
+        return true;
+    }
     qsizetype trouves = 0;
     const unsigned char* const masque = m_masques[PointVirgule].data();
     for (qsizetype mot = 0; mot * BitsMot < m_couverts; ++mot) {

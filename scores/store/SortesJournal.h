@@ -2,7 +2,8 @@
 #pragma once
 
 // Where each sort of byte of a journal line stands, as bitmasks worked out sixteen bytes at a
-// time, or 32 on a processor with AVX2: bit i of a sort's mask is set when byte i is of that sort.
+// time, 32 on a processor with AVX2 and 64 with AVX-512: bit i of a sort's mask is set when byte
+// i is of that sort.
 // Reading a line's fields from them takes no branch per byte, where a byte-by-byte reading
 // mispredicts the end of nearly every field, which costs more than the bytes themselves.
 
@@ -35,6 +36,9 @@ public:
         // SSE2 where there is, one byte at a time elsewhere.
         Portable,
         Avx2,
+        // AVX-512 with its byte instructions (BW, VBMI2): the ';' are placed as the masks are
+        // worked out.
+        Avx512,
     };
 
     // The longest line worked out; a reader reads a longer one another way.
@@ -93,10 +97,19 @@ private:
     static constexpr std::size_t OctetsMasque = TailleMax / 8 + 8;
     using TMasques = std::array<std::array<unsigned char, OctetsMasque>, NombreSortes>;
 
+    // Where each ';' is, and room for a block's worth written past the last one.
+    using TPointsVirgules = std::array<std::uint8_t, TailleMax + 64>;
+
     static void calculerPortable(const unsigned char* octets, qsizetype blocs, TMasques& masques);
     static void calculerAvx2(const unsigned char* octets, qsizetype blocs, TMasques& masques);
+    // Returns the number of ';'.
+    static qsizetype calculerAvx512(const unsigned char* octets, qsizetype blocs, TMasques& masques,
+                                    TPointsVirgules& pointsVirgules);
 
     TJeu m_jeu = MeilleurJeu();
+    // The ';' of the text, when its masks were worked out with Avx512; else -1.
+    qsizetype m_nombrePointsVirgules = -1;
+    TPointsVirgules m_pointsVirgules{};
     // The bytes the masks cover: the text rounded up to whole blocks.
     qsizetype m_couverts = 0;
     // The text, then zeros: bytes are read a block at a time.

@@ -8,15 +8,18 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <random>
 #include <scores/store/ErreurFichier.h>
 #include <scores/store/FichierJournal.h>
 #include <scores/store/FichierScores.h>
+#include <scores/store/SortesJournal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 Q_DECLARE_METATYPE(TLigneJournal)
+Q_DECLARE_METATYPE(TSortesJournal::TJeu)
 
 namespace {
 
@@ -95,6 +98,8 @@ private Q_SLOTS:
     void dateAndTimeReadAsTheCalendarSays_data();
     void dateAndTimeReadAsTheCalendarSays();
     void summaryReadsAsTheRulesAfterAnyOneByteChange();
+    void everyInstructionSetFindsTheSameSorts_data();
+    void everyInstructionSetFindsTheSameSorts();
     void summaryOfAFileReadsAsTheRules();
     void summaryOfAFileKeepsEachLinesOffset();
     void appendCreatesTheJournalWithItsHeader();
@@ -580,6 +585,53 @@ void TestJournal::summaryReadsAsTheRulesAfterAnyOneByteChange()
                                     QString::fromLatin1(changee.toPercentEncoding(" ;|-._:"))));
             }
         }
+    }
+}
+
+void TestJournal::everyInstructionSetFindsTheSameSorts_data()
+{
+    QTest::addColumn<TSortesJournal::TJeu>("jeu");
+    QTest::newRow("AVX2") << TSortesJournal::TJeu::Avx2;
+    QTest::newRow("AVX-512") << TSortesJournal::TJeu::Avx512;
+}
+
+// The summary reads a line with the fastest instructions the processor has: they find every sort
+// of byte and every ';' where the portable ones do, in texts of every length a reader works out,
+// of the bytes of each sort and those just beside them, each after a text of another length.
+void TestJournal::everyInstructionSetFindsTheSameSorts()
+{
+    QFETCH(TSortesJournal::TJeu, jeu);
+    if (!TSortesJournal::EstDisponible(jeu))
+        QSKIP("this processor does not have them");
+    static const char choisis[] = "09/:;|-. _az`{AZ@[^\r\n\0\x7f\x80\xc3\xff";
+    const QByteArray octets(choisis, qsizetype(sizeof choisis) - 1);
+    std::mt19937 aleatoire(20261226);
+    std::uniform_int_distribution<qsizetype> unOctet(0, octets.size() - 1);
+    std::uniform_int_distribution<qsizetype> uneLongueur(0, TSortesJournal::TailleMax);
+    TSortesJournal portable;
+    TSortesJournal rapide;
+    for (int essai = 0; essai < 4 * TSortesJournal::TailleMax; ++essai) {
+        QByteArray texte(essai < TSortesJournal::TailleMax ? essai : uneLongueur(aleatoire), ' ');
+        for (char& octet : texte)
+            octet = octets[unOctet(aleatoire)];
+        QVERIFY(portable.Calculer(texte, TSortesJournal::TJeu::Portable));
+        QVERIFY(rapide.Calculer(texte, jeu));
+        for (int sorte = 0; sorte < TSortesJournal::NombreSortes; ++sorte)
+            for (qsizetype debut = 0; debut <= texte.size(); ++debut) {
+                const auto s = TSortesJournal::TSorte(sorte);
+                QCOMPARE(rapide.Bits(s, debut, TSortesJournal::BitsMax),
+                         portable.Bits(s, debut, TSortesJournal::BitsMax));
+            }
+        for (qsizetype i = 0; i < texte.size() + TSortesJournal::Marge; ++i)
+            QCOMPARE(rapide.Octet(i), portable.Octet(i));
+        const qsizetype nombre = texte.count(';');
+        std::array<qsizetype, TSortesJournal::TailleMax> attendus{};
+        std::array<qsizetype, TSortesJournal::TailleMax> trouves{};
+        QVERIFY(portable.ApresPointsVirgules(attendus.data(), nombre));
+        QVERIFY(rapide.ApresPointsVirgules(trouves.data(), nombre));
+        QCOMPARE(trouves, attendus);
+        QVERIFY(!rapide.ApresPointsVirgules(trouves.data(), nombre + 1));
+        QVERIFY(nombre == 0 || !rapide.ApresPointsVirgules(trouves.data(), nombre - 1));
     }
 }
 
