@@ -231,8 +231,9 @@ void oublierLesPlusAnciennes(TEleve& eleve)
 
 void garderSeance(const TSeance& seance, TEleve& eleve)
 {
-    // Room for a few weeks of runs at once: the list then grows as lists do.
-    constexpr qsizetype SeancesPrevues = 64;
+    // Room for a school year of runs at once, given back when the journal is read: growing a
+    // list copies it into new memory, which the system then has to hand over page by page.
+    constexpr qsizetype SeancesPrevues = 256;
     if (eleve.seances.capacity() == 0)
         eleve.seances.reserve(SeancesPrevues);
     eleve.seances.append(seance);
@@ -320,6 +321,7 @@ TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve)
             ajouterSeance(seance, codes, comptes, eleve);
         });
     oublierLesPlusAnciennes(eleve);
+    eleve.seances.squeeze();
     RangerErreurs(comptes, eleve);
     return journal;
 }

@@ -145,6 +145,7 @@ TChangements TLecteurClasse::actualiser()
         ancien = m_groupes.erase(ancien);
     }
     std::vector<TALire> aLire;
+    aLire.reserve(std::size_t(groupes.size()));
     for (auto groupe = groupes.begin(); groupe != groupes.end(); ++groupe) {
         const auto connu = m_groupes.constFind(groupe.key());
         if (connu == m_groupes.constEnd() || connu->fichiers != groupe.value())
