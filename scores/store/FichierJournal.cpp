@@ -389,11 +389,12 @@ template <std::size_t N> bool EstLeMot(TOctets texte, const char (&mot)[N])
     return texte.size() == qsizetype(N - 1) && std::memcmp(texte.data(), mot, N - 1) == 0;
 }
 
-// Programme and theme: the ASCII identifiers of a score line.
+// Programme and theme: the ASCII identifiers of a score line, of at most this many bytes.
+constexpr qsizetype LongueurIdentifiantMax = 8;
+
 bool EstIdentifiant(TOctets texte)
 {
-    constexpr qsizetype longueurMax = 8;
-    return !texte.isEmpty() && texte.size() <= longueurMax &&
+    return !texte.isEmpty() && texte.size() <= LongueurIdentifiantMax &&
            std::all_of(texte.begin(), texte.end(), [](char c) { return EstLettreOuChiffre(c); });
 }
 
@@ -730,9 +731,12 @@ private:
                m_sortes.Bits(sorte, debut(champ), n) == TSortesJournal::Premiers(n);
     }
 
-    // Program and theme names are the same few on every line: read byte by byte, they are
-    // foreseen.
-    bool identifiant(std::size_t k) const { return EstIdentifiant(champ(k)); }
+    // Program and theme names, as EstIdentifiant reads them.
+    bool identifiant(std::size_t k) const
+    {
+        const qsizetype n = longueur(k);
+        return n >= 1 && n <= LongueurIdentifiantMax && toutDe(TSortesJournal::LettreOuChiffre, k);
+    }
 
     // A whole number as LireEntier reads a field, its digits taken whatever their number.
     std::optional<int> entier(std::size_t k, int max) const

@@ -118,6 +118,7 @@ void TSortesJournal::calculerPortable(const unsigned char* octets, qsizetype blo
         std::memcpy(&o, octets + bloc * TailleBloc, sizeof o);
         // Below their first value, the differences wrap round to large ones.
         const TReponses chiffre = TBloc(o - '0') <= Chiffres;
+        const TReponses minuscule = TBloc(o - 'a') <= Lettres;
         Ranger(masques[PointVirgule].data(), bloc, quint16(Oui(o == ';')));
         Ranger(masques[Barre].data(), bloc, quint16(Oui(o == '|')));
         Ranger(masques[Moins].data(), bloc, quint16(Oui(o == '-')));
@@ -125,7 +126,9 @@ void TSortesJournal::calculerPortable(const unsigned char* octets, qsizetype blo
         Ranger(masques[Espace].data(), bloc, quint16(Oui(o == ' ')));
         Ranger(masques[Chiffre].data(), bloc, quint16(Oui(chiffre)));
         Ranger(masques[CaractereDeCode].data(), bloc,
-               quint16(Oui(chiffre | (TBloc(o - 'a') <= Lettres) | (o == '_'))));
+               quint16(Oui(chiffre | minuscule | (o == '_'))));
+        Ranger(masques[LettreOuChiffre].data(), bloc,
+               quint16(Oui(chiffre | minuscule | (TBloc(o - 'A') <= Lettres))));
     }
 }
 
@@ -164,9 +167,11 @@ TSortesJournal::calculerAvx2(const unsigned char* octets, qsizetype blocs, TMasq
         Ranger(masques[Point].data(), bloc, OuiAvx2(Egal(o, '.')));
         Ranger(masques[Espace].data(), bloc, OuiAvx2(Egal(o, ' ')));
         Ranger(masques[Chiffre].data(), bloc, OuiAvx2(chiffre));
-        const __m256i code =
-            _mm256_or_si256(_mm256_or_si256(chiffre, Entre(o, 'a', Lettres)), Egal(o, '_'));
-        Ranger(masques[CaractereDeCode].data(), bloc, OuiAvx2(code));
+        const __m256i chiffreOuMinuscule = _mm256_or_si256(chiffre, Entre(o, 'a', Lettres));
+        Ranger(masques[CaractereDeCode].data(), bloc,
+               OuiAvx2(_mm256_or_si256(chiffreOuMinuscule, Egal(o, '_'))));
+        Ranger(masques[LettreOuChiffre].data(), bloc,
+               OuiAvx2(_mm256_or_si256(chiffreOuMinuscule, Entre(o, 'A', Lettres))));
     }
 }
 
@@ -205,6 +210,7 @@ CARTILO_CIBLE_AVX512 qsizetype TSortesJournal::calculerAvx512(const unsigned cha
         __m512i o;
         std::memcpy(&o, octets + bloc * TailleBlocAvx512, sizeof o);
         const __mmask64 pointVirgule = egal(o, ';');
+        const __mmask64 chiffreOuMinuscule = Entre512(o, '0', Chiffres) | Entre512(o, 'a', Lettres);
         const __mmask64 chiffre = Entre512(o, '0', Chiffres);
         Ranger(masques[PointVirgule].data(), bloc, quint64(pointVirgule));
         Ranger(masques[Barre].data(), bloc, quint64(egal(o, '|')));
@@ -212,8 +218,9 @@ CARTILO_CIBLE_AVX512 qsizetype TSortesJournal::calculerAvx512(const unsigned cha
         Ranger(masques[Point].data(), bloc, quint64(egal(o, '.')));
         Ranger(masques[Espace].data(), bloc, quint64(egal(o, ' ')));
         Ranger(masques[Chiffre].data(), bloc, quint64(chiffre));
-        Ranger(masques[CaractereDeCode].data(), bloc,
-               quint64(chiffre | Entre512(o, 'a', Lettres) | egal(o, '_')));
+        Ranger(masques[CaractereDeCode].data(), bloc, quint64(chiffreOuMinuscule | egal(o, '_')));
+        Ranger(masques[LettreOuChiffre].data(), bloc,
+               quint64(chiffreOuMinuscule | Entre512(o, 'A', Lettres)));
         // This block's ';' one after the other, its whole width written past the last.
         const __m512i ici = _mm512_maskz_compress_epi8(
             pointVirgule,

@@ -27,6 +27,8 @@ public:
         Chiffre,
         // Codes of kinds of error: a-z, 0-9, _.
         CaractereDeCode,
+        // Program and theme names: A-Z, a-z, 0-9.
+        LettreOuChiffre,
         NombreSortes,
     };
 
