@@ -6,7 +6,10 @@
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
-#define CARTILO_AVX2 1
+#define CARTILO_X86_64 1
+// Compiled for these instructions, and only called once the processor is known to have them.
+#define CARTILO_AVX2 __attribute__((target("avx2")))
+#define CARTILO_AVX512 __attribute__((target("avx512bw,avx512vbmi2")))
 #endif
 
 namespace {
@@ -64,7 +67,7 @@ bool TSortesJournal::EstDisponible(TJeu jeu)
 {
     if (jeu == TJeu::Portable)
         return true;
-#if defined(CARTILO_AVX2)
+#if defined(CARTILO_X86_64)
     // Also checks that the system saves the wide registers.
     __builtin_cpu_init();
     if (jeu == TJeu::Avx2)
@@ -132,30 +135,28 @@ void TSortesJournal::calculerPortable(const unsigned char* octets, qsizetype blo
     }
 }
 
-#if defined(CARTILO_AVX2)
+#if defined(CARTILO_X86_64)
 namespace {
-#define CARTILO_CIBLE_AVX2 __attribute__((target("avx2"), always_inline)) inline
-
-CARTILO_CIBLE_AVX2 quint32 OuiAvx2(__m256i reponses)
+CARTILO_AVX2 inline quint32 OuiAvx2(__m256i reponses)
 {
     return quint32(_mm256_movemask_epi8(reponses));
 }
 
-CARTILO_CIBLE_AVX2 __m256i Egal(__m256i o, char c)
+CARTILO_AVX2 inline __m256i Egal(__m256i o, char c)
 {
     return _mm256_cmpeq_epi8(o, _mm256_set1_epi8(c));
 }
 
 // Whether a byte is from `premier` to `premier + etendue`, its difference wrapping round below.
-CARTILO_CIBLE_AVX2 __m256i Entre(__m256i o, char premier, unsigned char etendue)
+CARTILO_AVX2 inline __m256i Entre(__m256i o, char premier, unsigned char etendue)
 {
     const __m256i ecart = _mm256_sub_epi8(o, _mm256_set1_epi8(premier));
     return _mm256_cmpeq_epi8(_mm256_min_epu8(ecart, _mm256_set1_epi8(char(etendue))), ecart);
 }
 } // namespace
 
-__attribute__((target("avx2"))) void
-TSortesJournal::calculerAvx2(const unsigned char* octets, qsizetype blocs, TMasques& masques)
+CARTILO_AVX2 void TSortesJournal::calculerAvx2(const unsigned char* octets, qsizetype blocs,
+                                               TMasques& masques)
 {
     for (qsizetype bloc = 0; bloc < blocs; ++bloc) {
         __m256i o;
@@ -175,8 +176,6 @@ TSortesJournal::calculerAvx2(const unsigned char* octets, qsizetype blocs, TMasq
     }
 }
 
-#define CARTILO_CIBLE_AVX512 __attribute__((target("avx512bw,avx512vbmi2")))
-
 namespace {
 // The positions of a block's bytes.
 constexpr std::array<char, TailleBlocAvx512> PositionsBloc()
@@ -188,37 +187,40 @@ constexpr std::array<char, TailleBlocAvx512> PositionsBloc()
 }
 constexpr std::array<char, TailleBlocAvx512> Positions = PositionsBloc();
 
+CARTILO_AVX512 inline __mmask64 Egal512(__m512i o, char c)
+{
+    return _mm512_cmpeq_epi8_mask(o, _mm512_set1_epi8(c));
+}
+
 // Whether a byte is from `premier` to `premier + etendue`, its difference wrapping round below.
-CARTILO_CIBLE_AVX512 inline __mmask64 Entre512(__m512i o, char premier, unsigned char etendue)
+CARTILO_AVX512 inline __mmask64 Entre512(__m512i o, char premier, unsigned char etendue)
 {
     return _mm512_cmple_epu8_mask(_mm512_sub_epi8(o, _mm512_set1_epi8(premier)),
                                   _mm512_set1_epi8(char(etendue)));
 }
 } // namespace
 
-CARTILO_CIBLE_AVX512 qsizetype TSortesJournal::calculerAvx512(const unsigned char* octets,
-                                                              qsizetype blocs, TMasques& masques,
-                                                              TPointsVirgules& pointsVirgules)
+CARTILO_AVX512 qsizetype TSortesJournal::calculerAvx512(const unsigned char* octets,
+                                                        qsizetype blocs, TMasques& masques,
+                                                        TPointsVirgules& pointsVirgules)
 {
-    const auto egal = [](__m512i o, char c) CARTILO_CIBLE_AVX512 {
-        return _mm512_cmpeq_epi8_mask(o, _mm512_set1_epi8(c));
-    };
     __m512i positions;
     std::memcpy(&positions, Positions.data(), sizeof positions);
     qsizetype trouves = 0;
     for (qsizetype bloc = 0; bloc < blocs; ++bloc) {
         __m512i o;
         std::memcpy(&o, octets + bloc * TailleBlocAvx512, sizeof o);
-        const __mmask64 pointVirgule = egal(o, ';');
-        const __mmask64 chiffreOuMinuscule = Entre512(o, '0', Chiffres) | Entre512(o, 'a', Lettres);
+        const __mmask64 pointVirgule = Egal512(o, ';');
         const __mmask64 chiffre = Entre512(o, '0', Chiffres);
+        const __mmask64 chiffreOuMinuscule = chiffre | Entre512(o, 'a', Lettres);
         Ranger(masques[PointVirgule].data(), bloc, quint64(pointVirgule));
-        Ranger(masques[Barre].data(), bloc, quint64(egal(o, '|')));
-        Ranger(masques[Moins].data(), bloc, quint64(egal(o, '-')));
-        Ranger(masques[Point].data(), bloc, quint64(egal(o, '.')));
-        Ranger(masques[Espace].data(), bloc, quint64(egal(o, ' ')));
+        Ranger(masques[Barre].data(), bloc, quint64(Egal512(o, '|')));
+        Ranger(masques[Moins].data(), bloc, quint64(Egal512(o, '-')));
+        Ranger(masques[Point].data(), bloc, quint64(Egal512(o, '.')));
+        Ranger(masques[Espace].data(), bloc, quint64(Egal512(o, ' ')));
         Ranger(masques[Chiffre].data(), bloc, quint64(chiffre));
-        Ranger(masques[CaractereDeCode].data(), bloc, quint64(chiffreOuMinuscule | egal(o, '_')));
+        Ranger(masques[CaractereDeCode].data(), bloc,
+               quint64(chiffreOuMinuscule | Egal512(o, '_')));
         Ranger(masques[LettreOuChiffre].data(), bloc,
                quint64(chiffreOuMinuscule | Entre512(o, 'A', Lettres)));
         // This block's ';' one after the other, its whole width written past the last.

@@ -52,7 +52,7 @@ public:
     static TJeu MeilleurJeu();
     static bool EstDisponible(TJeu jeu);
 
-    // Works out the masks of `texte`, with MeilleurJeu() or with `jeu` when it is available;
+    // Works out the masks of `texte`, with MeilleurJeu() or with `jeu`, which must be available;
     // false, with nothing worked out, for a text longer than TailleMax.
     bool Calculer(QByteArrayView texte);
     bool Calculer(QByteArrayView texte, TJeu jeu);
