@@ -63,7 +63,7 @@ struct TSeance
 {
     THorodatage horodatage;
     // Position in ThemesCartilo().
-    qint8 theme = -1;
+    qint16 theme = -1;
     // 0 to 100.
     quint8 score = 0;
     // Whether the fifth question was reached and answered.

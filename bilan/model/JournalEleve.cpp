@@ -265,7 +265,7 @@ void ajouterSeance(const TSeanceJournal& lue, const TCodesDesGenres& codes,
     const int theme = IndexThemeCartilo(lue.theme);
     if (theme < 0)
         return;
-    seance.theme = qint8(theme);
+    seance.theme = qint16(theme);
     seance.horodatage = lue.horodatage;
     CumulerTheme(seance, eleve);
     garderSeance(seance, eleve);

@@ -301,7 +301,7 @@ void TestBilanErreurs::positionForTheSchoolReport()
     // Level 3 (theme 2) and level 4 (theme 3) are both signed numbers.
     for (qsizetype i = 0; i < terminees.size(); ++i)
         e.seances.append(
-            {THorodatage::De(quand.addDays(i)), qint8(i % 2 + 2), quint8(terminees[i]), true});
+            {THorodatage::De(quand.addDays(i)), qint16(i % 2 + 2), quint8(terminees[i]), true});
     for (const int score : inachevees)
         e.seances.append({THorodatage::De(quand), 2, quint8(score), false});
     // Reading runs and other levels do not count for marking with signed numbers.

@@ -31,7 +31,7 @@ TSeance seance(const QString& quand, int theme, int score)
 {
     TSeance s;
     s.horodatage = THorodatage::De(QDateTime::fromString(quand, Qt::ISODate));
-    s.theme = qint8(theme);
+    s.theme = qint16(theme);
     s.score = quint8(score);
     s.terminee = true;
     return s;
