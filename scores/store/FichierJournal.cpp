@@ -632,9 +632,10 @@ bool AnalyserOctets(TOctets texte, QString* raison, TSeanceJournal& seance,
     if (!EstIdentifiant(champs[2]))
         return Echec(raison, QStringLiteral("thème illisible"));
     seance.theme = champs[2];
-    if (champs[3] != TOctets(ModeMarquer) && champs[3] != TOctets(ModeLire))
+    const bool lecture = EstLeMot(champs[3], ModeLire);
+    if (!lecture && !EstLeMot(champs[3], ModeMarquer))
         return Echec(raison, QStringLiteral("mode inconnu (marquer ou lire)"));
-    seance.lecture = champs[3] == TOctets(ModeLire);
+    seance.lecture = lecture;
     const auto niveau = LireEntier(champs[4], NiveauMax);
     if (!niveau)
         return Echec(raison, QStringLiteral("niveau illisible"));

@@ -47,6 +47,36 @@ template <typename TBits> void Ranger(unsigned char* masque, qsizetype bloc, TBi
     std::memcpy(masque + bloc * qsizetype(sizeof petit), &petit, sizeof petit);
 }
 
+// What the comparisons of one block found, bit i for its byte i.
+template <typename TBits> struct TComparaisons
+{
+    TBits pointVirgule;
+    TBits barre;
+    TBits moins;
+    TBits point;
+    TBits espace;
+    TBits chiffre;
+    TBits minuscule;
+    TBits majuscule;
+    TBits souligne;
+};
+
+// Each sort's mask of one block, from its comparisons: every set of instructions only compares.
+template <typename TMasques, typename TBits>
+void RangerBloc(TMasques& masques, qsizetype bloc, const TComparaisons<TBits>& trouve)
+{
+    using S = TSortesJournal;
+    Ranger(masques[S::PointVirgule].data(), bloc, trouve.pointVirgule);
+    Ranger(masques[S::Barre].data(), bloc, trouve.barre);
+    Ranger(masques[S::Moins].data(), bloc, trouve.moins);
+    Ranger(masques[S::Point].data(), bloc, trouve.point);
+    Ranger(masques[S::Espace].data(), bloc, trouve.espace);
+    Ranger(masques[S::Chiffre].data(), bloc, trouve.chiffre);
+    const TBits chiffreOuMinuscule = trouve.chiffre | trouve.minuscule;
+    Ranger(masques[S::CaractereDeCode].data(), bloc, TBits(chiffreOuMinuscule | trouve.souligne));
+    Ranger(masques[S::LettreOuChiffre].data(), bloc, TBits(chiffreOuMinuscule | trouve.majuscule));
+}
+
 std::uint64_t Mot(const unsigned char* masque, qsizetype mot)
 {
     std::uint64_t huit = 0;
@@ -119,39 +149,31 @@ void TSortesJournal::calculerPortable(const unsigned char* octets, qsizetype blo
     for (qsizetype bloc = 0; bloc < blocs; ++bloc) {
         TBloc o;
         std::memcpy(&o, octets + bloc * TailleBloc, sizeof o);
+        const auto oui = [](TReponses reponses) { return quint16(Oui(reponses)); };
         // Below their first value, the differences wrap round to large ones.
-        const TReponses chiffre = TBloc(o - '0') <= Chiffres;
-        const TReponses minuscule = TBloc(o - 'a') <= Lettres;
-        Ranger(masques[PointVirgule].data(), bloc, quint16(Oui(o == ';')));
-        Ranger(masques[Barre].data(), bloc, quint16(Oui(o == '|')));
-        Ranger(masques[Moins].data(), bloc, quint16(Oui(o == '-')));
-        Ranger(masques[Point].data(), bloc, quint16(Oui(o == '.')));
-        Ranger(masques[Espace].data(), bloc, quint16(Oui(o == ' ')));
-        Ranger(masques[Chiffre].data(), bloc, quint16(Oui(chiffre)));
-        Ranger(masques[CaractereDeCode].data(), bloc,
-               quint16(Oui(chiffre | minuscule | (o == '_'))));
-        Ranger(masques[LettreOuChiffre].data(), bloc,
-               quint16(Oui(chiffre | minuscule | (TBloc(o - 'A') <= Lettres))));
+        RangerBloc(masques, bloc,
+                   TComparaisons<quint16>{
+                       oui(o == ';'), oui(o == '|'), oui(o == '-'), oui(o == '.'), oui(o == ' '),
+                       oui(TBloc(o - '0') <= Chiffres), oui(TBloc(o - 'a') <= Lettres),
+                       oui(TBloc(o - 'A') <= Lettres), oui(o == '_')});
     }
 }
 
 #if defined(CARTILO_X86_64)
 namespace {
-CARTILO_AVX2 inline quint32 OuiAvx2(__m256i reponses)
+// Bit i set when byte i is `c`.
+CARTILO_AVX2 inline quint32 Egal256(__m256i o, char c)
 {
-    return quint32(_mm256_movemask_epi8(reponses));
+    return quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(o, _mm256_set1_epi8(c))));
 }
 
-CARTILO_AVX2 inline __m256i Egal(__m256i o, char c)
-{
-    return _mm256_cmpeq_epi8(o, _mm256_set1_epi8(c));
-}
-
-// Whether a byte is from `premier` to `premier + etendue`, its difference wrapping round below.
-CARTILO_AVX2 inline __m256i Entre(__m256i o, char premier, unsigned char etendue)
+// Bit i set when byte i is from `premier` to `premier + etendue`, its difference wrapping round
+// below.
+CARTILO_AVX2 inline quint32 Entre256(__m256i o, char premier, unsigned char etendue)
 {
     const __m256i ecart = _mm256_sub_epi8(o, _mm256_set1_epi8(premier));
-    return _mm256_cmpeq_epi8(_mm256_min_epu8(ecart, _mm256_set1_epi8(char(etendue))), ecart);
+    return quint32(_mm256_movemask_epi8(
+        _mm256_cmpeq_epi8(_mm256_min_epu8(ecart, _mm256_set1_epi8(char(etendue))), ecart)));
 }
 } // namespace
 
@@ -161,18 +183,11 @@ CARTILO_AVX2 void TSortesJournal::calculerAvx2(const unsigned char* octets, qsiz
     for (qsizetype bloc = 0; bloc < blocs; ++bloc) {
         __m256i o;
         std::memcpy(&o, octets + bloc * TailleBlocAvx2, sizeof o);
-        const __m256i chiffre = Entre(o, '0', Chiffres);
-        Ranger(masques[PointVirgule].data(), bloc, OuiAvx2(Egal(o, ';')));
-        Ranger(masques[Barre].data(), bloc, OuiAvx2(Egal(o, '|')));
-        Ranger(masques[Moins].data(), bloc, OuiAvx2(Egal(o, '-')));
-        Ranger(masques[Point].data(), bloc, OuiAvx2(Egal(o, '.')));
-        Ranger(masques[Espace].data(), bloc, OuiAvx2(Egal(o, ' ')));
-        Ranger(masques[Chiffre].data(), bloc, OuiAvx2(chiffre));
-        const __m256i chiffreOuMinuscule = _mm256_or_si256(chiffre, Entre(o, 'a', Lettres));
-        Ranger(masques[CaractereDeCode].data(), bloc,
-               OuiAvx2(_mm256_or_si256(chiffreOuMinuscule, Egal(o, '_'))));
-        Ranger(masques[LettreOuChiffre].data(), bloc,
-               OuiAvx2(_mm256_or_si256(chiffreOuMinuscule, Entre(o, 'A', Lettres))));
+        RangerBloc(masques, bloc,
+                   TComparaisons<quint32>{Egal256(o, ';'), Egal256(o, '|'), Egal256(o, '-'),
+                                          Egal256(o, '.'), Egal256(o, ' '),
+                                          Entre256(o, '0', Chiffres), Entre256(o, 'a', Lettres),
+                                          Entre256(o, 'A', Lettres), Egal256(o, '_')});
     }
 }
 
@@ -187,12 +202,13 @@ constexpr std::array<char, TailleBlocAvx512> PositionsBloc()
 }
 constexpr std::array<char, TailleBlocAvx512> Positions = PositionsBloc();
 
+// Bit i set when byte i is `c`.
 CARTILO_AVX512 inline __mmask64 Egal512(__m512i o, char c)
 {
     return _mm512_cmpeq_epi8_mask(o, _mm512_set1_epi8(c));
 }
 
-// Whether a byte is from `premier` to `premier + etendue`, its difference wrapping round below.
+// Bit i set when byte i is from `premier` to `premier + etendue`.
 CARTILO_AVX512 inline __mmask64 Entre512(__m512i o, char premier, unsigned char etendue)
 {
     return _mm512_cmple_epu8_mask(_mm512_sub_epi8(o, _mm512_set1_epi8(premier)),
@@ -211,18 +227,11 @@ CARTILO_AVX512 qsizetype TSortesJournal::calculerAvx512(const unsigned char* oct
         __m512i o;
         std::memcpy(&o, octets + bloc * TailleBlocAvx512, sizeof o);
         const __mmask64 pointVirgule = Egal512(o, ';');
-        const __mmask64 chiffre = Entre512(o, '0', Chiffres);
-        const __mmask64 chiffreOuMinuscule = chiffre | Entre512(o, 'a', Lettres);
-        Ranger(masques[PointVirgule].data(), bloc, quint64(pointVirgule));
-        Ranger(masques[Barre].data(), bloc, quint64(Egal512(o, '|')));
-        Ranger(masques[Moins].data(), bloc, quint64(Egal512(o, '-')));
-        Ranger(masques[Point].data(), bloc, quint64(Egal512(o, '.')));
-        Ranger(masques[Espace].data(), bloc, quint64(Egal512(o, ' ')));
-        Ranger(masques[Chiffre].data(), bloc, quint64(chiffre));
-        Ranger(masques[CaractereDeCode].data(), bloc,
-               quint64(chiffreOuMinuscule | Egal512(o, '_')));
-        Ranger(masques[LettreOuChiffre].data(), bloc,
-               quint64(chiffreOuMinuscule | Entre512(o, 'A', Lettres)));
+        RangerBloc(masques, bloc,
+                   TComparaisons<quint64>{pointVirgule, Egal512(o, '|'), Egal512(o, '-'),
+                                          Egal512(o, '.'), Egal512(o, ' '),
+                                          Entre512(o, '0', Chiffres), Entre512(o, 'a', Lettres),
+                                          Entre512(o, 'A', Lettres), Egal512(o, '_')});
         // This block's ';' one after the other, its whole width written past the last.
         const __m512i ici = _mm512_maskz_compress_epi8(
             pointVirgule,
