@@ -9,6 +9,7 @@
 #include <cstring>
 #include <scores/store/FichierJournal.h>
 #include <scores/store/RaisonsFichier.h>
+#include <vector>
 
 namespace {
 constexpr int NombreGenres = NombreGenresSeance;
@@ -220,26 +221,25 @@ bool estDeCartilo(QByteArrayView programme)
            std::memcmp(programme.data(), ProgrammeJournal, longueur) == 0;
 }
 
-void oublierLesPlusAnciennes(TEleve& eleve)
+// The runs of one journal as they are read: appending to a plain vector costs a store, and the
+// pupil's history is then made once, at its size.
+using TSeancesLues = std::vector<TSeance>;
+
+void oublierLesPlusAnciennes(TSeancesLues& seances, TEleve& eleve)
 {
-    const qsizetype enTrop = eleve.seances.size() - SeancesGardees;
+    const auto enTrop = qsizetype(seances.size()) - SeancesGardees;
     if (enTrop <= 0)
         return;
-    eleve.seances.remove(0, enTrop);
+    seances.erase(seances.begin(), seances.begin() + enTrop);
     eleve.seancesOmises += enTrop;
 }
 
-void garderSeance(const TSeance& seance, TEleve& eleve)
+void garderSeance(const TSeance& seance, TSeancesLues& seances, TEleve& eleve)
 {
-    // Room for a school year of runs at once, given back when the journal is read: growing a
-    // list copies it into new memory, which the system then has to hand over page by page.
-    constexpr qsizetype SeancesPrevues = 256;
-    if (eleve.seances.capacity() == 0)
-        eleve.seances.reserve(SeancesPrevues);
-    eleve.seances.append(seance);
+    seances.push_back(seance);
     // Dropping the oldest half at a time keeps each run's cost constant.
-    if (eleve.seances.size() == 2 * SeancesGardees)
-        oublierLesPlusAnciennes(eleve);
+    if (qsizetype(seances.size()) == 2 * SeancesGardees)
+        oublierLesPlusAnciennes(seances, eleve);
 }
 
 // Equal dates: the later line of the journal is the later run.
@@ -249,7 +249,7 @@ bool auMoinsAussiRecente(THorodatage quand, THorodatage reference)
 }
 
 void ajouterSeance(const TSeanceJournal& lue, const TCodesDesGenres& codes,
-                   TComptesJournal& comptes, TEleve& eleve)
+                   TComptesJournal& comptes, TSeancesLues& seances, TEleve& eleve)
 {
     TSeance seance;
     seance.score = quint8(lue.score);
@@ -268,7 +268,7 @@ void ajouterSeance(const TSeanceJournal& lue, const TCodesDesGenres& codes,
     seance.theme = qint16(theme);
     seance.horodatage = lue.horodatage;
     CumulerTheme(seance, eleve);
-    garderSeance(seance, eleve);
+    garderSeance(seance, seances, eleve);
 }
 } // namespace
 
@@ -314,14 +314,18 @@ void RangerErreurs(const TComptesJournal& comptes, TEleve& eleve)
 
 TLectureJournal LireJournalEleve(const QString& chemin, TEleve& eleve)
 {
+    // Room for a school year of runs at once.
+    constexpr std::size_t SeancesPrevues = 256;
+    TSeancesLues seances(eleve.seances.cbegin(), eleve.seances.cend());
+    seances.reserve(std::max(SeancesPrevues, seances.size()));
     TComptesJournal comptes{};
     const TCodesDesGenres& codes = CodesDesGenres();
-    TLectureJournal journal =
-        ParcourirJournal(chemin, [&eleve, &comptes, &codes](const TSeanceJournal& seance) {
-            ajouterSeance(seance, codes, comptes, eleve);
+    TLectureJournal journal = ParcourirJournal(
+        chemin, [&eleve, &comptes, &codes, &seances](const TSeanceJournal& seance) {
+            ajouterSeance(seance, codes, comptes, seances, eleve);
         });
-    oublierLesPlusAnciennes(eleve);
-    eleve.seances.squeeze();
+    oublierLesPlusAnciennes(seances, eleve);
+    eleve.seances = QList<TSeance>(seances.cbegin(), seances.cend());
     RangerErreurs(comptes, eleve);
     return journal;
 }

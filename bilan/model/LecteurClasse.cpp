@@ -27,8 +27,9 @@ struct TALire
 {
     QString cle;
     QList<TEntreeDossier> fichiers;
-    // Filled in place by its reader: a pupil's reading is never copied.
-    TLectureCode lu;
+    // Filled in place by its reader: a pupil's reading is never copied, nor moved when the
+    // pupils are put in order before.
+    std::unique_ptr<TLectureCode> lu;
 };
 
 TLectureCode IllisiblesDe(const QString& dossier, const TALire& groupe, const QString& raison)
@@ -59,7 +60,7 @@ TLectureCode LireSansException(const QString& dossier, const TALire& groupe)
 void lireTous(QThreadPool& lecteurs, const QString& dossier, std::vector<TALire>& aLire)
 {
     const auto lire = [&dossier](TALire& groupe) {
-        groupe.lu = LireSansException(dossier, groupe);
+        groupe.lu = std::make_unique<TLectureCode>(LireSansException(dossier, groupe));
     };
     if (aLire.size() < LecturesEnParalleleAuMoins)
         std::for_each(aLire.begin(), aLire.end(), lire);
@@ -157,7 +158,7 @@ TChangements TLecteurClasse::actualiser()
     lireTous(*m_lectures, m_dossier, aLire);
     changements.eleves.reserve(qsizetype(aLire.size()));
     for (TALire& groupe : aLire) {
-        TLectureCode& lecture = groupe.lu;
+        TLectureCode& lecture = *groupe.lu;
         TGroupe& connu = m_groupes[groupe.cle];
         if (lecture.eleve)
             changements.eleves.append(std::move(*lecture.eleve));

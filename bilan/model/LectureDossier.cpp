@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <scores/store/CheminAffichable.h>
@@ -81,6 +82,17 @@ void Examiner(int fd, TExamen& examen)
         S_ISREG(examen.etat.st_mode);
 }
 
+// A name of the listing as text. The pupils' codes are ASCII, which reads the same in every
+// locale's encoding: only other names go through the locale's decoder, which is far slower.
+QString nomDuSysteme(const char* nom)
+{
+    constexpr uchar PremierNonAscii = 0x80;
+    const std::size_t longueur = std::strlen(nom);
+    const bool ascii =
+        std::all_of(nom, nom + longueur, [](char c) { return uchar(c) < PremierNonAscii; });
+    return ascii ? QString::fromLatin1(nom, qsizetype(longueur)) : QFile::decodeName(nom);
+}
+
 // The names of the listing that may be score files or journals, or the errno of the listing.
 int lireNoms(DIR* repertoire, std::vector<TNomListe>& noms)
 {
@@ -92,7 +104,7 @@ int lireNoms(DIR* repertoire, std::vector<TNomListe>& noms)
             return errno;
         if (entree->d_type != DT_REG && entree->d_type != DT_UNKNOWN)
             continue;
-        QString nom = QFile::decodeName(entree->d_name);
+        QString nom = nomDuSysteme(entree->d_name);
         if (estFichierSuivi(nom))
             noms.push_back({QByteArray(entree->d_name), std::move(nom), entree->d_type == DT_REG});
     }

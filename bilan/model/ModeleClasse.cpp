@@ -314,20 +314,27 @@ void TModeleClasse::reindexer()
 
 void TModeleClasse::retenir(TEleve& eleve)
 {
+    // Without a period the row is the pupil as read: no second copy is needed.
+    if (!m_debut)
+        return;
     // Shared copies: the runs are not copied.
     m_lus.insert(eleve.cle, eleve);
-    // Without a period the pupil stays as read, without a second copy.
-    if (m_debut)
-        eleve = EleveSurPeriode(eleve, m_debut);
+    eleve = EleveSurPeriode(eleve, m_debut);
 }
 
 void TModeleClasse::definirDebutPeriode(const std::optional<QDateTime>& debut)
 {
     if (debut == m_debut)
         return;
+    // The rows are the pupils as read until a period is first set: they are kept aside then.
+    if (!m_debut)
+        for (const TEleve& eleve : std::as_const(m_eleves))
+            m_lus.insert(eleve.cle, eleve);
     m_debut = debut;
     for (TEleve& eleve : m_eleves)
         eleve = EleveSurPeriode(m_lus.value(eleve.cle), m_debut);
+    if (!m_debut)
+        m_lus.clear();
     if (!m_eleves.isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(int(m_eleves.size()) - 1, NombreColonnes - 1));
 }

@@ -84,7 +84,7 @@ private:
     // Keeps the pupil as read, and leaves in `eleve` the pupil over the period.
     void retenir(TEleve& eleve);
 
-    // The pupils over the period, and as read, by key.
+    // The pupils over the period, and, while there is one, as read, by key.
     QList<TEleve> m_eleves;
     QHash<QString, TEleve> m_lus;
     std::optional<QDateTime> m_debut;

@@ -438,6 +438,9 @@ void TestBilanModel::secondSpellingsAndNamesThatAreNoCodeAreNamed()
 {
     QVERIFY(QFile::copy(m_classe->Chemin("MARTIN.sco"), m_classe->Chemin("martin.sco")));
     QVERIFY(QFile::copy(m_classe->Chemin("MARTIN.sco"), m_classe->Chemin("LEA MARTIN.sco")));
+    // A name outside ASCII is read from the system's encoding like any other.
+    QVERIFY(QFile::copy(m_classe->Chemin("MARTIN.sco"),
+                        m_classe->Chemin(QStringLiteral("LÉAMARTIN.sco"))));
     const TClasseLue classe(m_classe->dossier());
     // The spelling the family's programs reach is the pupil; the other is named, not shown twice.
     QCOMPARE(classe.modele.rowCount(), 5);
@@ -448,6 +451,9 @@ void TestBilanModel::secondSpellingsAndNamesThatAreNoCodeAreNamed()
             illisible.fichier.endsWith(".sco"))
             raisons << illisible.fichier + " : " + illisible.raison;
     QCOMPARE(raisons, (QStringList{"LEA MARTIN.sco : ce nom n'est pas un code d'élève (1 à 8 "
+                                   "lettres ou chiffres sans accent) : aucun logiciel ne lit ce "
+                                   "fichier",
+                                   "LÉAMARTIN.sco : ce nom n'est pas un code d'élève (1 à 8 "
                                    "lettres ou chiffres sans accent) : aucun logiciel ne lit ce "
                                    "fichier",
                                    "martin.sco : même élève que MARTIN.sco, que les logiciels "

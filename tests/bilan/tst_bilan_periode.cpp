@@ -224,6 +224,16 @@ void TestBilanPeriode::modelChangesPeriodInPlace()
     // The same period again changes nothing.
     modele.definirDebutPeriode({});
     QCOMPARE(changees.size(), 1);
+    // A pupil read again without a period is seen as read again when a period comes back.
+    classe.ajouter(QStringLiteral("DUPONT.jnl"),
+                   runAncien(QDateTime(QDate(2026, 12, 24), QTime(10, 0))));
+    modele.appliquer(lecteur.actualiser());
+    QCOMPARE(modele.eleveParCle(QStringLiteral("DUPONT"))->seances.size(), 11);
+    modele.definirDebutPeriode(DebutPeriode(TPeriode::Semaine, Aujourdhui));
+    QCOMPARE(modele.eleveParCle(QStringLiteral("DUPONT"))->seances.size(), 3);
+    modele.definirDebutPeriode(DebutPeriode(TPeriode::Mois, Aujourdhui));
+    modele.definirDebutPeriode({});
+    QCOMPARE(modele.eleveParCle(QStringLiteral("DUPONT"))->seances.size(), 11);
 }
 
 void TestBilanPeriode::csvAndParentsPageUseThePeriod()
