@@ -27,9 +27,8 @@ struct TALire
 {
     QString cle;
     QList<TEntreeDossier> fichiers;
-    // Filled in place by its reader: a pupil's reading is never copied, nor moved when the
-    // pupils are put in order before.
-    std::unique_ptr<TLectureCode> lu;
+    // Filled in place by its reader: a pupil's reading is never copied.
+    TLectureCode lu;
 };
 
 TLectureCode IllisiblesDe(const QString& dossier, const TALire& groupe, const QString& raison)
@@ -57,10 +56,10 @@ TLectureCode LireSansException(const QString& dossier, const TALire& groupe)
 
 // Each pupil's files are read apart from the others': a big folder, on a network share above
 // all, is read by many threads at once.
-void lireTous(QThreadPool& lecteurs, const QString& dossier, std::vector<TALire>& aLire)
+void lireTous(QThreadPool& lecteurs, const QString& dossier, std::vector<TALire*>& aLire)
 {
-    const auto lire = [&dossier](TALire& groupe) {
-        groupe.lu = std::make_unique<TLectureCode>(LireSansException(dossier, groupe));
+    const auto lire = [&dossier](TALire* groupe) {
+        groupe->lu = LireSansException(dossier, *groupe);
     };
     if (aLire.size() < LecturesEnParalleleAuMoins)
         std::for_each(aLire.begin(), aLire.end(), lire);
@@ -152,18 +151,23 @@ TChangements TLecteurClasse::actualiser()
         if (connu == m_groupes.constEnd() || connu->fichiers != groupe.value())
             aLire.push_back({groupe.key(), std::move(groupe.value()), {}});
     }
-    // In name order, so that new rows come in the same order on every run.
-    std::sort(aLire.begin(), aLire.end(),
-              [](const TALire& a, const TALire& b) { return a.cle < b.cle; });
-    lireTous(*m_lectures, m_dossier, aLire);
-    changements.eleves.reserve(qsizetype(aLire.size()));
-    for (TALire& groupe : aLire) {
-        TLectureCode& lecture = *groupe.lu;
-        TGroupe& connu = m_groupes[groupe.cle];
+    // In name order, so that new rows come in the same order on every run; the pupils are put
+    // in order through their addresses, which is cheaper than moving them.
+    std::vector<TALire*> ordre;
+    ordre.reserve(aLire.size());
+    for (TALire& groupe : aLire)
+        ordre.push_back(&groupe);
+    std::sort(ordre.begin(), ordre.end(),
+              [](const TALire* a, const TALire* b) { return a->cle < b->cle; });
+    lireTous(*m_lectures, m_dossier, ordre);
+    changements.eleves.reserve(qsizetype(ordre.size()));
+    for (TALire* groupe : ordre) {
+        TLectureCode& lecture = groupe->lu;
+        TGroupe& connu = m_groupes[groupe->cle];
         if (lecture.eleve)
             changements.eleves.append(std::move(*lecture.eleve));
         else if (connu.aEleve)
-            changements.retires.append(groupe.cle);
+            changements.retires.append(groupe->cle);
         changements.illisiblesChanges |=
             !connu.illisibles.isEmpty() || !lecture.illisibles.isEmpty();
         connu = {std::move(lecture.fichiers), std::move(lecture.illisibles),
