@@ -11,7 +11,6 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <scores/store/CheminAffichable.h>
@@ -84,13 +83,12 @@ void Examiner(int fd, TExamen& examen)
 
 // A name of the listing as text. The pupils' codes are ASCII, which reads the same in every
 // locale's encoding: only other names go through the locale's decoder, which is far slower.
-QString nomDuSysteme(const char* nom)
+QString nomDuSysteme(QByteArrayView nom)
 {
     constexpr uchar PremierNonAscii = 0x80;
-    const std::size_t longueur = std::strlen(nom);
     const bool ascii =
-        std::all_of(nom, nom + longueur, [](char c) { return uchar(c) < PremierNonAscii; });
-    return ascii ? QString::fromLatin1(nom, qsizetype(longueur)) : QFile::decodeName(nom);
+        std::all_of(nom.begin(), nom.end(), [](char c) { return uchar(c) < PremierNonAscii; });
+    return ascii ? QString::fromLatin1(nom) : QFile::decodeName(nom.toByteArray());
 }
 
 // The names of the listing that may be score files or journals, or the errno of the listing.
@@ -104,9 +102,10 @@ int lireNoms(DIR* repertoire, std::vector<TNomListe>& noms)
             return errno;
         if (entree->d_type != DT_REG && entree->d_type != DT_UNKNOWN)
             continue;
-        QString nom = nomDuSysteme(entree->d_name);
+        const QByteArrayView systeme(entree->d_name);
+        QString nom = nomDuSysteme(systeme);
         if (estFichierSuivi(nom))
-            noms.push_back({QByteArray(entree->d_name), std::move(nom), entree->d_type == DT_REG});
+            noms.push_back({systeme.toByteArray(), std::move(nom), entree->d_type == DT_REG});
     }
 }
 

@@ -81,7 +81,8 @@ private:
     QVariant donneeTheme(const TEleve& eleve, int theme, int role) const;
     QVariant donneePosition(const TEleve& eleve, int competence, int role) const;
     void reindexer();
-    // Keeps the pupil as read, and leaves in `eleve` the pupil over the period.
+    // While a period is shown, keeps the pupil as read and leaves in `eleve` the pupil over the
+    // period.
     void retenir(TEleve& eleve);
 
     // The pupils over the period, and, while there is one, as read, by key.

@@ -15,7 +15,7 @@
 namespace {
 constexpr qsizetype TailleBloc = 16;
 constexpr qsizetype TailleBlocAvx2 = 32;
-constexpr qsizetype TailleBlocAvx512 = 64;
+constexpr qsizetype TailleBlocAvx512 = TSortesJournal::BlocMax;
 constexpr qsizetype BitsMot = 64;
 
 // Sixteen bytes, and sixteen answers (all bits set for yes) of a comparison of them.

@@ -47,6 +47,10 @@ public:
     static constexpr qsizetype TailleMax = 256;
     // The widest range Bits gives at once.
     static constexpr qsizetype BitsMax = 56;
+    // The widest block of bytes worked out at once (AVX-512): a text is read whole blocks at a
+    // time, which a text of TailleMax bytes fills.
+    static constexpr qsizetype BlocMax = 64;
+    static_assert(TailleMax % BlocMax == 0);
 
     // The fastest set this processor has.
     static TJeu MeilleurJeu();
@@ -100,7 +104,7 @@ private:
     using TMasques = std::array<std::array<unsigned char, OctetsMasque>, NombreSortes>;
 
     // Where each ';' is, and room for a block's worth written past the last one.
-    using TPointsVirgules = std::array<std::uint8_t, TailleMax + 64>;
+    using TPointsVirgules = std::array<std::uint8_t, TailleMax + BlocMax>;
 
     static void calculerPortable(const unsigned char* octets, qsizetype blocs, TMasques& masques);
     static void calculerAvx2(const unsigned char* octets, qsizetype blocs, TMasques& masques);
