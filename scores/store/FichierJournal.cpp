@@ -5,6 +5,7 @@
 #include "ErreurFichier.h"
 #include "FichierDisque.h"
 #include "FichierScores.h"
+#include "QuestionsJournal.h"
 #include "RaisonsFichier.h"
 #include "SortesJournal.h"
 #include "TraceFichiers.h"
@@ -32,9 +33,8 @@ constexpr int NiveauMax = 32767;
 constexpr int ScoreMax = 100;
 constexpr int EssaisMax = 9999;
 constexpr int ChiffresSignificatifs = 15;
-// The digits of a whole number field, and of each part of a target's number.
+// The digits of a whole number field.
 constexpr int ChiffresEntierMax = 5;
-constexpr int ChiffresNombreMax = 6;
 
 const QString FormatHorodatage = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 const char ModeMarquer[] = "marquer";
@@ -708,7 +708,7 @@ public:
     {
         texte = SansRetourChariot(texte);
         // Field 0 starts the line; each other one starts after a ';'.
-        if (!m_sortes.Calculer(texte) ||
+        if (!m_sortes.Calculer(texte, m_jeu) ||
             !m_sortes.ApresPointsVirgules(m_debuts.data() + 1, NbChamps - 1))
             return false;
         m_debuts[NbChamps] = texte.size() + 1;
@@ -739,87 +739,31 @@ private:
         return n >= 1 && n <= LongueurIdentifiantMax && toutDe(TSortesJournal::LettreOuChiffre, k);
     }
 
+    // The value of the `n` digits (1 to ChiffresEntierMax) from `debut`.
+    int valeurDe(qsizetype debut, qsizetype n) const
+    {
+        // A level or a number of tries has one digit: no need to go through five.
+        int valeur = m_sortes.Octet(debut) - '0';
+        for (qsizetype i = 1; n > 1 && i < ChiffresEntierMax; ++i) {
+            // Always the five steps, those past its digits leaving the value as it is: the
+            // number of digits of a score varies from line to line.
+            const int dedans = int(i < n);
+            const int chiffre = m_sortes.Octet(debut + i) - '0';
+            valeur = valeur * (1 + (Base - 1) * dedans) + chiffre * dedans;
+        }
+        return valeur;
+    }
+
     // A whole number as LireEntier reads a field, its digits taken whatever their number.
     std::optional<int> entier(std::size_t k, int max) const
     {
         const qsizetype n = longueur(k);
         if (n < 1 || n > ChiffresEntierMax || !toutDe(TSortesJournal::Chiffre, k))
             return std::nullopt;
-        // A level or a number of tries has one digit: no need to go through five.
-        int valeur = m_sortes.Octet(debut(k)) - '0';
-        for (qsizetype i = 1; n > 1 && i < ChiffresEntierMax; ++i) {
-            // Always the five steps, those past its digits leaving the value as it is: the
-            // number of digits of a score varies from line to line.
-            const int dedans = int(i < n);
-            const int chiffre = m_sortes.Octet(debut(k) + i) - '0';
-            valeur = valeur * (1 + (Base - 1) * dedans) + chiffre * dedans;
-        }
+        const int valeur = valeurDe(debut(k), n);
         if (valeur > max)
             return std::nullopt;
         return valeur;
-    }
-
-    // A number as LireNombre reads one, of `n` bytes already known to be digits, '-' and '.',
-    // from where its '-' and '.' stand: checked without working out its value, which a summary of
-    // the run does not need.
-    static bool nombre(std::uint64_t moins, std::uint64_t point, qsizetype n)
-    {
-        if (n < 1)
-            return false;
-        const qsizetype signe = qsizetype(moins & 1);
-        // Without a point, it stands just past the end.
-        const qsizetype ou = __builtin_ctzll(point | (std::uint64_t(1) << n));
-        const qsizetype avant = ou - signe;
-        const qsizetype apres = n - ou - 1;
-        const bool unSeulPoint = (point & (point - 1)) == 0;
-        return (moins == std::uint64_t(signe)) & unSeulPoint & (avant >= 1) &
-               (avant <= ChiffresNombreMax) &
-               ((point == 0) | ((apres >= 1) & (apres <= ChiffresNombreMax)));
-    }
-
-    bool cible(std::size_t k) const
-    {
-        const qsizetype n = longueur(k);
-        if (n > TSortesJournal::BitsMax)
-            return false;
-        const qsizetype d = debut(k);
-        const std::uint64_t espace = m_sortes.Bits(TSortesJournal::Espace, d, n);
-        const std::uint64_t moins = m_sortes.Bits(TSortesJournal::Moins, d, n);
-        const std::uint64_t point = m_sortes.Bits(TSortesJournal::Point, d, n);
-        const std::uint64_t permis =
-            m_sortes.Bits(TSortesJournal::Chiffre, d, n) | moins | point | espace;
-        if (permis != TSortesJournal::Premiers(n) || espace == 0 || (espace & (espace - 1)) != 0)
-            return false;
-        // The two numbers, either side of the space.
-        const qsizetype ou = __builtin_ctzll(espace);
-        const std::uint64_t avant = TSortesJournal::Premiers(ou);
-        return nombre(moins & avant, point & avant, ou) &&
-               nombre(moins >> (ou + 1), point >> (ou + 1), n - ou - 1);
-    }
-
-    // A field of kinds of error: the number of its codes, as LireErreurs counts them, and where
-    // its '|' stand.
-    struct TErreursLues
-    {
-        qsizetype nombre;
-        std::uint64_t barres;
-    };
-
-    // Without a branch, as fields with and without errors come in any order.
-    std::optional<TErreursLues> erreurs(std::size_t k) const
-    {
-        const qsizetype n = longueur(k);
-        if (n > TSortesJournal::BitsMax)
-            return std::nullopt;
-        const std::uint64_t tous = TSortesJournal::Premiers(n);
-        const std::uint64_t barres = m_sortes.Bits(TSortesJournal::Barre, debut(k), n);
-        const std::uint64_t codes = m_sortes.Bits(TSortesJournal::CaractereDeCode, debut(k), n);
-        // No code is empty: no '|' first, last or beside another.
-        const std::uint64_t dernier = tous ^ (tous >> 1);
-        const std::uint64_t mal = (barres & 1) | (barres & dernier) | (barres & (barres >> 1));
-        if ((codes | barres) != tous || mal != 0)
-            return std::nullopt;
-        return TErreursLues{qsizetype(TSortesJournal::Compter(barres)) + qsizetype(n > 0), barres};
     }
 
     bool LireEnTete(TSeanceJournal& seance) const
@@ -842,18 +786,25 @@ private:
         return true;
     }
 
-    // One question reached, from its target to its field of errors.
+    // What QuestionsBienFormees leaves to each question reached: the lengths and values of its
+    // tries and "passed" fields, and no more errors than tries.
     bool LireQuestion(std::size_t k, std::size_t index, TSeanceJournal& seance) const
     {
-        const auto essais = entier(k + 1, EssaisMax);
+        const qsizetype chiffresEssais = longueur(k + 1);
+        const qsizetype longueurErreurs = longueur(k + 3);
         const unsigned char passee = m_sortes.Octet(debut(k + 2));
-        const auto lues = erreurs(k + 3);
-        if (!cible(k) || !essais || longueur(k + 2) != 1 || (passee != '0' && passee != '1') ||
-            !lues || lues->nombre > *essais)
+        if (chiffresEssais < 1 || chiffresEssais > ChiffresEntierMax || longueur(k + 2) != 1 ||
+            (passee != '0' && passee != '1') || longueurErreurs > TSortesJournal::BitsMax)
+            return false;
+        const int essais = valeurDe(debut(k + 1), chiffresEssais);
+        const std::uint64_t barres =
+            m_sortes.Bits(TSortesJournal::Barre, debut(k + 3), longueurErreurs);
+        const int codes = TSortesJournal::Compter(barres) + int(longueurErreurs > 0);
+        if (essais > EssaisMax || codes > essais)
             return false;
         seance.erreurs[index] = champ(k + 3);
-        seance.barres[index] = lues->barres;
-        seance.essais[index] = *essais;
+        seance.barres[index] = barres;
+        seance.essais[index] = essais;
         return true;
     }
 
@@ -862,18 +813,31 @@ private:
         seance.erreurs = {};
         seance.barres = {};
         seance.essais = {};
-        for (std::size_t i = 0; i < NbQuestionsJournal; ++i) {
-            const std::size_t k = ChampsEnTete + ChampsParQuestion * i;
-            // From the first question not reached, every field is empty: the rest of the line is
-            // its ';' alone.
-            if (longueur(k) == 0)
-                return m_texte.size() - debut(k) == qsizetype(NbChamps - 1 - k);
-            if (!LireQuestion(k, i, seance))
+        const auto champDe = [](std::size_t question) {
+            return ChampsEnTete + ChampsParQuestion * question;
+        };
+        std::size_t atteintes = 0;
+        while (atteintes < NbQuestionsJournal && longueur(champDe(atteintes)) != 0)
+            ++atteintes;
+        // From the first question not reached, every field is empty: the rest of the line is its
+        // ';' alone.
+        const std::size_t suite = champDe(atteintes);
+        if (atteintes < NbQuestionsJournal &&
+            m_texte.size() - debut(suite) != qsizetype(NbChamps - 1 - suite))
+            return false;
+        if (atteintes == 0)
+            return true;
+        // The last field of errors is the only one that can end the line.
+        if (!QuestionsBienFormees(m_sortes, debut(ChampsEnTete), debut(suite) - 1, m_jeu) ||
+            m_texte.back() == '|')
+            return false;
+        for (std::size_t i = 0; i < atteintes; ++i)
+            if (!LireQuestion(champDe(i), i, seance))
                 return false;
-        }
         return true;
     }
 
+    TSortesJournal::TJeu m_jeu = TSortesJournal::MeilleurJeu();
     TSortesJournal m_sortes;
     TOctets m_texte;
     // Field k is from m_debuts[k] to the ';' before m_debuts[k + 1].

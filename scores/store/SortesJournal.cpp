@@ -77,12 +77,6 @@ void RangerBloc(TMasques& masques, qsizetype bloc, const TComparaisons<TBits>& t
     Ranger(masques[S::LettreOuChiffre].data(), bloc, TBits(chiffreOuMinuscule | trouve.majuscule));
 }
 
-std::uint64_t Mot(const unsigned char* masque, qsizetype mot)
-{
-    std::uint64_t huit = 0;
-    std::memcpy(&huit, masque + mot * qsizetype(sizeof huit), sizeof huit);
-    return qFromLittleEndian(huit);
-}
 } // namespace
 
 TSortesJournal::TJeu TSortesJournal::MeilleurJeu()
@@ -265,9 +259,9 @@ bool TSortesJournal::ApresPointsVirgules(qsizetype* apres, qsizetype nombre) con
         return true;
     }
     qsizetype trouves = 0;
-    const unsigned char* const masque = m_masques[PointVirgule].data();
     for (qsizetype mot = 0; mot * BitsMot < m_couverts; ++mot) {
-        for (std::uint64_t bits = Mot(masque, mot); bits != 0; bits &= bits - 1) {
+        for (std::uint64_t bits = Mot(PointVirgule, std::size_t(mot)); bits != 0;
+             bits &= bits - 1) {
             if (trouves == nombre)
                 return false;
             apres[trouves++] = mot * BitsMot + __builtin_ctzll(bits) + 1;

@@ -71,6 +71,15 @@ public:
         return (qFromLittleEndian(huit) >> (octet % 8)) & Premiers(longueur);
     }
 
+    // Word `mot` of the mask of `sorte`, bit 0 for byte 64 * mot; up to the word just past a text
+    // of TailleMax bytes.
+    std::uint64_t Mot(TSorte sorte, std::size_t mot) const
+    {
+        std::uint64_t huit = 0;
+        std::memcpy(&huit, m_masques[sorte].data() + mot * sizeof huit, sizeof huit);
+        return qFromLittleEndian(huit);
+    }
+
     // The position just after each ';', in order, into `apres`; false, having written nothing,
     // when there are not exactly `nombre` of them.
     bool ApresPointsVirgules(qsizetype* apres, qsizetype nombre) const;

@@ -12,6 +12,7 @@
 #include <scores/store/ErreurFichier.h>
 #include <scores/store/FichierJournal.h>
 #include <scores/store/FichierScores.h>
+#include <scores/store/QuestionsJournal.h>
 #include <scores/store/SortesJournal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,6 +68,39 @@ QByteArray LigneDeLongueur(qsizetype longueur)
                          QByteArray(longueur - ligne.size() + code.size(), 'a'));
 }
 
+// Valid lines that put their fields on either side of every 8-, 16- and 64-byte boundary, and
+// one that runs past what the summary works out by itself.
+QList<QByteArray> LignesValides()
+{
+    const QByteArray bon = TexteMarquage.toUtf8();
+    return {
+        bon,
+        bon + '\r',
+        QByteArray("2026-01-02T03:04:05;CARTILO;CARTI2Lu;lire;2;100;-12.5 13;3;1;demi|inversion;"
+                   "1 -1;2;0;une_coordonnee;;;;;;;;;;;"),
+        LigneDeLongueur(255),
+        LigneDeLongueur(300),
+    };
+}
+
+// Those lines with any one byte changed, taken out or doubled, with a NUL and the first byte of a
+// two-byte character among the bytes put in.
+QList<QByteArray> LignesChangees()
+{
+    static const char octets[] = "0159;|-. _aAzZ:T\r\n\0\xc3";
+    const QByteArray remplacants(octets, qsizetype(sizeof octets) - 1);
+    QList<QByteArray> changees;
+    for (const QByteArray& ligne : LignesValides()) {
+        for (qsizetype i = 0; i < ligne.size(); ++i) {
+            changees << QByteArray(ligne).remove(i, 1) << QByteArray(ligne).insert(i, ligne[i]);
+            for (const char c : remplacants)
+                if (c != ligne[i])
+                    changees << QByteArray(ligne).replace(i, 1, QByteArray(1, c));
+        }
+    }
+    return changees;
+}
+
 // The valid run number `i` of a long journal: its score tells which it is.
 QByteArray Run(int i)
 {
@@ -100,6 +134,8 @@ private Q_SLOTS:
     void summaryReadsAsTheRulesAfterAnyOneByteChange();
     void everyInstructionSetFindsTheSameSorts_data();
     void everyInstructionSetFindsTheSameSorts();
+    void everyInstructionSetChecksTheQuestionsAlike_data();
+    void everyInstructionSetChecksTheQuestionsAlike();
     void summaryOfAFileReadsAsTheRules();
     void summaryOfAFileKeepsEachLinesOffset();
     void appendCreatesTheJournalWithItsHeader();
@@ -555,36 +591,13 @@ void TestJournal::summaryReadsAsTheRules()
 
 // The summary reads a line from where each sort of its bytes stands: whatever single byte of a
 // line is changed, taken out or doubled, it refuses what the rules refuse and reads the same run.
-// The lines put their fields on either side of every 8-, 16- and 64-byte boundary, and one runs
-// past what the summary works out by itself.
 void TestJournal::summaryReadsAsTheRulesAfterAnyOneByteChange()
 {
-    const QByteArray bon = TexteMarquage.toUtf8();
-    const QList<QByteArray> lignes = {
-        bon,
-        bon + '\r',
-        QByteArray("2026-01-02T03:04:05;CARTILO;CARTI2Lu;lire;2;100;-12.5 13;3;1;demi|inversion;"
-                   "1 -1;2;0;une_coordonnee;;;;;;;;;;;"),
-        LigneDeLongueur(255),
-        LigneDeLongueur(300),
-    };
-    // With a NUL and the first byte of a two-byte character.
-    static const char octets[] = "0159;|-. _aAzZ:T\r\n\0\xc3";
-    const QByteArray remplacants(octets, qsizetype(sizeof octets) - 1);
-    for (const QByteArray& ligne : lignes) {
-        for (qsizetype i = 0; i < ligne.size(); ++i) {
-            QList<QByteArray> changees = {QByteArray(ligne).remove(i, 1),
-                                          QByteArray(ligne).insert(i, ligne[i])};
-            for (const char c : remplacants)
-                if (c != ligne[i])
-                    changees << QByteArray(ligne).replace(i, 1, QByteArray(1, c));
-            for (const QByteArray& changee : std::as_const(changees)) {
-                const QString ecart = EcartAuxRegles(changee);
-                QVERIFY2(ecart.isEmpty(),
-                         qPrintable(ecart + QStringLiteral(" of ") +
-                                    QString::fromLatin1(changee.toPercentEncoding(" ;|-._:"))));
-            }
-        }
+    for (const QByteArray& changee : LignesChangees()) {
+        const QString ecart = EcartAuxRegles(changee);
+        QVERIFY2(ecart.isEmpty(),
+                 qPrintable(ecart + QStringLiteral(" of ") +
+                            QString::fromLatin1(changee.toPercentEncoding(" ;|-._:"))));
     }
 }
 
@@ -633,6 +646,47 @@ void TestJournal::everyInstructionSetFindsTheSameSorts()
         QVERIFY(!rapide.ApresPointsVirgules(trouves.data(), nombre + 1));
         QVERIFY(nombre == 0 || !rapide.ApresPointsVirgules(trouves.data(), nombre - 1));
     }
+}
+
+void TestJournal::everyInstructionSetChecksTheQuestionsAlike_data()
+{
+    everyInstructionSetFindsTheSameSorts_data();
+}
+
+// The questions' checks are built for AVX2 and for any processor: both take every valid line
+// themselves, without leaving it to the rules, and say the same of every line changed by a byte.
+// The questions are taken from the seventh field to the end of the line.
+void TestJournal::everyInstructionSetChecksTheQuestionsAlike()
+{
+    QFETCH(TSortesJournal::TJeu, jeu);
+    if (!TSortesJournal::EstDisponible(jeu))
+        QSKIP("this processor does not have them");
+    const auto bienFormees = [](const QByteArray& ligne, TSortesJournal::TJeu avec) {
+        TSortesJournal sortes;
+        if (!sortes.Calculer(ligne, avec))
+            return false;
+        constexpr int ChampsAvantLesQuestions = 6;
+        qsizetype debut = 0;
+        for (int champ = 0; champ < ChampsAvantLesQuestions; ++champ) {
+            const qsizetype pointVirgule = ligne.indexOf(';', debut);
+            if (pointVirgule < 0)
+                break;
+            debut = pointVirgule + 1;
+        }
+        return QuestionsBienFormees(sortes, debut, ligne.size(), avec);
+    };
+    for (QByteArray ligne : LignesValides()) {
+        // As the summary takes a line: without its CR.
+        if (ligne.endsWith('\r'))
+            ligne.chop(1);
+        if (ligne.size() < TSortesJournal::TailleMax) {
+            QVERIFY2(bienFormees(ligne, TSortesJournal::TJeu::Portable), ligne.constData());
+            QVERIFY2(bienFormees(ligne, jeu), ligne.constData());
+        }
+    }
+    for (const QByteArray& changee : LignesChangees())
+        QVERIFY2(bienFormees(changee, jeu) == bienFormees(changee, TSortesJournal::TJeu::Portable),
+                 changee.constData());
 }
 
 // A whole journal read the overview's way: the same runs and damaged lines as the full reading,
