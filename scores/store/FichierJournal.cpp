@@ -708,7 +708,7 @@ public:
     {
         texte = SansRetourChariot(texte);
         // Field 0 starts the line; each other one starts after a ';'.
-        if (!m_sortes.Calculer(texte, m_jeu) ||
+        if (!m_sortes.Calculer(texte) ||
             !m_sortes.ApresPointsVirgules(m_debuts.data() + 1, NbChamps - 1))
             return false;
         m_debuts[NbChamps] = texte.size() + 1;
@@ -828,7 +828,7 @@ private:
         if (atteintes == 0)
             return true;
         // The last field of errors is the only one that can end the line.
-        if (!QuestionsBienFormees(m_sortes, debut(ChampsEnTete), debut(suite) - 1, m_jeu) ||
+        if (!QuestionsBienFormees(m_sortes, debut(ChampsEnTete), debut(suite) - 1) ||
             m_texte.back() == '|')
             return false;
         for (std::size_t i = 0; i < atteintes; ++i)
@@ -837,7 +837,6 @@ private:
         return true;
     }
 
-    TSortesJournal::TJeu m_jeu = TSortesJournal::MeilleurJeu();
     TSortesJournal m_sortes;
     TOctets m_texte;
     // Field k is from m_debuts[k] to the ';' before m_debuts[k + 1].

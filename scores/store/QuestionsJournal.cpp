@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QuestionsJournal.h"
 
+#include "JeuxInstructions.h"
+
 #include <cstdint>
 #include <cstring>
-
-#if defined(__x86_64__)
-#define CARTILO_AVX2 __attribute__((target("avx2")))
-#endif
 
 // The whole line's bits are one vector of four words, which the compiler turns into the
 // instructions it is built for: SSE2 pairs, or one AVX2 register in the copy made for processors
@@ -67,10 +65,9 @@ CARTILO_EN_LIGNE TLigne ParitesCumulees(const TLigne& bits)
     for (int decalage = 1; decalage < BitsMot; decalage *= 2)
         ligne ^= ligne << decalage;
     // Each word then takes the parity of those before it.
-    const TLigne dernier = ligne >> (BitsMot - 1);
-    const TLigne avant = __builtin_shufflevector(dernier, TLigne{}, 4, 0, 1, 2) ^
-                         __builtin_shufflevector(dernier, TLigne{}, 4, 4, 0, 1) ^
-                         __builtin_shufflevector(dernier, TLigne{}, 4, 4, 4, 0);
+    const TLigne precedent = MotsSuivants(ligne >> (BitsMot - 1));
+    const TLigne avant =
+        precedent ^ MotsSuivants(precedent) ^ MotsSuivants(MotsSuivants(precedent));
     return ligne ^ (TLigne{} - avant);
 }
 
@@ -153,7 +150,7 @@ CARTILO_EN_LIGNE bool Verifier(const TSortesJournal& sortes, qsizetype debut, qs
     return toutes == 0;
 }
 
-#if defined(CARTILO_AVX2)
+#if defined(CARTILO_X86_64)
 CARTILO_AVX2 bool VerifierAvx2(const TSortesJournal& sortes, qsizetype debut, qsizetype fin)
 {
     return Verifier(sortes, debut, fin);
@@ -161,11 +158,10 @@ CARTILO_AVX2 bool VerifierAvx2(const TSortesJournal& sortes, qsizetype debut, qs
 #endif
 } // namespace
 
-bool QuestionsBienFormees(const TSortesJournal& sortes, qsizetype debut, qsizetype fin,
-                          TSortesJournal::TJeu jeu)
+bool QuestionsBienFormees(const TSortesJournal& sortes, qsizetype debut, qsizetype fin)
 {
-#if defined(CARTILO_AVX2)
-    if (jeu != TSortesJournal::TJeu::Portable)
+#if defined(CARTILO_X86_64)
+    if (sortes.Jeu() != TSortesJournal::TJeu::Portable)
         return VerifierAvx2(sortes, debut, fin);
 #endif
     return Verifier(sortes, debut, fin);

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SortesJournal.h"
 
+#include "JeuxInstructions.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__)
+#if defined(CARTILO_X86_64)
 #include <immintrin.h>
-#define CARTILO_X86_64 1
-// Compiled for these instructions, and only called once the processor is known to have them.
-#define CARTILO_AVX2 __attribute__((target("avx2")))
-#define CARTILO_AVX512 __attribute__((target("avx512bw,avx512vbmi2")))
 #endif
 
 namespace {
@@ -126,6 +124,7 @@ bool TSortesJournal::Calculer(QByteArrayView texte, TJeu jeu)
         for (auto& masque : m_masques)
             std::memset(masque.data() + couverts / 8, 0, std::size_t((m_couverts - couverts) / 8));
     m_couverts = couverts;
+    m_jeuDesMasques = jeu;
     m_nombrePointsVirgules = -1;
     if (jeu == TJeu::Avx512)
         m_nombrePointsVirgules =

@@ -65,20 +65,19 @@ public:
     // longueur <= BitsMax and debut <= the text's size.
     std::uint64_t Bits(TSorte sorte, qsizetype debut, qsizetype longueur) const
     {
-        std::uint64_t huit = 0;
         const auto octet = std::size_t(debut);
-        std::memcpy(&huit, m_masques[sorte].data() + octet / 8, sizeof huit);
-        return (qFromLittleEndian(huit) >> (octet % 8)) & Premiers(longueur);
+        return (huitOctets(sorte, octet / 8) >> (octet % 8)) & Premiers(longueur);
     }
 
     // Word `mot` of the mask of `sorte`, bit 0 for byte 64 * mot; up to the word just past a text
     // of TailleMax bytes.
     std::uint64_t Mot(TSorte sorte, std::size_t mot) const
     {
-        std::uint64_t huit = 0;
-        std::memcpy(&huit, m_masques[sorte].data() + mot * sizeof huit, sizeof huit);
-        return qFromLittleEndian(huit);
+        return huitOctets(sorte, mot * sizeof(std::uint64_t));
     }
+
+    // The set the last masks were worked out with.
+    TJeu Jeu() const { return m_jeuDesMasques; }
 
     // The position just after each ';', in order, into `apres`; false, having written nothing,
     // when there are not exactly `nombre` of them.
@@ -115,6 +114,14 @@ private:
     // Where each ';' is, and room for a block's worth written past the last one.
     using TPointsVirgules = std::array<std::uint8_t, TailleMax + BlocMax>;
 
+    // The 64 bits of the mask of `sorte` from its byte `octet`, bit 0 the lowest.
+    std::uint64_t huitOctets(TSorte sorte, std::size_t octet) const
+    {
+        std::uint64_t huit = 0;
+        std::memcpy(&huit, m_masques[sorte].data() + octet, sizeof huit);
+        return qFromLittleEndian(huit);
+    }
+
     static void calculerPortable(const unsigned char* octets, qsizetype blocs, TMasques& masques);
     static void calculerAvx2(const unsigned char* octets, qsizetype blocs, TMasques& masques);
     // Returns the number of ';'.
@@ -122,6 +129,7 @@ private:
                                     TPointsVirgules& pointsVirgules);
 
     TJeu m_jeu = MeilleurJeu();
+    TJeu m_jeuDesMasques = m_jeu;
     // The ';' of the text, when its masks were worked out with Avx512; else -1.
     qsizetype m_nombrePointsVirgules = -1;
     TPointsVirgules m_pointsVirgules{};

@@ -673,7 +673,7 @@ void TestJournal::everyInstructionSetChecksTheQuestionsAlike()
                 break;
             debut = pointVirgule + 1;
         }
-        return QuestionsBienFormees(sortes, debut, ligne.size(), avec);
+        return QuestionsBienFormees(sortes, debut, ligne.size());
     };
     for (QByteArray ligne : LignesValides()) {
         // As the summary takes a line: without its CR.
